@@ -1,0 +1,194 @@
+#include "NumFmt.h"
+
+#include "Errors.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace plat {
+
+namespace {
+
+// The exact decimal expansion of |v| (v finite, non-zero) as a digit string
+// d0 d1 d2 ... and the decimal exponent of d0. glibc prints the exact value
+// of a double when asked for enough digits; 770 significant digits cover
+// every double.
+void ExactDigits(double v, std::string& digits, int& exponent)
+{
+    char buf[840];
+    std::snprintf(buf, sizeof buf, "%.770e", std::fabs(v));
+    digits.clear();
+    const char* s = buf;
+    for (; *s && *s != 'e'; ++s)
+        if (std::isdigit(static_cast<unsigned char>(*s)))
+            digits.push_back(*s);
+    exponent = std::atoi(s + 1);
+}
+
+} // namespace
+
+std::string FormatGeneral(double v, int p, char sep)
+{
+    if (std::isnan(v))
+        throw EInvalidOp();
+    if (std::isinf(v))
+        throw EOverflow();
+    if (p < 1)
+        p = 1;
+    if (p > 17)
+        p = 17;
+    if (v == 0.0)
+        return "0";
+
+    std::string all;
+    int exp10 = 0;
+    ExactDigits(v, all, exp10);
+
+    // Round to p significant digits, a halfway digit away from zero. The
+    // expansion is exact, so the first dropped digit decides alone.
+    std::string d = all.substr(0, static_cast<std::size_t>(p));
+    if (all[static_cast<std::size_t>(p)] >= '5') {
+        int i = p - 1;
+        while (i >= 0 && d[static_cast<std::size_t>(i)] == '9') {
+            d[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0) {
+            d.insert(d.begin(), '1');
+            d.pop_back();
+            ++exp10;
+        } else {
+            ++d[static_cast<std::size_t>(i)];
+        }
+    }
+    while (d.size() > 1 && d.back() == '0')
+        d.pop_back();
+
+    std::string out = v < 0 ? "-" : "";
+    // Fixed notation for a rounded magnitude in [1E-4, 10^p).
+    if (exp10 >= -4 && exp10 < p) {
+        if (exp10 < 0) {
+            out += '0';
+            out += sep;
+            out.append(static_cast<std::size_t>(-exp10 - 1), '0');
+            out += d;
+        } else {
+            const std::size_t intDigits = static_cast<std::size_t>(exp10) + 1;
+            if (d.size() <= intDigits) {
+                out += d;
+                out.append(intDigits - d.size(), '0');
+            } else {
+                out += d.substr(0, intDigits);
+                out += sep;
+                out += d.substr(intDigits);
+            }
+        }
+        return out;
+    }
+    out += d[0];
+    if (d.size() > 1) {
+        out += sep;
+        out += d.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(exp10); // a minus sign only, no leading zeros
+    return out;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& t)
+{
+    std::size_t b = 0, e = t.size();
+    while (b < e && (t[b] == ' ' || t[b] == '\t'))
+        ++b;
+    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t'))
+        --e;
+    return t.substr(b, e - b);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+double StrToFloat(const std::string& text, char sep)
+{
+    const auto fail = [&]() -> double {
+        throw EConvertError("'" + text + "' is not a valid floating point value");
+    };
+    const std::string s = Trimmed(text);
+    // Check the shape and build a C-locale copy for strtod.
+    std::string c;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        c += s[i++];
+    int mantDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) {
+        c += s[i++];
+        ++mantDigits;
+    }
+    if (i < s.size() && s[i] == sep) {
+        c += '.';
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) {
+            c += s[i++];
+            ++mantDigits;
+        }
+    }
+    if (mantDigits == 0)
+        return fail();
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        c += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            c += s[i++];
+        int expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) {
+            c += s[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return fail();
+    }
+    if (i != s.size())
+        return fail();
+    errno = 0;
+    const double v = std::strtod(c.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(v))
+        return fail(); // beyond the range of a double
+    return v;
+}
+
+std::int32_t StrToInt(const std::string& text)
+{
+    const auto fail = [&]() -> std::int32_t {
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    };
+    const std::string s = Trimmed(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    if (i == s.size())
+        return fail();
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (!IsDigit(s[i]))
+            return fail();
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT32_MAX) + 1)
+            return fail();
+    }
+    if (negative)
+        v = -v;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return fail();
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace plat

@@ -1,0 +1,30 @@
+// The general number format of the forms and the conversion of text back to
+// numbers. The decimal separator is a parameter: the windows pass the user's
+// locale setting, the files always use a full stop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Writes v with p significant digits (p from 1 to 17). The exact value of the
+// double is rounded, a halfway digit away from zero; trailing zeros and a
+// bare separator are dropped; zero (also negative zero) is "0". A rounded
+// magnitude in [0.0001, 10^p) is written in fixed notation, anything else as
+// d.dddE[-]x. Not-a-number or an infinity cannot be shown: EInvalidOp or
+// EOverflow.
+std::string FormatGeneral(double v, int p, char decimalSeparator = '.');
+
+// Text to number: optional blanks around, optional sign, digits with at most
+// one separator, optional exponent (E or e, optional sign, digits). Anything
+// else, the empty text included, raises EConvertError with
+// "'<text>' is not a valid floating point value".
+double StrToFloat(const std::string& text, char decimalSeparator = '.');
+
+// Text to a 32-bit integer: optional blanks around, optional sign, decimal
+// digits. No separator, no exponent. Anything else, or a value outside the
+// 32-bit range, raises EConvertError with "'<text>' is not a valid integer value".
+std::int32_t StrToInt(const std::string& text);
+
+} // namespace plat

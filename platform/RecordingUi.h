@@ -1,0 +1,58 @@
+// A user interface for tests and for the headless tools: it records every box
+// in the order shown and answers questions from a queue (OK when the queue is
+// empty).
+#pragma once
+
+#include "UserInterface.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct ShownBox {
+    enum class Kind { Message, Error, MathError };
+    Kind kind;
+    std::string text;
+    std::string caption; // empty for the error boxes
+    Buttons buttons = Buttons::Ok;
+    Answer answer = Answer::Ok;
+
+    bool operator==(const ShownBox&) const = default;
+};
+
+class RecordingUi : public IUserInterface {
+public:
+    std::vector<ShownBox> shown;
+    std::deque<Answer> answers; // answers to OK/Cancel boxes, front first
+
+    Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons) override
+    {
+        Answer a = Answer::Ok;
+        if (buttons == Buttons::OkCancel && !answers.empty()) {
+            a = answers.front();
+            answers.pop_front();
+        }
+        shown.push_back({ShownBox::Kind::Message, text, caption, buttons, a});
+        return a;
+    }
+    void ErrorBox(const std::string& text) override
+    {
+        shown.push_back({ShownBox::Kind::Error, text, {}, Buttons::Ok, Answer::Ok});
+    }
+    void MathErrorBox(const std::string& text) override
+    {
+        shown.push_back({ShownBox::Kind::MathError, text, {}, Buttons::Ok, Answer::Ok});
+    }
+
+    // The texts of all boxes shown so far, in order.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> t;
+        for (const auto& b : shown) t.push_back(b.text);
+        return t;
+    }
+};
+
+} // namespace plat

@@ -1,0 +1,49 @@
+// The seam through which the calculation cores speak to the user. The windows
+// implement it with real message boxes; tests implement it with a recorder
+// (RecordingUi.h) that answers the boxes and keeps what was shown, in order.
+#pragma once
+
+#include "Errors.h"
+
+#include <string>
+#include <utility>
+
+namespace plat {
+
+enum class Buttons { Ok, OkCancel };
+enum class Answer { Ok, Cancel };
+
+class IUserInterface {
+public:
+    virtual ~IUserInterface() = default;
+
+    // Modal application message box. A question goes on only on Answer::Ok.
+    virtual Answer MessageBox(const std::string& text, const std::string& caption,
+                              Buttons buttons = Buttons::Ok) = 0;
+
+    // The application's standard error box (an error that escaped a handler).
+    virtual void ErrorBox(const std::string& text) = 0;
+
+    // The run time's math-error box, captioned with the program's file name,
+    // for example "sqrt: DOMAIN error".
+    virtual void MathErrorBox(const std::string& text) = 0;
+};
+
+// Runs one event handler to its end. An error that escapes it abandons it and
+// is shown in the error box; the program carries on. Returns true when the
+// handler ran to its end.
+template <class F>
+bool RunHandler(IUserInterface& ui, F&& handler)
+{
+    try {
+        std::forward<F>(handler)();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const Exception& e) {
+        ui.ErrorBox(e.what());
+        return false;
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,117 @@
+#include "EngineRecords.h"
+
+#include <bit>
+#include <cstring>
+
+namespace shed {
+
+namespace {
+
+// Little-endian field access, independent of the host's byte order.
+void PutU32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint32_t GetU32(const std::uint8_t* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+void PutU64(std::uint8_t* p, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint64_t GetU64(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    return v;
+}
+
+// Sequential writer/reader over one record.
+struct Out {
+    std::uint8_t* p;
+    void Bytes(const void* src, std::size_t n) { std::memcpy(p, src, n); p += n; }
+    void D(double v) { PutU64(p, std::bit_cast<std::uint64_t>(v)); p += 8; }
+    void I(std::int32_t v) { PutU32(p, static_cast<std::uint32_t>(v)); p += 4; }
+};
+struct In {
+    const std::uint8_t* p;
+    void Bytes(void* dst, std::size_t n) { std::memcpy(dst, p, n); p += n; }
+    void D(double& v) { v = std::bit_cast<double>(GetU64(p)); p += 8; }
+    void I(std::int32_t& v) { v = static_cast<std::int32_t>(GetU32(p)); p += 4; }
+};
+
+// One field list serves both directions.
+template <class IO, class R>
+void KestrowFields(IO& io, R& r)
+{
+    io.Bytes(r.Name.data(), r.Name.size());
+    io.D(r.Conrod); io.D(r.Mcrank); io.D(r.Rcrank);
+    io.D(r.CrtoLt); io.D(r.CrtoLtv); io.D(r.CrtoLa); io.D(r.CrtoLav);
+    io.D(r.TtoT); io.D(r.Bset); io.D(r.Radrod); io.D(r.Larm);
+    io.D(r.Alink); io.D(r.Dlink); io.D(r.LetoDa); io.D(r.PrVs);
+    io.D(r.Comb); io.D(r.CombTop); io.D(r.Slap); io.D(r.Elap); io.D(r.Port);
+    io.I(r.ValveType); io.I(r.RadiusRodType);
+    io.D(r.Susp); io.D(r.Susploc);
+}
+
+template <class IO, class R>
+void PrenmoorFields(IO& io, R& r)
+{
+    io.Bytes(r.Name.data(), r.Name.size());
+    io.I(r.Loco);
+    io.D(r.Lap); io.D(r.Lead); io.D(r.Lex); io.D(r.Pw); io.D(r.Perim);
+    io.D(r.Cd); io.D(r.Xicv); io.D(r.N); io.D(r.M); io.D(r.CS);
+    io.D(r.Po); io.D(r.Suptemp); io.D(r.Dp); io.D(r.Stroke);
+    io.I(r.Nc);
+    io.D(r.Db); io.D(r.Wdia); io.D(r.Pex);
+    io.Bytes(r.Reserved.data(), r.Reserved.size());
+}
+
+} // namespace
+
+std::string NameText(const EngineName& name)
+{
+    std::size_t n = 0;
+    while (n < name.size() && name[n] != '\0')
+        ++n;
+    return std::string(name.data(), n);
+}
+
+void SetNameText(EngineName& name, const std::string& text)
+{
+    const std::size_t n = std::min(text.size(), MaxNameChars);
+    std::memcpy(name.data(), text.data(), n);
+    name[n] = '\0';
+}
+
+bool SameName(const EngineName& a, const EngineName& b) { return NameText(a) == NameText(b); }
+
+void KestrowEngine::Encode(std::uint8_t* out) const
+{
+    Out o{out};
+    KestrowFields(o, *this);
+}
+void KestrowEngine::Decode(const std::uint8_t* in)
+{
+    In i{in};
+    KestrowFields(i, *this);
+}
+void PrenmoorEngine::Encode(std::uint8_t* out) const
+{
+    Out o{out};
+    PrenmoorFields(o, *this);
+}
+void PrenmoorEngine::Decode(const std::uint8_t* in)
+{
+    In i{in};
+    PrenmoorFields(i, *this);
+}
+
+} // namespace shed
