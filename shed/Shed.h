@@ -1,0 +1,164 @@
+// The engine store: the engines of one record file as an ordered list in
+// memory, the pick list of the main form filled with their names, lookup by
+// name, and the whole file written anew when an engine is saved or deleted.
+//
+// Order rules: loading puts each record read at the front of the list, so the
+// list is the file reversed; the writers write the list from front to back.
+// Several records of one name: FindEngine takes the one nearest the start of
+// the file, SaveEngine and DeleteEngine remove the one nearest its end.
+//
+// The file is replaced safely: the new contents are written beside it,
+// flushed and renamed over it, so a failed write never loses the engines.
+#pragma once
+
+#include "AtomicFile.h"
+#include "EngineRecords.h"
+#include "UserInterface.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace shed {
+
+// The main form's engine pick list, as far as the store fills it.
+class IPickList {
+public:
+    virtual ~IPickList() = default;
+    virtual void AddItem(const std::string& name) = 0;
+};
+
+template <class Rec>
+class TShed {
+public:
+    // Makes sure the record file exists (created empty when missing). A file
+    // that cannot be opened asks "Open new file?"; on OK it is created empty.
+    TShed(const std::string& fileName, plat::IUserInterface& ui, IPickList& pickList,
+          plat::FileReplacer& replacer = plat::FileReplacer::Default())
+        : fileName_(fileName), ui_(ui), pickList_(pickList), replacer_(replacer)
+    {
+        if (std::FILE* f = std::fopen(fileName_.c_str(), "a+b")) {
+            std::fclose(f);
+            return;
+        }
+        if (ui_.MessageBox("Open new file?", "Failed to find data file", plat::Buttons::OkCancel) ==
+            plat::Answer::Ok) {
+            if (std::FILE* f = std::fopen(fileName_.c_str(), "wb"))
+                std::fclose(f);
+        }
+    }
+
+    ~TShed() { list_.clear(); }
+    TShed(const TShed&) = delete;
+    TShed& operator=(const TShed&) = delete;
+
+    // Reads every whole record of the file, each to the front of the list,
+    // and adds its name to the pick list. Returns the number read. The caller
+    // empties the pick list first and calls this only while the list is empty.
+    int LoadEngines()
+    {
+        std::FILE* f = std::fopen(fileName_.c_str(), "rb");
+        if (!f)
+            return 0;
+        int count = 0;
+        std::uint8_t bytes[Rec::RecordSize];
+        while (std::fread(bytes, 1, Rec::RecordSize, f) == Rec::RecordSize) {
+            work_.Decode(bytes);
+            list_.push_front(work_);
+            pickList_.AddItem(NameText(work_.Name));
+            ++count;
+        }
+        std::fclose(f);
+        return count;
+    }
+
+    // Copies the engine called `name` into `rec`. With several of that name
+    // the last match in list order wins (the one nearest the start of the
+    // file). None: "Engine not found", and `rec` is left as it was.
+    bool FindEngine(const std::string& name, Rec& rec)
+    {
+        nameBuffer_ = name.substr(0, MaxNameChars);
+        bool found = false;
+        for (const Rec& r : list_) {
+            if (NameText(r.Name) == nameBuffer_) {
+                work_ = r;
+                found = true;
+            }
+        }
+        if (!found) {
+            ui_.MessageBox("Engine not found", "Message");
+            return false;
+        }
+        rec = work_;
+        return true;
+    }
+
+    // Replaces the engine of the record's name (the first in the list), or
+    // adds it, at the front, and writes the file. Empties the list.
+    bool SaveEngine(const Rec& rec)
+    {
+        nameBuffer_ = NameText(rec.Name);
+        ui_.MessageBox(nameBuffer_, "Saving ");
+        RemoveFirst(rec.Name);
+        list_.push_front(rec);
+        const bool stored = WriteList();
+        list_.clear();
+        if (stored)
+            ui_.MessageBox("Records stored", "Message");
+        return stored;
+    }
+
+    // Removes the first engine of the record's name in the list, if any, and
+    // writes the file (also when nothing was removed). Empties the list.
+    bool DeleteEngine(const Rec& rec)
+    {
+        RemoveFirst(rec.Name);
+        const bool stored = WriteList();
+        list_.clear();
+        return stored;
+    }
+
+    const std::string& FileName() const { return fileName_; }
+    std::size_t Count() const { return list_.size(); }
+
+private:
+    void RemoveFirst(const EngineName& name)
+    {
+        for (auto it = list_.begin(); it != list_.end(); ++it) {
+            if (SameName(it->Name, name)) {
+                list_.erase(it);
+                return;
+            }
+        }
+    }
+
+    // Writes the list from front to back in place of the file. On failure the
+    // old file stays as it was and the user is told.
+    bool WriteList()
+    {
+        std::vector<std::uint8_t> bytes(list_.size() * Rec::RecordSize);
+        std::size_t at = 0;
+        for (const Rec& r : list_) {
+            work_ = r;
+            work_.Encode(bytes.data() + at);
+            at += Rec::RecordSize;
+        }
+        std::string error;
+        if (replacer_.Replace(fileName_, bytes, error))
+            return true;
+        ui_.MessageBox("Engines not stored, " + fileName_ + " is unchanged: " + error, "Message");
+        return false;
+    }
+
+    std::string fileName_;
+    std::string nameBuffer_;
+    Rec work_{};
+    plat::IUserInterface& ui_;
+    IPickList& pickList_;
+    plat::FileReplacer& replacer_;
+    std::list<Rec> list_;
+};
+
+} // namespace shed

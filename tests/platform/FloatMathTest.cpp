@@ -1,0 +1,102 @@
+#include "FloatMath.h"
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using plat::ShownBox;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(FloatFaults, DivisionByZeroAndInvalidDivision)
+{
+    EXPECT_THROW(fp::Div(1.0, 0.0), plat::EZeroDivide);
+    EXPECT_THROW(fp::Div(-1.0, -0.0), plat::EZeroDivide);
+    EXPECT_THROW(fp::Div(0.0, 0.0), plat::EInvalidOp);
+    EXPECT_THROW(fp::Div(nan, 2.0), plat::EInvalidOp);
+    EXPECT_THROW(fp::Div(1e308, 1e-10), plat::EOverflow);
+    EXPECT_DOUBLE_EQ(fp::Div(1.0, 4.0), 0.25);
+}
+
+TEST(FloatFaults, ComparisonsMeetingNaNAreInvalid)
+{
+    EXPECT_THROW(fp::Lt(nan, 1.0), plat::EInvalidOp);
+    EXPECT_THROW(fp::Le(1.0, nan), plat::EInvalidOp);
+    EXPECT_THROW(fp::Gt(nan, nan), plat::EInvalidOp);
+    EXPECT_THROW(fp::Ge(nan, 0.0), plat::EInvalidOp);
+    EXPECT_THROW(fp::Eq(nan, 0.0), plat::EInvalidOp);
+    EXPECT_THROW(fp::Ne(0.0, nan), plat::EInvalidOp);
+    EXPECT_TRUE(fp::Lt(1.0, 2.0));
+    EXPECT_TRUE(fp::Ge(2.0, 2.0));
+}
+
+TEST(FloatFaults, CheckedValues)
+{
+    EXPECT_THROW(fp::Chk(nan), plat::EInvalidOp);
+    EXPECT_THROW(fp::Chk(HUGE_VAL), plat::EOverflow);
+    EXPECT_THROW(fp::Chk(1e308 * 10.0), plat::EOverflow);
+    EXPECT_THROW(fp::Exp(1000.0), plat::EOverflow);
+    EXPECT_EQ(fp::Chk(3.0), 3.0);
+}
+
+TEST(FloatFaults, DomainErrorsShowTheMathBoxAndYieldNaN)
+{
+    plat::RecordingUi ui;
+    EXPECT_TRUE(std::isnan(fp::Sqrt(-1.0, ui)));
+    EXPECT_TRUE(std::isnan(fp::ArcSin(1.5, ui)));
+    EXPECT_TRUE(std::isnan(fp::ArcCos(-1.0000001, ui)));
+    EXPECT_TRUE(std::isnan(fp::Pow(-2.0, 0.5, ui)));
+    EXPECT_TRUE(std::isnan(fp::Log(-1.0, ui)));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"sqrt: DOMAIN error", "asin: DOMAIN error", "acos: DOMAIN error",
+                                                    "pow: DOMAIN error", "log: DOMAIN error"}));
+    for (const auto& b : ui.shown)
+        EXPECT_EQ(b.kind, ShownBox::Kind::MathError);
+    // Inside the domain nothing is shown.
+    plat::RecordingUi quiet;
+    EXPECT_EQ(fp::Sqrt(0.0, quiet), 0.0);
+    EXPECT_DOUBLE_EQ(fp::ArcCos(1.0, quiet), 0.0);
+    EXPECT_DOUBLE_EQ(fp::ArcSin(-1.0, quiet), -std::acos(0.0));
+    EXPECT_DOUBLE_EQ(fp::Pow(-2.0, 3.0, quiet), -8.0);
+    EXPECT_TRUE(quiet.shown.empty());
+    EXPECT_THROW(fp::Pow(0.0, -1.0, quiet), plat::EZeroDivide);
+    EXPECT_THROW(fp::Log(0.0, quiet), plat::EZeroDivide);
+}
+
+// A handler whose square root leaves its domain: the math box, then the error
+// box at the first comparison, and nothing after the fault runs.
+TEST(FloatFaults, HandlerIsAbandonedAtTheFaultAndTheErrorBoxShown)
+{
+    plat::RecordingUi ui;
+    bool reachedAfterFault = false;
+    const bool finished = plat::RunHandler(ui, [&] {
+        const double r = fp::Sqrt(4.0 - 9.0, ui);
+        if (fp::Gt(r, 0.0))
+            reachedAfterFault = true;
+        reachedAfterFault = true;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(reachedAfterFault);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0], (ShownBox{ShownBox::Kind::MathError, "sqrt: DOMAIN error", "", plat::Buttons::Ok,
+                                     plat::Answer::Ok}));
+    EXPECT_EQ(ui.shown[1].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
+}
+
+TEST(FloatFaults, HandlerBoundaryTexts)
+{
+    plat::RecordingUi ui;
+    EXPECT_FALSE(plat::RunHandler(ui, [] { fp::Div(1.0, 0.0); }));
+    EXPECT_FALSE(plat::RunHandler(ui, [] { fp::Chk(1e308 * 1e10); }));
+    EXPECT_FALSE(plat::RunHandler(ui, [] { throw plat::EConvertError("'x' is not a valid floating point value"); }));
+    EXPECT_FALSE(plat::RunHandler(ui, [] { throw plat::EAbort(); })); // silent
+    EXPECT_TRUE(plat::RunHandler(ui, [] {}));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Floating point division by zero", "Floating point overflow",
+                                                    "'x' is not a valid floating point value"}));
+}
+
+} // namespace

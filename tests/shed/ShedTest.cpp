@@ -1,0 +1,322 @@
+#include "RecordingUi.h"
+#include "Shed.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using shed::KestrowEngine;
+using shed::PrenmoorEngine;
+using shed::TShed;
+
+namespace {
+
+struct PickList : shed::IPickList {
+    std::vector<std::string> items;
+    void AddItem(const std::string& name) override { items.push_back(name); }
+};
+
+KestrowEngine Engine(const std::string& name, double conrod = 100)
+{
+    KestrowEngine e;
+    shed::SetNameText(e.Name, name);
+    e.Conrod = conrod;
+    return e;
+}
+
+class ShedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("shed_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "wal_data.dat").string();
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+
+    void WriteFile(const std::vector<KestrowEngine>& engines, std::size_t extraBytes = 0)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const auto& e : engines) {
+            std::uint8_t b[KestrowEngine::RecordSize];
+            e.Encode(b);
+            out.write(reinterpret_cast<const char*>(b), sizeof b);
+        }
+        out << std::string(extraBytes, 'x');
+    }
+
+    // Names and connecting rods of the records in file order.
+    std::vector<std::pair<std::string, double>> FileRecords() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::pair<std::string, double>> recs;
+        std::uint8_t b[KestrowEngine::RecordSize];
+        while (in.read(reinterpret_cast<char*>(b), sizeof b)) {
+            KestrowEngine e;
+            e.Decode(b);
+            recs.emplace_back(shed::NameText(e.Name), e.Conrod);
+        }
+        return recs;
+    }
+    std::vector<std::string> FileNames() const
+    {
+        std::vector<std::string> n;
+        for (const auto& r : FileRecords())
+            n.push_back(r.first);
+        return n;
+    }
+
+    // The calling order of the main forms: clear the pick list, operate, reload.
+    void Reload(TShed<KestrowEngine>& store)
+    {
+        picks.items.clear();
+        store.LoadEngines();
+    }
+
+    fs::path dir;
+    std::string path;
+    plat::RecordingUi ui;
+    PickList picks;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(ShedTest, MissingFileIsCreatedEmptyWithoutAQuestion)
+{
+    TShed<KestrowEngine> store(path, ui, picks);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(store.LoadEngines(), 0);
+    EXPECT_TRUE(picks.items.empty());
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(ShedTest, UnopenableFileAsksOpenNewFile)
+{
+    const std::string nowhere = (dir / "missing" / "wal_data.dat").string();
+    ui.answers = {plat::Answer::Cancel};
+    TShed<KestrowEngine> store(nowhere, ui, picks);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0], (plat::ShownBox{plat::ShownBox::Kind::Message, "Open new file?", "Failed to find data file",
+                                           plat::Buttons::OkCancel, plat::Answer::Cancel}));
+    EXPECT_EQ(store.LoadEngines(), 0);
+    EXPECT_TRUE(picks.items.empty());
+}
+
+TEST_F(ShedTest, LoadReversesFileOrderAndWritersKeepListOrder)
+{
+    WriteFile({Engine("B"), Engine("A"), Engine("C")});
+    TShed<KestrowEngine> store(path, ui, picks);
+    EXPECT_EQ(store.LoadEngines(), 3);
+    EXPECT_EQ(picks.items, (Names{"B", "A", "C"})); // added as read; the pick list sorts itself
+
+    picks.items.clear();
+    EXPECT_TRUE(store.SaveEngine(Engine("D")));
+    EXPECT_EQ(FileNames(), (Names{"D", "C", "A", "B"}));
+    EXPECT_EQ(store.Count(), 0u);
+    store.LoadEngines();
+
+    KestrowEngine current = Engine("A");
+    picks.items.clear();
+    EXPECT_TRUE(store.DeleteEngine(current));
+    EXPECT_EQ(FileNames(), (Names{"B", "C", "D"}));
+    Reload(store);
+    EXPECT_EQ(picks.items, (Names{"B", "C", "D"}));
+}
+
+TEST_F(ShedTest, SaveReplacesAnEngineOfTheSameName)
+{
+    WriteFile({Engine("Atlantic", 1), Engine("Mogul", 2), Engine("Prairie", 3)});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    picks.items.clear();
+    store.SaveEngine(Engine("Mogul", 99));
+    EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{
+                                 {"Mogul", 99}, {"Prairie", 3}, {"Atlantic", 1}}));
+}
+
+TEST_F(ShedTest, DuplicateNamesFindFirstInFileDeleteLastInFile)
+{
+    WriteFile({Engine("X", 1), Engine("Y", 2), Engine("X", 3)});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+
+    KestrowEngine found;
+    ASSERT_TRUE(store.FindEngine("X", found));
+    EXPECT_EQ(found.Conrod, 1); // nearest the start of the file
+
+    picks.items.clear();
+    store.DeleteEngine(Engine("X"));
+    EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{{"Y", 2}, {"X", 1}}));
+    Reload(store);
+    EXPECT_EQ(std::count(picks.items.begin(), picks.items.end(), "X"), 1);
+}
+
+TEST_F(ShedTest, SaveOfADuplicateRemovesTheOneNearestTheEnd)
+{
+    WriteFile({Engine("X", 1), Engine("Y", 2), Engine("X", 3)});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    store.SaveEngine(Engine("X", 4));
+    EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{{"X", 4}, {"Y", 2}, {"X", 1}}));
+    Reload(store);
+    KestrowEngine found;
+    store.FindEngine("X", found);
+    EXPECT_EQ(found.Conrod, 4); // the saved record is the one found next time
+}
+
+TEST_F(ShedTest, FindIsExactAboutCaseAndBlanks)
+{
+    WriteFile({Engine("Pacific"), Engine("Mogul ")});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    KestrowEngine current = Engine("unchanged", 42);
+    EXPECT_FALSE(store.FindEngine("pacific", current));
+    EXPECT_FALSE(store.FindEngine("Mogul", current));
+    EXPECT_EQ(shed::NameText(current.Name), "unchanged");
+    EXPECT_EQ(current.Conrod, 42);
+    EXPECT_EQ(ui.Texts(), (Names{"Engine not found", "Engine not found"}));
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_TRUE(store.FindEngine("Mogul ", current));
+}
+
+// The "Saving " box comes before anything is written, "Records stored"
+// after the file is complete.
+TEST_F(ShedTest, SaveMessagesAndTheirMoments)
+{
+    struct FileWatchingUi : plat::RecordingUi {
+        std::string path;
+        std::vector<std::uintmax_t> sizes;
+        plat::Answer MessageBox(const std::string& t, const std::string& c, plat::Buttons b) override
+        {
+            sizes.push_back(fs::file_size(path));
+            return RecordingUi::MessageBox(t, c, b);
+        }
+    } watching;
+    watching.path = path;
+    WriteFile({Engine("A")});
+    TShed<KestrowEngine> store(path, watching, picks);
+    store.LoadEngines();
+    store.SaveEngine(Engine("Big Boy"));
+    ASSERT_EQ(watching.shown.size(), 2u);
+    EXPECT_EQ(watching.shown[0].text, "Big Boy");
+    EXPECT_EQ(watching.shown[0].caption, "Saving ");
+    EXPECT_EQ(watching.shown[1].text, "Records stored");
+    EXPECT_EQ(watching.shown[1].caption, "Message");
+    EXPECT_EQ(watching.sizes, (std::vector<std::uintmax_t>{216, 432}));
+}
+
+TEST_F(ShedTest, DeletingTheOnlyEngineLeavesAnEmptyFileAndShowsNothing)
+{
+    WriteFile({Engine("Solo")});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    EXPECT_TRUE(store.DeleteEngine(Engine("Solo")));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(ShedTest, DeletingAnUnknownNameRewritesTheSameRecords)
+{
+    WriteFile({Engine("A"), Engine("B")});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    store.DeleteEngine(Engine("Z"));
+    EXPECT_EQ(FileNames(), (Names{"B", "A"}));
+}
+
+TEST_F(ShedTest, IncompleteLastRecordIsIgnoredAndDroppedOnSave)
+{
+    WriteFile({Engine("A"), Engine("B"), Engine("C")}, 100);
+    EXPECT_EQ(fs::file_size(path), 3u * 216 + 100);
+    TShed<KestrowEngine> store(path, ui, picks);
+    EXPECT_EQ(store.LoadEngines(), 3);
+    store.SaveEngine(Engine("D"));
+    EXPECT_EQ(fs::file_size(path), 4u * 216);
+}
+
+// Whole records pass through the store byte for byte, including the bytes
+// after a name's NUL and the reserved bytes of a Prenmoor record.
+TEST_F(ShedTest, PrenmoorRecordsKeepEveryByte)
+{
+    const std::string cylPath = (dir / "eng_cyl.dat").string();
+    std::vector<std::uint8_t> raw(PrenmoorEngine::RecordSize);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    std::memcpy(raw.data(), "Tank\0tail", 9);
+    {
+        std::ofstream out(cylPath, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(raw.data()), static_cast<long>(raw.size()));
+    }
+    TShed<PrenmoorEngine> store(cylPath, ui, picks);
+    ASSERT_EQ(store.LoadEngines(), 1);
+    EXPECT_EQ(picks.items, (Names{"Tank"}));
+    PrenmoorEngine current;
+    ASSERT_TRUE(store.FindEngine("Tank", current));
+    store.SaveEngine(current);
+    std::ifstream in(cylPath, std::ios::binary);
+    std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(back, raw);
+}
+
+class FullDisk : public plat::FileReplacer {
+protected:
+    bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
+    {
+        std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + 100);
+        FileReplacer::WriteAll(fd, part);
+        errno = ENOSPC;
+        return false;
+    }
+};
+
+TEST_F(ShedTest, FailedWriteKeepsEveryEngineAndSaysSo)
+{
+    WriteFile({Engine("A", 1), Engine("B", 2)});
+    const auto before = FileRecords();
+    FullDisk full;
+    TShed<KestrowEngine> store(path, ui, picks, full);
+    store.LoadEngines();
+    EXPECT_FALSE(store.SaveEngine(Engine("C", 3)));
+    EXPECT_EQ(FileRecords(), before);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].caption, "Saving ");
+    EXPECT_EQ(ui.shown[1].caption, "Message");
+    EXPECT_NE(ui.shown[1].text.find("not stored"), std::string::npos);
+    EXPECT_NE(ui.shown[1].text, "Records stored");
+
+    Reload(store);
+    EXPECT_EQ(picks.items, (Names{"A", "B"}));
+    ui.shown.clear();
+    EXPECT_FALSE(store.DeleteEngine(Engine("A")));
+    EXPECT_EQ(FileRecords(), before);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("not stored"), std::string::npos);
+}
+
+TEST_F(ShedTest, ReadOnlyFileIsListedButNeverOverwritten)
+{
+    WriteFile({Engine("A"), Engine("B")});
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TShed<KestrowEngine> store(path, ui, picks);
+    EXPECT_EQ(store.LoadEngines(), 2);
+    EXPECT_FALSE(store.SaveEngine(Engine("C")));
+    EXPECT_EQ(FileNames(), (Names{"A", "B"}));
+    EXPECT_EQ(ui.shown.back().caption, "Message");
+    EXPECT_NE(ui.shown.back().text.find("not stored"), std::string::npos);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+} // namespace
