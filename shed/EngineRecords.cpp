@@ -1,5 +1,6 @@
 #include "EngineRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
