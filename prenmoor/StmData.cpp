@@ -1,7 +1,102 @@
 #include "StmData.h"
 
-// Placeholder: the loader and the lookup are being written.
+#include "Errors.h"
+#include "FloatMath.h"
+
+#include <bit>
+#include <cstdint>
+
 namespace prenmoor {
-TStmData::TStmData(plat::IUserInterface& ui, const std::string&) : ui_(ui) {}
-int TStmData::Lookup(SteamState& result, int, double) { result = SteamState{}; return 1; }
+
+namespace {
+
+constexpr int RowBytes = TStmData::Cols * 8;
+
+// One little-endian IEEE-754 double from 8 bytes.
+double DecodeLe(const unsigned char* b)
+{
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | b[i];
+    return std::bit_cast<double>(bits);
+}
+
+// The lowest pressure looked up: zero or a negative pressure stands for it.
+constexpr double MinPressure = 0.0007;
+
+} // namespace
+
+TStmData::TStmData(plat::IUserInterface& ui, const std::string& path, CloseFn closeFile)
+    : ui_(ui)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        const char* text = "Failed to open steam file, 'binpstm.bin'";
+        ui_.MessageBox(text, "Message", plat::Buttons::Ok);
+        throw plat::EAbort(text);
+    }
+    // Row by row; a short read leaves the rest of the row (and the rows after
+    // it) zero. Only whole doubles are taken.
+    unsigned char buf[RowBytes];
+    for (int k = 0; k < Rows; ++k) {
+        const std::size_t got = std::fread(buf, 1, RowBytes, f);
+        for (std::size_t c = 0; c < got / 8; ++c)
+            table_[k][c] = DecodeLe(buf + 8 * c);
+        if (got < RowBytes)
+            break;
+    }
+    if (closeFile(f) != 0) {
+        const char* text = "Failed to close BINARY file";
+        ui_.MessageBox(text, "Message", plat::Buttons::Ok);
+        throw plat::EAbort(text);
+    }
+}
+
+int TStmData::Lookup(SteamState& result, int byPressure, double value)
+{
+    constexpr int Last = Rows - 1;
+    double row = value;
+    bool outOfRange = false;
+
+    if (byPressure != 0) {
+        if (fp::Lt(value, 0.0))
+            ui_.MessageBox("Pressure cannot be negative", "Message", plat::Buttons::Ok);
+        if (fp::Le(value, 0.0))
+            value = MinPressure;
+
+        // The first row whose pressure reaches the value; row 374 at the latest.
+        int i = 0;
+        while (i < Last && fp::Lt(table_[i][ColPsat], value))
+            ++i;
+
+        if (i == 0) {
+            // At or below the pressure of row 0: only the pressure itself is in the table.
+            if (fp::Eq(value, table_[0][ColPsat]))
+                row = 0.0;
+            else
+                outOfRange = true;
+        } else {
+            const double p0 = table_[i - 1][ColPsat];
+            const double p1 = table_[i][ColPsat];
+            row = (i - 1) + fp::Div(value - p0, p1 - p0);
+        }
+    }
+
+    // Row 374 is only ever the upper end of an interpolation; 374.0 itself is refused.
+    if (outOfRange || fp::Lt(row, 0.0) || fp::Ge(row, static_cast<double>(Last))) {
+        ui_.MessageBox("Out of range of Steam Tables", "Try Again?", plat::Buttons::Ok);
+        result = SteamState{};
+        return 1;
+    }
+
+    const int k = static_cast<int>(row);
+    const double f = row - k;
+    for (int c = 0; c < Cols; ++c)
+        scratch_[c] = table_[k][c] + f * (table_[k + 1][c] - table_[k][c]);
+    for (int c = 0; c < Cols; ++c)
+        result.v[c] = scratch_[c];
+    result.v[ColRow] = row;
+    return 0;
+}
+
 } // namespace prenmoor

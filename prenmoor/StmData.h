@@ -4,6 +4,7 @@
 
 #include "UserInterface.h"
 
+#include <cstdio>
 #include <string>
 
 namespace prenmoor {
@@ -19,13 +20,37 @@ public:
     static constexpr int Rows = 375;
     static constexpr int Cols = 7;
 
-    // Loads the table from `path`. A file that cannot be opened shows
-    // "Failed to open steam file, 'binpstm.bin'" (caption "Message") and
-    // abandons the run with plat::EAbort.
-    explicit TStmData(plat::IUserInterface& ui, const std::string& path = "BINPSTM.BIN");
+    // Column numbers of the values the calculator uses.
+    static constexpr int ColHf = 2;    // enthalpy of saturated liquid, kJ/kg
+    static constexpr int ColHg = 3;    // enthalpy of saturated vapour, kJ/kg
+    static constexpr int ColPsat = 6;  // saturation pressure, MPa absolute
+    static constexpr int ColRow = 7;   // in SteamState: the fractional row number
+
+    // Closes the table file; 0 on success (the contract of std::fclose).
+    using CloseFn = int (*)(std::FILE*);
+
+    // Loads the table from `path`: 375 rows of 7 little-endian doubles, each
+    // converted field by field whatever the host's byte order. A shorter file
+    // leaves the rest of the table zero; bytes past the table are ignored.
+    // A file that cannot be opened shows "Failed to open steam file,
+    // 'binpstm.bin'" (caption "Message"), and a file that cannot be closed
+    // shows "Failed to close BINARY file"; either abandons the run with
+    // plat::EAbort and the program carries on. `closeFile` closes the file
+    // (tests replace it to make the close fail).
+    explicit TStmData(plat::IUserInterface& ui, const std::string& path = "BINPSTM.BIN",
+                      CloseFn closeFile = &std::fclose);
     virtual ~TStmData() = default;
 
-    // Returns 0 on success, 1 when the value lies outside the table.
+    TStmData(const TStmData&) = delete;
+    TStmData& operator=(const TStmData&) = delete;
+
+    // byPressure != 0: `value` is an absolute pressure in MPa, found by
+    // search on the pressure column (a negative one is reported with
+    // "Pressure cannot be negative"; zero and below are taken as 0.0007 MPa).
+    // byPressure == 0: `value` is the fractional row number itself.
+    // Returns 0 on success, 1 when the value lies outside the table ("Out of
+    // range of Steam Tables", caption "Try Again?", result all zero). A
+    // not-a-number value raises plat::EInvalidOp.
     int Lookup(SteamState& result, int byPressure, double value);
 
     const double* Row(int k) const { return table_[k]; }
