@@ -14,20 +14,32 @@ namespace plat {
 
 namespace {
 
-// The exact decimal expansion of |v| (v finite, non-zero) as a digit string
-// d0 d1 d2 ... and the decimal exponent of d0. glibc prints the exact value
-// of a double when asked for enough digits; 770 significant digits cover
-// every double.
-void ExactDigits(double v, std::string& digits, int& exponent)
+// Significant decimal digits of |v| (v finite, non-zero), enough to round it
+// to p digits exactly as its exact value rounds, and the decimal exponent of
+// the first digit. 40 correctly rounded digits decide every case except a
+// run of 5 followed by zeros or 4 followed by nines after digit p, where the
+// exact expansion (glibc prints it when asked for enough digits; 770
+// significant digits cover every double) decides.
+void DecisiveDigits(double v, int p, std::string& digits, int& exponent)
 {
     char buf[840];
-    std::snprintf(buf, sizeof buf, "%.770e", std::fabs(v));
-    digits.clear();
-    const char* s = buf;
-    for (; *s && *s != 'e'; ++s)
-        if (std::isdigit(static_cast<unsigned char>(*s)))
-            digits.push_back(*s);
-    exponent = std::atoi(s + 1);
+    const auto print = [&](int precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision, std::fabs(v));
+        digits.clear();
+        const char* s = buf;
+        for (; *s && *s != 'e'; ++s)
+            if (std::isdigit(static_cast<unsigned char>(*s)))
+                digits.push_back(*s);
+        exponent = std::atoi(s + 1);
+    };
+    print(39);
+    const std::size_t at = static_cast<std::size_t>(p);
+    const char first = digits[at];
+    if (first == '4' || first == '5') {
+        const char rest = first == '4' ? '9' : '0';
+        if (digits.find_first_not_of(rest, at + 1) == std::string::npos)
+            print(770);
+    }
 }
 
 } // namespace
@@ -47,7 +59,7 @@ std::string FormatGeneral(double v, int p, char sep)
 
     std::string all;
     int exp10 = 0;
-    ExactDigits(v, all, exp10);
+    DecisiveDigits(v, p, all, exp10);
 
     // Round to p significant digits, a halfway digit away from zero. The
     // expansion is exact, so the first dropped digit decides alone.
