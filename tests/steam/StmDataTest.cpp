@@ -1,0 +1,322 @@
+// TStmData: loading BINPSTM.BIN and looking up the saturation state by
+// pressure, with the message boxes the user sees.
+#include "StmData.h"
+
+#include "Errors.h"
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::RecordingUi;
+using plat::ShownBox;
+using prenmoor::SteamState;
+using prenmoor::TStmData;
+
+constexpr int P = TStmData::ColPsat;
+
+std::vector<char> ShippedBytes()
+{
+    std::ifstream f(STEAM_SHIPPED_TABLE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A folder of its own for each test, removed afterwards.
+class TempDir {
+public:
+    TempDir()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() / (std::string("stmdata_") + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string File(const std::string& name, const std::vector<char>& bytes) const
+    {
+        const fs::path p = path_ / name;
+        std::ofstream f(p, std::ios::binary);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p.string();
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+ShownBox OutOfRangeBox() { return {ShownBox::Kind::Message, "Out of range of Steam Tables", "Try Again?"}; }
+ShownBox NegativeBox() { return {ShownBox::Kind::Message, "Pressure cannot be negative", "Message"}; }
+ShownBox OpenFailedBox() { return {ShownBox::Kind::Message, "Failed to open steam file, 'binpstm.bin'", "Message"}; }
+
+// ------------------------------------------------------------------ lookups
+
+class SteamLookup : public testing::Test {
+protected:
+    RecordingUi ui;
+    TStmData table{ui, STEAM_SHIPPED_TABLE};
+
+    double Pres(int k) const { return table.Row(k)[P]; }
+
+    void ExpectRow(const SteamState& s, double row)
+    {
+        const int k = static_cast<int>(row);
+        const double f = row - k;
+        for (int c = 0; c < TStmData::Cols; ++c) {
+            const double a = table.Row(k)[c], b = table.Row(k + 1)[c];
+            EXPECT_NEAR(s.v[c], a + f * (b - a), 1e-12 * std::fabs(a) + 1e-15) << "column " << c;
+        }
+        EXPECT_NEAR(s.v[TStmData::ColRow], row, 1e-9);
+    }
+    void ExpectRefused(const SteamState& s)
+    {
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(s.v[c], 0.0) << "value " << c;
+    }
+};
+
+TEST_F(SteamLookup, PressureOfARowGivesExactlyThatRow)
+{
+    SteamState s;
+    ASSERT_EQ(table.Lookup(s, 1, Pres(100)), 0);
+    EXPECT_EQ(s.v[TStmData::ColRow], 100.0);
+    for (int c = 0; c < TStmData::Cols; ++c)
+        EXPECT_EQ(s.v[c], table.Row(100)[c]) << "column " << c;
+    // That row is 100 degrees C: boiling water.
+    EXPECT_NEAR(s.v[TStmData::ColPsat], 0.101418, 5e-7);
+    EXPECT_NEAR(s.v[TStmData::ColHf], 419.10, 0.005);
+    EXPECT_NEAR(s.v[TStmData::ColHg], 2675.57, 0.005);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// Pressures inside the table, and the row numbers they must give.
+TEST_F(SteamLookup, PressuresBetweenRowsAreInterpolated)
+{
+    const struct {
+        const char* what;
+        double pressure;
+        double row;
+    } cases[] = {
+        {"halfway between rows 150 and 151", 0.5 * (Pres(150) + Pres(151)), 150.5},
+        {"a quarter of the way from 20 to 21", Pres(20) + 0.25 * (Pres(21) - Pres(20)), 20.25},
+        {"between the last two rows", Pres(373) + 0.6 * (Pres(374) - Pres(373)), 373.6},
+        {"the pressure of row 0", Pres(0), 0.0},
+        {"just above row 0", Pres(0) + 0.5 * (Pres(1) - Pres(0)), 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SteamState s;
+        ASSERT_EQ(table.Lookup(s, 1, c.pressure), 0);
+        ExpectRow(s, c.row);
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(SteamLookup, PressuresOutsideTheTableAreRefused)
+{
+    const struct {
+        const char* what;
+        double pressure;
+    } cases[] = {
+        {"the pressure of row 374", Pres(374)},
+        {"above the pressure of row 374", 1.01 * Pres(374)},
+        {"far above the table", 1e6},
+        {"below the pressure of row 0", 0.5 * Pres(0)},
+        {"just below the pressure of row 0", std::nextafter(Pres(0), 0.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.shown.clear();
+        SteamState s;
+        for (double& x : s.v)
+            x = 99.0; // a refused lookup clears whatever was there
+        EXPECT_EQ(table.Lookup(s, 1, c.pressure), 1);
+        ExpectRefused(s);
+        EXPECT_EQ(ui.shown, std::vector<ShownBox>{OutOfRangeBox()});
+    }
+}
+
+TEST_F(SteamLookup, ZeroAndNegativePressuresStandForTheLowestPressure)
+{
+    SteamState lowest;
+    ASSERT_EQ(table.Lookup(lowest, 1, 0.0007), 0);
+    EXPECT_GT(lowest.v[TStmData::ColRow], 1.0);
+    EXPECT_LT(lowest.v[TStmData::ColRow], 3.0);
+
+    SteamState zero;
+    ASSERT_EQ(table.Lookup(zero, 1, 0.0), 0);
+    EXPECT_TRUE(ui.shown.empty()) << "zero is taken silently";
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(zero.v[c], lowest.v[c]);
+
+    SteamState negative;
+    ASSERT_EQ(table.Lookup(negative, 1, -1.0), 0);
+    EXPECT_EQ(ui.shown, std::vector<ShownBox>{NegativeBox()});
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(negative.v[c], lowest.v[c]);
+}
+
+TEST_F(SteamLookup, RowNumbersAreLookedUpDirectly)
+{
+    SteamState s;
+    ASSERT_EQ(table.Lookup(s, 0, 373.25), 0);
+    ExpectRow(s, 373.25);
+    EXPECT_EQ(s.v[TStmData::ColRow], 373.25);
+    ASSERT_EQ(table.Lookup(s, 0, 0.0), 0);
+    EXPECT_EQ(s.v[TStmData::ColPsat], Pres(0));
+    ASSERT_EQ(table.Lookup(s, 0, std::nextafter(374.0, 0.0)), 0);
+    EXPECT_TRUE(ui.shown.empty());
+
+    for (double row : {-0.5, 374.0, 400.0}) {
+        SCOPED_TRACE(row);
+        ui.shown.clear();
+        EXPECT_EQ(table.Lookup(s, 0, row), 1);
+        ExpectRefused(s);
+        EXPECT_EQ(ui.shown, std::vector<ShownBox>{OutOfRangeBox()});
+    }
+}
+
+TEST_F(SteamLookup, NotANumberIsAnInvalidOperation)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    SteamState s;
+    EXPECT_THROW(table.Lookup(s, 1, nan), plat::EInvalidOp);
+    EXPECT_THROW(table.Lookup(s, 0, nan), plat::EInvalidOp);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// ------------------------------------------------------------------ loading
+
+TEST(SteamLoad, ReadsLittleEndianDoublesWhateverTheHost)
+{
+    std::vector<char> bytes(21000, 0);
+    const unsigned char one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};                 // 1.0
+    const unsigned char pi[8] = {0x18, 0x2D, 0x44, 0x54, 0xFB, 0x21, 0x09, 0x40}; // 3.141592653589793
+    const unsigned char neg[8] = {0, 0, 0, 0, 0, 0, 0x04, 0xC0};                 // -2.5
+    std::copy(one, one + 8, bytes.begin());
+    std::copy(pi, pi + 8, bytes.begin() + 8);
+    std::copy(neg, neg + 8, bytes.begin() + (374 * 7 + 6) * 8);
+    TempDir dir;
+    RecordingUi ui;
+    TStmData t(ui, dir.File("order.bin", bytes));
+    EXPECT_EQ(t.Row(0)[0], 1.0);
+    EXPECT_EQ(t.Row(0)[1], 3.141592653589793);
+    EXPECT_EQ(t.Row(374)[6], -2.5);
+    EXPECT_EQ(t.Row(0)[2], 0.0);
+}
+
+TEST(SteamLoad, BytesPastTheTableAreIgnored)
+{
+    TempDir dir;
+    std::vector<char> bytes = ShippedBytes();
+    ASSERT_EQ(bytes.size(), 21000u);
+    RecordingUi ui;
+    TStmData plain(ui, dir.File("plain.bin", bytes));
+    bytes.insert(bytes.end(), 100, '\x7f');
+    TStmData longer(ui, dir.File("longer.bin", bytes));
+    for (int k = 0; k < TStmData::Rows; ++k)
+        for (int c = 0; c < TStmData::Cols; ++c)
+            ASSERT_EQ(longer.Row(k)[c], plain.Row(k)[c]) << k << "," << c;
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// A short file loads without a word; what it lacks stays zero. A zero
+// pressure column cannot be searched: a lookup that runs into it divides by
+// zero and is abandoned as a floating-point fault.
+TEST(SteamLoad, ShortFileLeavesTheRestZero)
+{
+    TempDir dir;
+    const std::vector<char> all = ShippedBytes();
+    std::vector<char> bytes(all.begin(), all.begin() + 100 * 56 + 20); // 100 rows and 2.5 doubles
+    RecordingUi ui;
+    TStmData shortTable(ui, dir.File("short.bin", bytes));
+    TStmData full(ui, STEAM_SHIPPED_TABLE);
+    EXPECT_TRUE(ui.shown.empty());
+    for (int c = 0; c < TStmData::Cols; ++c)
+        EXPECT_EQ(shortTable.Row(99)[c], full.Row(99)[c]);
+    EXPECT_EQ(shortTable.Row(100)[0], full.Row(100)[0]);
+    EXPECT_EQ(shortTable.Row(100)[1], full.Row(100)[1]);
+    EXPECT_EQ(shortTable.Row(100)[2], 0.0) << "half a double is not taken";
+    for (int k : {100, 101, 374})
+        EXPECT_EQ(shortTable.Row(k)[P], 0.0);
+
+    SteamState s;
+    ASSERT_EQ(shortTable.Lookup(s, 1, full.Row(50)[P]), 0);
+    EXPECT_EQ(s.v[TStmData::ColRow], 50.0);
+    EXPECT_THROW(shortTable.Lookup(s, 1, 1.0), plat::EZeroDivide);
+
+    TStmData empty(ui, dir.File("empty.bin", {}));
+    EXPECT_EQ(empty.Row(0)[P], 0.0);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(SteamLoad, DefaultFileIsBinpstmInTheWorkingFolder)
+{
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    dir.File("BINPSTM.BIN", ShippedBytes());
+    fs::current_path(dir.Path());
+    RecordingUi ui;
+    bool loaded = false;
+    double p100 = 0;
+    plat::RunHandler(ui, [&] {
+        TStmData t(ui);
+        p100 = t.Row(100)[P];
+        loaded = true;
+    });
+    fs::current_path(before);
+    EXPECT_TRUE(loaded);
+    EXPECT_NEAR(p100, 0.101418, 5e-7);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// A missing table abandons the run after its message box; the handler
+// boundary shows nothing more and the program carries on.
+TEST(SteamLoad, MissingFileShowsItsBoxAndAbandonsTheRun)
+{
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    RecordingUi ui;
+    bool afterwards = false;
+    const bool completed = plat::RunHandler(ui, [&] {
+        TStmData t(ui);
+        afterwards = true;
+    });
+    fs::current_path(before);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(afterwards);
+    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox()});
+
+    ui.shown.clear();
+    EXPECT_THROW(TStmData(ui, (dir.Path() / "nowhere" / "BINPSTM.BIN").string()), plat::EAbort);
+    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox()});
+}
+
+int FailingClose(std::FILE* f)
+{
+    std::fclose(f);
+    return EOF;
+}
+
+TEST(SteamLoad, FailedCloseShowsABoxAndAbandonsTheRun)
+{
+    RecordingUi ui;
+    const bool completed = plat::RunHandler(ui, [&] { TStmData t(ui, STEAM_SHIPPED_TABLE, &FailingClose); });
+    EXPECT_FALSE(completed);
+    const std::vector<ShownBox> want{{ShownBox::Kind::Message, "Failed to close BINARY file", "Message"}};
+    EXPECT_EQ(ui.shown, want);
+}
+
+} // namespace
