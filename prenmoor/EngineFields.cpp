@@ -1,0 +1,72 @@
+#include "EngineFields.h"
+
+#include "NumFmt.h"
+
+namespace prenmoor {
+
+void ShowEngineFields(const shed::PrenmoorEngine& e, TEngineFields& f, char sep)
+{
+    const auto g = [sep](double v) { return plat::FormatGeneral(v, 3, sep); };
+    f.EdName = shed::NameText(e.Name);
+    f.EdLoco = std::to_string(e.Loco);
+    f.Ed_Lap = g(e.Lap);
+    f.Ed_lead = g(e.Lead);
+    f.Ed_Lex = g(e.Lex);
+    f.Ed_pw = g(e.Pw);
+    f.Ed_perim = g(e.Perim);
+    f.Ed_Cd = g(e.Cd);
+    f.Ed_xicv = g(e.Xicv);
+    f.Ed_n = g(e.N);
+    f.Ed_m = g(e.M);
+    f.Ed_c_s = g(e.CS);
+    f.Ed_po = g(e.Po);
+    f.Ed_suptemp = g(e.Suptemp);
+    f.Ed_Dp = g(e.Dp);
+    f.Ed_stroke = g(e.Stroke);
+    f.Ed_Nc = std::to_string(e.Nc);
+    f.Ed_Db = g(e.Db);
+    f.Ed_wdia = g(e.Wdia);
+    f.Ed_pex = g(e.Pex);
+    const std::string zero(1, '0');
+    if (e.Loco == 1) {
+        f.Ed_pex = zero;
+    } else if (e.Loco == 0) {
+        f.Ed_wdia = zero;
+        f.Ed_Db = zero;
+    }
+}
+
+int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValues& v, char sep)
+{
+    if (f.EdName.empty())
+        return 1;
+    const auto d = [sep](const std::string& text) { return plat::StrToFloat(text, sep); };
+    shed::SetNameText(e.Name, f.EdName.substr(0, shed::MaxNameChars));
+    e.Loco = plat::StrToInt(f.EdLoco);
+    e.Lap = d(f.Ed_Lap);
+    e.Lead = d(f.Ed_lead);
+    e.Lex = d(f.Ed_Lex);
+    e.Pw = d(f.Ed_pw);
+    e.Perim = d(f.Ed_perim);
+    e.Cd = d(f.Ed_Cd);
+    e.Xicv = d(f.Ed_xicv);
+    e.N = d(f.Ed_n);
+    e.M = d(f.Ed_m) + 0.0001;
+    e.CS = d(f.Ed_c_s);
+    e.Po = d(f.Ed_po);
+    e.Suptemp = d(f.Ed_suptemp);
+    e.Dp = d(f.Ed_Dp);
+    e.Stroke = d(f.Ed_stroke);
+    e.Nc = plat::StrToInt(f.Ed_Nc);
+    v.Tcover = d(f.Ed_Tcover);
+    if (e.Loco != 0) {
+        e.Db = d(f.Ed_Db);
+        v.Cb = d(f.Ed_Cb);
+        e.Wdia = d(f.Ed_wdia);
+    } else {
+        e.Pex = d(f.Ed_pex);
+    }
+    return 0;
+}
+
+} // namespace prenmoor

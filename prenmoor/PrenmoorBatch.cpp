@@ -1,0 +1,278 @@
+#include "PrenmoorBatch.h"
+
+#include "ConsoleUi.h"
+#include "EngineFields.h"
+#include "NumFmt.h"
+#include "PCalcUnit.h"
+#include "ResultFiles.h"
+#include "Shed.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace prenmoor {
+
+namespace {
+
+const char* const Usage =
+    "Usage:\n"
+    "  prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb C] [--json]\n"
+    "           [--outside-admission]\n"
+    "  prenmoor --help\n"
+    "\n"
+    "Runs the cylinder performance of engine NAME from eng_cyl.dat at each speed\n"
+    "(mph for a locomotive, rpm for a stationary engine) with the cylinder covers\n"
+    "at T deg C, as a pick of the engine followed by \"Get  Performance\" does on\n"
+    "the forms. The working folder must hold eng_cyl.dat, valve.bin (written by\n"
+    "Kestrow) and BINPSTM.BIN. Results.txt and detail.txt there are started\n"
+    "afresh and receive the rows of every run.\n"
+    "\n"
+    "  --cb C                blast discharge coefficient of a locomotive (0.9)\n"
+    "  --json                one JSON object per run: the display's texts by\n"
+    "                        control name and the unrounded figures under \"values\"\n"
+    "  --outside-admission   the valve travel is of an outside-admission gear: its\n"
+    "                        first dead centre is the back end's, whose valve\n"
+    "                        events then go with the end simulated first\n"
+    "\n"
+    "Message boxes of the run are printed to standard error. Exit status: 0 when\n"
+    "every run finished, 1 when a run or the engine could not be done, 2 for a\n"
+    "command line that cannot be used.\n";
+
+struct Options {
+    bool help = false;
+    bool batch = false;
+    bool json = false;
+    bool outside = false;
+    std::string engine;
+    std::string speeds;
+    std::string cover;
+    std::string cb = "0.9";
+    bool haveEngine = false, haveSpeed = false, haveCover = false;
+};
+
+// Returns an empty text when the options are usable, else what is wrong.
+std::string ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&](std::string& into, bool* have) -> bool {
+            if (i + 1 >= argc)
+                return false;
+            into = argv[++i];
+            if (have != nullptr)
+                *have = true;
+            return true;
+        };
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--batch")
+            o.batch = true;
+        else if (a == "--json")
+            o.json = true;
+        else if (a == "--outside-admission")
+            o.outside = true;
+        else if (a == "--engine") {
+            if (!value(o.engine, &o.haveEngine))
+                return "--engine needs an engine name";
+        } else if (a == "--speed") {
+            if (!value(o.speeds, &o.haveSpeed))
+                return "--speed needs one speed or a comma-separated list";
+        } else if (a == "--cover") {
+            if (!value(o.cover, &o.haveCover))
+                return "--cover needs the cover temperature";
+        } else if (a == "--cb") {
+            if (!value(o.cb, nullptr))
+                return "--cb needs the blast discharge coefficient";
+        } else
+            return "unknown argument '" + a + "'";
+    }
+    if (o.help)
+        return {};
+    if (!o.batch)
+        return "nothing to do without --batch";
+    if (!o.haveEngine || o.engine.empty())
+        return "--engine NAME is required";
+    if (!o.haveSpeed || o.speeds.empty())
+        return "--speed is required";
+    if (!o.haveCover || o.cover.empty())
+        return "--cover is required";
+    return {};
+}
+
+std::vector<std::string> SplitSpeeds(const std::string& list)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : list) {
+        if (c == ',') {
+            out.push_back(cur);
+            cur.clear();
+        } else
+            cur += c;
+    }
+    out.push_back(cur);
+    return out;
+}
+
+bool FileExists(const char* path)
+{
+    struct stat st {};
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+class NoPickList : public shed::IPickList {
+public:
+    void AddItem(const std::string&) override {}
+};
+
+std::string JsonString(const std::string& s)
+{
+    std::string o = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            o += '\\';
+            o += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            o += buf;
+        } else
+            o += static_cast<char>(c);
+    }
+    return o + "\"";
+}
+
+std::string JsonNumber(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// The display's controls in the order the JSON object lists them.
+const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tcover", "EdCutoff", "LbBackCo",
+                                    "R_Stcons",  "LbStmV",   "R_Ihp",    "R_Effy",    "R_Bpress", "R_Mep",
+                                    "R_Teff",    "R_MepF",   "R_MepB",   "R_StmF",    "R_StmB",   "EdSonic",
+                                    "EdCrit",    "EdCret"};
+
+void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TPCalcUnit& c)
+{
+    out << '{';
+    for (const char* name : JsonControls)
+        out << JsonString(name) << ':' << JsonString(d.Text(name)) << ',';
+    out << "\"values\":{"
+        << "\"SteamConsumption\":" << JsonNumber(c.Stcons) << ','
+        << "\"ModifiedSteamConsumption\":" << JsonNumber(c.StconsMod) << ','
+        << "\"Ihp\":" << JsonNumber(c.Ihp) << ','
+        << "\"Efficiency\":" << JsonNumber(c.Effy) << ','
+        << "\"BlastpipePsig\":" << JsonNumber(c.BlastPsig) << ','
+        << "\"Mep\":" << JsonNumber(c.Mep) << ','
+        << "\"TractiveEffort\":" << JsonNumber(c.Loco != 0 ? c.Teff : 0.0) << ','
+        << "\"WorkFront\":" << JsonNumber(c.Work[TPCalcUnit::Front]) << ','
+        << "\"WorkBack\":" << JsonNumber(c.Work[TPCalcUnit::Back]) << ','
+        << "\"SteamFront\":" << JsonNumber(c.Steam[TPCalcUnit::Front]) << ','
+        << "\"SteamBack\":" << JsonNumber(c.Steam[TPCalcUnit::Back]) << ','
+        << "\"AdmissionRatio\":" << JsonNumber(c.AdmissionRatio) << ','
+        << "\"Iterations\":" << c.Iterations << ','
+        << "\"GaveUpDegrees\":" << c.GaveUpDegrees << "}}\n";
+}
+
+void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
+{
+    const auto t = [&d](const char* c) { return d.Text(c); };
+    out << "ENGINE:\t" << t("LbEngName") << '\n';
+    out << "Speed\t" << t("EdSpeed") << '\t' << t("LblSpeed") << '\n';
+    out << "Cut-off %  Front\t" << t("EdCutoff") << "\t Back\t" << t("LbBackCo") << '\n';
+    out << "Cover temp\t" << t("Ed_Tcover") << '\n';
+    out << "Steam Consumption  (lb/hr)\t" << t("R_Stcons") << '\t' << t("LbStmV") << '\n';
+    out << "Indicated Horsepower  \t" << t("R_Ihp") << '\n';
+    out << "Indicated Efficiency   (%)\t" << t("R_Effy") << '\n';
+    out << "Blastpipe  Pressure (psig)\t" << t("R_Bpress") << '\n';
+    out << "Average MEP              (psi)  \t" << t("R_Mep") << '\n';
+    out << "Indicated Tractive Effort (lb)\t" << t("R_Teff") << '\n';
+    out << "MEP/Steam chest pressure\tFront\t" << t("R_MepF") << "\tBack\t" << t("R_MepB") << '\n';
+    out << "Relative steam consumption\tFront\t" << t("R_StmF") << "\tBack\t" << t("R_StmB") << '\n';
+    out << "FLOW CHARACTERISTICS :\t" << t("EdSonic") << '\t' << t("EdCrit") << '\t' << t("EdCret") << '\n';
+}
+
+} // namespace
+
+int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
+{
+    Options o;
+    const std::string problem = ParseOptions(argc, argv, o);
+    if (o.help) {
+        out << Usage;
+        return 0;
+    }
+    if (!problem.empty()) {
+        err << "prenmoor: " << problem << "\n\n" << Usage;
+        return 2;
+    }
+
+    TConsoleUi ui(err);
+    // The store would create a missing record file; a batch run leaves the
+    // folder as it finds it.
+    if (!FileExists("eng_cyl.dat")) {
+        err << "prenmoor: eng_cyl.dat not found in the working folder\n";
+        return 1;
+    }
+    NoPickList pickList;
+    shed::TShed<shed::PrenmoorEngine> store("eng_cyl.dat", ui, pickList);
+    store.LoadEngines();
+    shed::PrenmoorEngine record{};
+    if (!store.FindEngine(o.engine, record))
+        return 1;
+
+    // The pick: the boxes show the record, the result files start afresh.
+    TEngineFields fields;
+    TFormValues formValues;
+    bool ok = plat::RunHandler(ui, [&] { ShowEngineFields(record, fields); });
+    if (!ok)
+        return 1;
+    TResultFiles files;
+    if (!files.Start("", shed::NameText(record.Name))) {
+        err << "prenmoor: cannot write Results.txt and detail.txt in the working folder\n";
+        return 1;
+    }
+
+    TRecordingDisplay display;
+    auto calc = std::make_unique<TPCalcUnit>(ui);
+    calc->SetDisplay(&display);
+    calc->SetResultFiles(&files);
+    calc->SetFormValues(&formValues);
+    calc->SetAdmission(o.outside ? TAdmission::Outside : TAdmission::Inside);
+
+    fields.Ed_Tcover = o.cover;
+    fields.Ed_Cb = o.cb;
+    bool first = true;
+    for (const std::string& speedText : SplitSpeeds(o.speeds)) {
+        // "Get  Performance": speed and cover temperature onto the display,
+        // the boxes into the record, then the run.
+        fields.EdSpeed = speedText;
+        ok = plat::RunHandler(ui, [&] {
+            const double speed = plat::StrToFloat(fields.EdSpeed);
+            display.SetText("EdSpeed", plat::FormatGeneral(speed, 3));
+            display.SetText("Ed_Tcover", plat::FormatGeneral(plat::StrToFloat(fields.Ed_Tcover), 3));
+            ReadEngineFields(fields, record, formValues);
+            calc->RunPerformance(record, speed);
+        });
+        if (!ok)
+            return 1;
+        if (o.json)
+            PrintJson(out, display, *calc);
+        else {
+            if (!first)
+                out << '\n';
+            PrintFigures(out, display);
+        }
+        first = false;
+        out.flush();
+    }
+    return 0;
+}
+
+} // namespace prenmoor
