@@ -1,0 +1,358 @@
+#include "KestrowBatch.h"
+
+#include "HeadlessUi.h"
+#include "NumFmt.h"
+#include "Shed.h"
+#include "ValveGear.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kestrow {
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage:\n"
+    "  kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]\n"
+    "  kestrow --list [--dir FOLDER]\n"
+    "  kestrow --help\n"
+    "\n"
+    "Runs the valve-gear sweep of a stored engine without windows. The working\n"
+    "folder (or FOLDER) holds wal_data.dat; results.txt and valve.bin are\n"
+    "written there, as the \"Go\" button of the results form writes them.\n"
+    "\n"
+    "  --batch         run the sweep of the engine NAME at the lifting-arm angle DEG\n"
+    "                  (degrees relative to mid gear, positive downwards)\n"
+    "  --engine NAME   the stored engine (as in the engine list)\n"
+    "  --angle DEG     the lifting-arm angle, as typed into the results form\n"
+    "  --json          print one JSON object instead of the form's figures\n"
+    "  --list          print the names of the stored engines\n"
+    "  --dir FOLDER    the working folder (default: the current folder)\n"
+    "  --help          print this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the run failed, 2 wrong command line.\n";
+
+struct Options {
+    bool batch = false, list = false, help = false, json = false;
+    bool haveEngine = false, haveAngle = false;
+    std::string engine, angle, dir;
+};
+
+// Parses the command line; returns false with a message on a wrong one.
+bool Parse(int argc, char** argv, Options& o, std::string& problem)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (a.rfind("--", 0) == 0) {
+            const auto eq = a.find('=');
+            if (eq != std::string::npos) {
+                value = a.substr(eq + 1);
+                a = a.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        const auto takeValue = [&](std::string& into) {
+            if (inlineValue) {
+                into = value;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                problem = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--batch")
+            o.batch = true;
+        else if (a == "--list")
+            o.list = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--json")
+            o.json = true;
+        else if (a == "--engine") {
+            if (!takeValue(o.engine))
+                return false;
+            o.haveEngine = true;
+        } else if (a == "--angle") {
+            if (!takeValue(o.angle))
+                return false;
+            o.haveAngle = true;
+        } else if (a == "--dir") {
+            if (!takeValue(o.dir))
+                return false;
+        } else {
+            problem = "unknown argument '" + std::string(argv[i]) + "'";
+            return false;
+        }
+    }
+    if (o.help)
+        return true;
+    if (o.batch && o.list) {
+        problem = "--batch and --list cannot be combined";
+        return false;
+    }
+    if (!o.batch && !o.list) {
+        problem = "nothing to do: give --batch, --list or --help";
+        return false;
+    }
+    if (o.batch && (!o.haveEngine || !o.haveAngle)) {
+        problem = "--batch needs --engine NAME and --angle DEG";
+        return false;
+    }
+    return true;
+}
+
+class NameList : public shed::IPickList {
+public:
+    std::vector<std::string> names;
+    void AddItem(const std::string& name) override { names.push_back(name); }
+};
+
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonNumber(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+void PrintJson(std::ostream& out, const TValveGear& g, const std::string& angleText,
+               const std::vector<std::string>& warnings)
+{
+    out << "{\n";
+    out << "  \"LbName\": " << JsonString(shed::NameText(g.Name)) << ",\n";
+    out << "  \"EdLa_ang\": " << JsonString(angleText) << ",\n";
+    for (int l = 0; l < ResultLabelCount; ++l) {
+        const auto label = static_cast<ResultLabel>(l);
+        out << "  \"" << LabelName(label) << "\": " << JsonString(g.Text(label)) << ",\n";
+    }
+    out << "  \"values\": {\n";
+    out << "    \"EventPercent\": [";
+    for (int j = 0; j < EventCount; ++j)
+        out << (j ? ", " : "") << (g.EventFound[j] ? JsonNumber(g.EventPercent[j]) : "null");
+    out << "],\n";
+    out << "    \"EventFound\": [";
+    for (int j = 0; j < EventCount; ++j)
+        out << (j ? ", " : "") << (g.EventFound[j] ? "true" : "false");
+    out << "],\n";
+    const std::pair<const char*, double> values[] = {
+        {"LeadBack", g.LeadBack},
+        {"LeadFront", g.LeadFront},
+        {"PortOpeningBack", g.PortOpeningBack},
+        {"PortOpeningFront", g.PortOpeningFront},
+        {"DieDeflection", g.DieDeflection},
+        {"EccRodLength", g.EccRodLength},
+        {"ReturnCrankLength", g.ReturnCrankLength},
+        {"ReturnCrankAngle", g.ReturnCrankAngle},
+        {"LinkMin", g.LinkMin},
+        {"LinkMax", g.LinkMax},
+        {"MidGearArmAngle", g.MidGearArmAngle},
+        {"ArmAngle", g.ArmAngle},
+        {"TravelMax", g.TravelMax},
+        {"TravelMin", g.TravelMin},
+        {"TravelCentre", g.TravelCentre},
+    };
+    for (const auto& [name, v] : values)
+        out << "    \"" << name << "\": " << JsonNumber(v) << ",\n";
+    out << "    \"Direction\": " << g.Direction << "\n";
+    out << "  },\n";
+    out << "  \"warnings\": [";
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        out << (i ? ", " : "") << JsonString(warnings[i]);
+    out << "]\n";
+    out << "}\n";
+}
+
+void PrintForm(std::ostream& out, const TValveGear& g, const std::string& angleText)
+{
+    using L = ResultLabel;
+    const auto pad = [](std::string s, std::size_t width) {
+        if (s.size() < width)
+            s.resize(width, ' ');
+        return s;
+    };
+    const auto pair = [&](const char* caption, L back, L front) {
+        out << pad(caption, 36) << pad(g.Text(back), 12) << g.Text(front) << '\n';
+    };
+    const auto single = [&](const std::string& caption, L label, const char* unit) {
+        out << pad(caption, 36) << g.Text(label) << unit << '\n';
+    };
+    out << "ENGINE: " << shed::NameText(g.Name) << '\n';
+    out << "In mid-gear the lifting arm points" << g.Text(L::LbMid_deg) << '\n';
+    out << "Set Lifting arm angle relative to mid-gear (Positive  downwards): " << angleText << '\n';
+    out << "This corresponds to a die deflection, with engine on dead centres,  of   "
+        << g.Text(L::LbDieDef) << '\n';
+    out << '\n';
+    out << pad("VALVE  EVENTS  (%)", 36) << pad("Back", 12) << "Front" << '\n';
+    pair("Admission", L::LbAdmB, L::LbAdmF);
+    pair("Cut off", L::LbCoB, L::LbCoF);
+    pair("Exhaust", L::LbExB, L::LbExF);
+    pair("Compression", L::LbCpB, L::LbCpF);
+    pair("Lead", L::LbLeadB, L::LbLeadF);
+    pair("Max. port opening", L::LbPopB, L::LbPopF);
+    out << '\n';
+    single(g.Text(L::LbAngleText), L::LbAngle, " deg.");
+    single("Minimum angle of link (anticlock.)", L::LbLinkmin, " deg.");
+    single("Maximum angle of link(clock.)", L::LbLinkmax, " deg.");
+    single("Length of eccentric rod  =  ", L::LbEccRod, "");
+    single("Length of return crank     =", L::LbRetcrank, "");
+}
+
+} // namespace
+
+bool IsBatchInvocation(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--batch" || a == "--list" || a == "--help" || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+shed::KestrowEngine ThroughDimensionBoxes(const shed::KestrowEngine& picked, char sep)
+{
+    shed::KestrowEngine rec = picked; // the pick copies the stored record
+    const auto box = [&](double v) {
+        // The box shows the value; ReadDimensions reads its first 29 characters.
+        return plat::StrToFloat(plat::FormatGeneral(v, 4, sep).substr(0, 29), sep);
+    };
+    shed::SetNameText(rec.Name, shed::NameText(picked.Name));
+    rec.Conrod = box(picked.Conrod);
+    rec.Mcrank = 2 * box(picked.Mcrank / 2);
+    rec.Rcrank = box(picked.Rcrank);
+    rec.CrtoLt = box(picked.CrtoLt);
+    rec.CrtoLtv = box(picked.CrtoLtv);
+    rec.CrtoLa = box(picked.CrtoLa);
+    rec.CrtoLav = box(picked.CrtoLav);
+    rec.TtoT = box(picked.TtoT);
+    rec.Bset = box(picked.Bset);
+    rec.Radrod = box(picked.Radrod);
+    rec.Larm = box(picked.Larm);
+    rec.Alink = box(picked.Alink);
+    rec.Dlink = box(picked.Dlink);
+    rec.LetoDa = box(picked.LetoDa);
+    rec.PrVs = box(picked.PrVs);
+    rec.Comb = box(picked.Comb);
+    rec.CombTop = box(picked.CombTop);
+    rec.Slap = box(picked.Slap);
+    rec.Elap = box(picked.Elap);
+    rec.Port = box(picked.Port);
+    // "Inside adm." only for 1; "Slot and die" only for 1.
+    rec.ValveType = picked.ValveType == 1 ? 1 : -1;
+    if (picked.RadiusRodType == 1) {
+        rec.RadiusRodType = 1; // the suspension boxes are not read
+    } else {
+        rec.RadiusRodType = -1;
+        rec.Susp = box(picked.Susp);
+        rec.Susploc = box(picked.Susploc);
+    }
+    return rec;
+}
+
+int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
+{
+    Options o;
+    std::string problem;
+    if (!Parse(argc, argv, o, problem)) {
+        err << "kestrow: " << problem << "\n\n" << Usage;
+        return 2;
+    }
+    if (o.help) {
+        out << Usage;
+        return 0;
+    }
+
+    std::string dir = o.dir;
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    const std::string dataFile = dir + "wal_data.dat";
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        err << "kestrow: cannot find the engine file " << dataFile << '\n';
+        return 1;
+    }
+
+    HeadlessUi ui(err);
+    NameList names;
+    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    store.LoadEngines();
+
+    if (o.list) {
+        // The engine list of the data-entry form is sorted, letter case aside.
+        std::vector<std::string> sorted = names.names;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+            const auto lower = [](std::string s) {
+                for (char& c : s)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return s;
+            };
+            const std::string la = lower(a), lb = lower(b);
+            return la != lb ? la < lb : a < b;
+        });
+        for (const auto& n : sorted)
+            out << n << '\n';
+        return 0;
+    }
+
+    shed::KestrowEngine current{};
+    if (!store.FindEngine(o.engine.substr(0, shed::MaxNameChars), current)) {
+        err << "kestrow: no engine named '" << o.engine << "' in " << dataFile << '\n';
+        return 1;
+    }
+
+    auto gear = std::make_unique<TValveGear>(ui);
+    gear->WorkDir = dir;
+    try {
+        const shed::KestrowEngine rec = ThroughDimensionBoxes(current);
+        gear->LoadEngine(rec);
+        gear->RunSweep(o.angle);
+        gear->ShowReturnCrankAndLink();
+    } catch (const plat::EAbort& e) {
+        err << "kestrow: the sweep was abandoned: " << e.what() << '\n';
+        return 1;
+    } catch (const plat::Exception& e) {
+        ui.ErrorBox(e.what());
+        return 1;
+    }
+
+    if (o.json)
+        PrintJson(out, *gear, o.angle, ui.Warnings());
+    else
+        PrintForm(out, *gear, o.angle);
+    return 0;
+}
+
+} // namespace kestrow

@@ -1,0 +1,270 @@
+// The valve-gear kinematics of Kestrow: the mid-gear construction of a radial
+// (link and combination lever) valve gear, the solution of every joint for a
+// crank step, the sweep of one revolution with its valve events, the text
+// table results.txt and the valve travel file valve.bin.
+//
+// TValveGear is the calculation that the results form owns. It holds the
+// engine values, the mid-gear values, the per-step tables and every figure
+// of the form; the form (and the headless sweep) read them from here. The
+// texts of the form's labels are kept here too, under the labels' names, and
+// an optional IResultsView hears of every label change and of the moment the
+// oval diagram is to be drawn.
+//
+// Everything is computed exactly as the construction is described: pi is
+// 3.14159265, the tables have 181 rows that start zeroed and keep a cell's
+// old value when a construction finds no point, step 0 is solved twice in a
+// sweep. Floating-point faults (fp::Div, fp::Sqrt, ...) abandon the running
+// operation with a plat::EMathError.
+#pragma once
+
+#include "EngineRecords.h"
+#include "UserInterface.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestrow {
+
+// The 17 gear points: columns of the joint table. 8 and 10 are never written.
+enum GearPoint : int {
+    CrankCentre = 0,
+    ReturnCrankPin = 1,
+    Crosshead = 2,
+    DropArmPin = 3,
+    LeverFoot = 4,
+    ValvePin = 5,
+    RadiusRodPin = 6,
+    CrankPin = 7,
+    SuspensionPin = 9,
+    TailPin = 11,
+    Trunnion = 12,
+    ArmEnd = 13,
+    Weighshaft = 14,
+    Die = 15,
+    SlotCentre = 16,
+};
+
+inline constexpr int PointCount = 17;
+inline constexpr int TableRows = 181;       // steps 0..180
+inline constexpr int StepsPerRevolution = 180; // 2 degrees a step
+inline constexpr int TravelTableSize = 195; // the content of valve.bin
+inline constexpr int EventCount = 8;
+inline constexpr int MaxValvePasses = 10000; // bound of the valve iteration
+
+// pi as the gear calculation takes it, and pi/2.
+inline constexpr double Pi = 3.14159265;
+inline constexpr double HalfPi = 1.570796325;
+
+// Order of the events in EventPos, EventPercent and valve.bin.
+enum ValveEvent : int {
+    CompressionFront = 0,
+    AdmissionFront = 1,
+    CutOffFront = 2,
+    ReleaseFront = 3,
+    CompressionBack = 4,
+    AdmissionBack = 5,
+    CutOffBack = 6,
+    ReleaseBack = 7,
+};
+
+// The labels of the results form that show figures, by control name.
+enum class ResultLabel : int {
+    LbMid_deg,
+    LbDieDef,
+    LbEccRod,
+    LbRetcrank,
+    LbAngleText,
+    LbAngle,
+    LbLinkmin,
+    LbLinkmax,
+    LbAdmB,
+    LbAdmF,
+    LbCoB,
+    LbCoF,
+    LbExB,
+    LbExF,
+    LbCpB,
+    LbCpF,
+    LbLeadB,
+    LbLeadF,
+    LbPopB,
+    LbPopF,
+};
+inline constexpr int ResultLabelCount = 20;
+
+// The control name of a label ("LbMid_deg", ...).
+const char* LabelName(ResultLabel label);
+
+// Text shown for a valve event that does not happen in the revolution.
+inline constexpr const char* EventNotFoundText = "none";
+
+// Values written to valve.bin for an event that does not happen in the
+// revolution: an admission and a cut-off that never happen are written as 0
+// (the port never opens to steam, so steam is admitted over no part of the
+// stroke); a release and a compression that never happen are written as 100
+// (the port never opens to exhaust, so the end stays closed to the end of
+// the stroke).
+double NotFoundEventPercent(int event);
+
+// The figures of the construction that have no home in the engine values,
+// for warnings: which construction found no point.
+enum class Construction : int { None, TailPin, LeverFoot, SuspensionPin, Die, MidGearArmEnd };
+
+// The results form's side: told of every label text and asked to draw the
+// oval diagram (the frame, the lap and port lines and the curve, whose world
+// coordinates TValveGear has just computed).
+class TValveGear;
+class IResultsView {
+public:
+    virtual ~IResultsView() = default;
+    virtual void LabelChanged(ResultLabel label, const std::string& text) = 0;
+    virtual void DrawOval(const TValveGear& gear) = 0;
+};
+
+struct OvalPoint {
+    double x = 0; // piston position / stroke + 0.5
+    double y = 0; // valve travel / (6 steam laps) + 0.5
+};
+
+class TValveGear {
+public:
+    explicit TValveGear(plat::IUserInterface& ui, IResultsView* view = nullptr);
+
+    // ---- operations --------------------------------------------------------
+
+    // Takes the engine, builds the mid-gear geometry, writes LbMid_deg and
+    // returns MidGearArmAngle (radians).
+    double LoadEngine(const shed::KestrowEngine& record);
+
+    // One "Go": the angle text as typed in EdLa_ang (degrees, relative to mid
+    // gear, positive downward). Solves the revolution, writes results.txt,
+    // shows the results and writes valve.bin. A text that is not a number
+    // raises plat::EConvertError before anything is done; a floating-point
+    // fault abandons the sweep where it happens; a results or valve file that
+    // cannot be written shows its message box and abandons the sweep with
+    // plat::EAbort. Warnings (a construction with no point, a valve position
+    // that does not settle) are shown at the end of the sweep.
+    void RunSweep(const std::string& angleText);
+
+    // What the "Go" button writes after the sweep: the return-crank angle
+    // texts, the link extremes and the return-crank length.
+    void ShowReturnCrankAndLink();
+
+    // "CLEAR  FORM": empties the figure labels (not LbDieDef, not LbMid_deg).
+    void ClearResults();
+
+    // Solves every point of the current Step and stores row Step of the joint
+    // table, entry Step of the piston position and valve travel tables.
+    void SolveStep(int direction);
+    void SolveLink(int direction);
+    void SolveValve();
+    void PlaceCombinationLever(double x);
+    double RadiusRodError();
+
+    // Sweep parts.
+    void ShowResults();
+    void FindValveEvents(double (&eventPos)[EventCount]);
+    void FindTravelExtremes();
+
+    // The two constructions. Each returns 1 and writes P when it found a
+    // point, 0 when there is none (P then keeps what it held).
+    // Circles: P with |P - C0| = r0 and |P - C1| = r1; selector 1 takes the
+    // solution clockwise of C0->C1 seen from C0, selector 0 the other.
+    static int IntersectCircles(plat::IUserInterface& ui, int selector, double& px, double& py,
+                                double r1, double x1, double y1, double r0, double x0, double y0);
+    // Line through A and B with the circle of radius r about C; selector 1
+    // takes the root of smaller x, selector 0 the larger.
+    static int IntersectLineCircle(plat::IUserInterface& ui, int selector, double& px, double& py,
+                                   double r, double cx, double cy, double ax, double ay, double bx,
+                                   double by);
+
+    // Oval diagram point of step i (also used by the animation).
+    OvalPoint OvalCurvePoint(int i) const;
+
+    // ---- files -------------------------------------------------------------
+
+    // Folder of results.txt and valve.bin: empty for the working directory,
+    // otherwise a path ending in '/'.
+    std::string WorkDir;
+    // The user's decimal separator for the angle text.
+    char DecimalSeparator = '.';
+
+    // ---- engine values (the record's; Mcrank holds the stroke, twice the
+    // main crank radius) --------------------------------------------------
+    shed::EngineName Name{};
+    double Conrod = 0, Mcrank = 0, Rcrank = 0, CrtoLt = 0, CrtoLtv = 0, CrtoLa = 0, CrtoLav = 0;
+    double TtoT = 0, Bset = 0, Radrod = 0, Larm = 0, Alink = 0, Dlink = 0, LetoDa = 0, PrVs = 0;
+    double Comb = 0, CombTop = 0, Slap = 0, Elap = 0, Port = 0;
+    std::int32_t ValveType = 0, RadiusRodType = 0;
+    double Susp = 0, Susploc = 0;
+
+    // ---- mid-gear values ---------------------------------------------------
+    double MidGearRodAngle = 0;     // alpha, radians
+    double MidGearArmAngle = 0;     // mu, radians, positive: arm below the weighshaft
+    double MidGearArmAngleDeg = 0;  // mu in degrees
+    double EccRodLength = 0;
+    double ReturnCrankAngle = 0;    // rho, radians
+    double ReturnCrankLength = 0;
+    int SuspensionSide = 0;
+    double MidArmEndX = 0, MidArmEndY = 0; // lifting-arm end in mid gear
+
+    // ---- sweep values ------------------------------------------------------
+    double ArmAngle = 0; // radians, relative to mid gear, positive downward
+    int Direction = 0;   // +1 or -1
+    int Step = 0;
+    double DieDeflection = 0;
+    double LinkAngle = 0, LinkMin = 0, LinkMax = 0; // radians, clockwise positive
+    double TravelCentre = 0;
+    double EventPos[EventCount] = {};
+    double EventPercent[EventCount] = {};
+    bool EventFound[EventCount] = {};
+    double TravelMax = 0, TravelMin = 0;
+    double LeadBack = 0, LeadFront = 0;
+    double PortOpeningBack = 0, PortOpeningFront = 0; // capped at Port
+
+    // ---- tables ------------------------------------------------------------
+    double X[TableRows][PointCount] = {}; // joint table
+    double Y[TableRows][PointCount] = {};
+    double PistonPos[TableRows] = {};     // displacement from mid-stroke
+    double Travel[TravelTableSize] = {};  // valve travel table (valve.bin)
+
+    // ---- oval diagram (world coordinates 0..1) ----------------------------
+    double OvalStroke = 0, OvalScale = 0; // stroke and 6 steam laps
+    double OvalLapHigh = 0, OvalLapLow = 0, OvalPortHigh = 0, OvalPortLow = 0;
+    OvalPoint OvalCurve[StepsPerRevolution] = {};
+
+    // ---- label texts -------------------------------------------------------
+    std::array<std::string, ResultLabelCount> LabelText;
+    const std::string& Text(ResultLabel label) const { return LabelText[static_cast<int>(label)]; }
+
+    // ---- sweep diagnostics -------------------------------------------------
+    // Passes of the valve iteration at each step of the last sweep.
+    int ValvePasses[StepsPerRevolution] = {};
+    // First step of the last sweep at which a construction found no point
+    // (-1: none) and which; first step that did not settle (-1: none).
+    int FirstUnassembledStep = -1;
+    Construction FirstUnassembledConstruction = Construction::None;
+    int FirstUnsettledStep = -1;
+
+    plat::IUserInterface& Ui() const { return ui_; }
+
+private:
+    void SetLabel(ResultLabel label, const std::string& text);
+    std::string F(double v) const; // the 4-significant-digit number format
+    void NoteMissing(Construction c);
+    void WriteResultsFile();
+    void WriteValveFile();
+
+    plat::IUserInterface& ui_;
+    IResultsView* view_;
+    bool inSweep_ = false;
+    bool tracking_ = false; // constructions of the current pass are being tracked
+    Construction passMissing_ = Construction::None;
+};
+
+// The warning texts, for the headless sweep and the tests.
+std::string UnassembledWarning(int step, Construction c);
+std::string UnsettledWarning(int step);
+
+} // namespace kestrow

@@ -1,0 +1,83 @@
+// Scans the lifting-arm angles of the sample engines (or of every engine of a
+// record file) and prints, for each angle, whether the gear assembles at
+// every crank step, the cut-offs and the leads: the figures used to design
+// the sample engines.
+//   kestrow_gear_range [wal_data.dat|-] [step_deg] [from_deg] [to_deg]
+#include "RecordingUi.h"
+#include "SampleEngines.h"
+#include "ValveGear.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::vector<shed::KestrowEngine> engines;
+    if (argc > 1 && std::string(argv[1]) != "-") {
+        std::FILE* f = std::fopen(argv[1], "rb");
+        if (!f) {
+            std::fprintf(stderr, "cannot read %s\n", argv[1]);
+            return 1;
+        }
+        std::uint8_t buf[216];
+        while (std::fread(buf, 1, 216, f) == 216) {
+            shed::KestrowEngine e;
+            e.Decode(buf);
+            engines.push_back(e);
+        }
+        std::fclose(f);
+    } else {
+        for (const auto& s : kestrow::SampleEngines())
+            engines.push_back(s.record);
+    }
+    const double step = argc > 2 ? std::stod(argv[2]) : 1.0;
+    // results.txt and valve.bin of the trial sweeps go to a scratch folder.
+    char scratch[] = "/tmp/kestrow_gear_range.XXXXXX";
+    if (!::mkdtemp(scratch)) {
+        std::fprintf(stderr, "cannot make a scratch folder\n");
+        return 1;
+    }
+    const std::string dir = scratch;
+
+    for (const auto& e : engines) {
+        std::printf("== %s\n", shed::NameText(e.Name).c_str());
+        std::printf("  angle  ok  CoF     CoB     AdmF    AdmB    ExF     ExB     CpF     CpB     LeadF   LeadB   PopF    PopB   maxPasses\n");
+        const double lo = argc > 3 ? std::stod(argv[3]) : -60, hi = argc > 4 ? std::stod(argv[4]) : 60;
+        for (double a = lo; a <= hi + 1e-9; a += step) {
+            plat::RecordingUi ui;
+            auto g = std::make_unique<kestrow::TValveGear>(ui);
+            g->WorkDir = dir;
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", a);
+            bool fault = false;
+            try {
+                g->LoadEngine(e);
+                g->RunSweep(text);
+            } catch (...) {
+                fault = true;
+            }
+            const bool ok = !fault && ui.shown.empty();
+            int maxPasses = 0;
+            for (int p : g->ValvePasses)
+                maxPasses = std::max(maxPasses, p);
+            if (fault) {
+                std::printf("%7.2f  fault\n", a);
+                continue;
+            }
+            std::printf("%7.2f  %-3s %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.3f %-7.3f %-7.3f %-7.3f %d\n", a,
+                        ok ? "yes" : "NO", g->EventPercent[2], g->EventPercent[6], g->EventPercent[1],
+                        g->EventPercent[5], g->EventPercent[3], g->EventPercent[7], g->EventPercent[0],
+                        g->EventPercent[4], g->LeadFront, g->LeadBack, g->PortOpeningFront,
+                        g->PortOpeningBack, maxPasses);
+        }
+    }
+    std::remove((dir + "/results.txt").c_str());
+    std::remove((dir + "/valve.bin").c_str());
+    ::rmdir(scratch);
+    return 0;
+}
