@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace prenmoor {
 
@@ -54,9 +57,51 @@ private:
     bool on_ = true;
 };
 
+// Keeps the boxes an end integrated on the second thread would show, to be
+// shown on the calling thread, in order, once the back end's turn is over.
+class DeferredUi : public plat::IUserInterface {
+public:
+    plat::Answer MessageBox(const std::string& text, const std::string& caption, plat::Buttons buttons) override
+    {
+        boxes_.push_back({Kind::Message, text, caption, buttons});
+        return plat::Answer::Ok;
+    }
+    void ErrorBox(const std::string& text) override { boxes_.push_back({Kind::Error, text, {}, plat::Buttons::Ok}); }
+    void MathErrorBox(const std::string& text) override
+    {
+        boxes_.push_back({Kind::Math, text, {}, plat::Buttons::Ok});
+    }
+    void Replay(plat::IUserInterface& ui) const
+    {
+        for (const Box& b : boxes_) {
+            if (b.kind == Kind::Message)
+                ui.MessageBox(b.text, b.caption, b.buttons);
+            else if (b.kind == Kind::Error)
+                ui.ErrorBox(b.text);
+            else
+                ui.MathErrorBox(b.text);
+        }
+    }
+
+private:
+    enum class Kind { Message, Error, Math };
+    struct Box {
+        Kind kind;
+        std::string text, caption;
+        plat::Buttons buttons;
+    };
+    std::vector<Box> boxes_;
+};
+
 } // namespace
 
-TPCalcUnit::TPCalcUnit(plat::IUserInterface& ui) : ui_(ui), display_(&NullDisplay()) {}
+// ===========================================================================
+// The calculator
+
+TPCalcUnit::TPCalcUnit(plat::IUserInterface& ui)
+    : ui_(ui), display_(&NullDisplay()), ends_{TCylinderEnd(*this, Front, ui), TCylinderEnd(*this, Back, ui)}
+{
+}
 
 void TPCalcUnit::SetDisplay(IPerformanceDisplay* display) { display_ = display != nullptr ? display : &NullDisplay(); }
 void TPCalcUnit::SetResultFiles(TResultFiles* files) { files_ = files; }
@@ -67,14 +112,15 @@ void TPCalcUnit::Text(const char* control, const std::string& text) { display_->
 
 std::string TPCalcUnit::Fmt(double v) const { return plat::FormatGeneral(v, 3, decimalSeparator_); }
 
-// ---------------------------------------------------------------------------
-// The run
-
 void TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed)
 {
     Evaluations = 0;
     GaveUpDegrees = 0;
     Iterations = 0;
+    for (TCylinderEnd& e : ends_) {
+        e.Evaluations = 0;
+        e.GaveUpDegrees = 0;
+    }
 
     ReadValveFile();
     PairEvents();
@@ -105,14 +151,7 @@ void TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed
                 r.Film = 0;
             }
 
-        for (int end : {Back, Front}) {
-            EndSel = end;
-            const TEndResult res = SimulateEnd(StartP[end], StartFilm[end]);
-            StartP[end] = res.P;
-            StartFilm[end] = res.Film;
-            Work[end] = res.Work;
-            Steam[end] = res.Steam;
-        }
+        SimulateBothEnds();
 
         AdmissionRatio = fp::Div(History[Front][359].Steam, History[Front][180].Steam);
         Wbar = (Work[Front] + Work[Back]) / 2;
@@ -126,6 +165,10 @@ void TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed
         }
         if (fp::Le(std::fabs(fp::Div(BackRatio - PrevBackRatio, BackRatio)), 0.001) && count >= 2)
             break;
+    }
+    for (const TCylinderEnd& e : ends_) {
+        Evaluations += e.Evaluations;
+        GaveUpDegrees += e.GaveUpDegrees;
     }
 
     BlastPsig = (BlastPressure - 0.1013) * 145;
@@ -152,6 +195,84 @@ void TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed
                            " crank degree(s) of this run could not be integrated within 10000 steps "
                            "and kept the state they started with; the figures may be inaccurate.",
                        "Warning !", plat::Buttons::Ok);
+}
+
+void TPCalcUnit::SimulateBothEnds()
+{
+    RevolutionConstants(); // the same for both ends
+    TEndResult res[2];
+    const auto store = [this, &res](int end) {
+        StartP[end] = res[end].P;
+        StartFilm[end] = res[end].Film;
+        Work[end] = res[end].Work;
+        Steam[end] = res[end].Steam;
+    };
+
+    if (!parallelEnds_) {
+        for (int end : {Back, Front}) {
+            EndSel = end;
+            ends_[end].SetUi(ui_);
+            res[end] = ends_[end].Simulate(StartP[end], StartFilm[end]);
+            FinishEnd(ends_[end]);
+            store(end);
+        }
+        return;
+    }
+
+    // The ends do not meet within a revolution: the front end goes to a
+    // second thread while this one does the back end. Whatever the front end
+    // would show waits until the back end has finished, as it would have if
+    // the back end had been done first.
+    DeferredUi frontUi;
+    std::exception_ptr frontError, backError;
+    ends_[Front].SetUi(frontUi);
+    ends_[Back].SetUi(ui_);
+    std::thread worker([&] {
+        try {
+            res[Front] = ends_[Front].Simulate(StartP[Front], StartFilm[Front]);
+        } catch (...) {
+            frontError = std::current_exception();
+        }
+    });
+    try {
+        res[Back] = ends_[Back].Simulate(StartP[Back], StartFilm[Back]);
+    } catch (...) {
+        backError = std::current_exception();
+    }
+    worker.join();
+    ends_[Front].SetUi(ui_);
+
+    EndSel = Back;
+    if (backError)
+        std::rethrow_exception(backError);
+    FinishEnd(ends_[Back]);
+    store(Back);
+    EndSel = Front;
+    frontUi.Replay(ui_);
+    if (frontError)
+        std::rethrow_exception(frontError);
+    FinishEnd(ends_[Front]);
+    store(Front);
+}
+
+void TPCalcUnit::FinishEnd(const TCylinderEnd& e)
+{
+    const bool inletMark = e.Inlet.Mark(InletSonic);
+    const bool exhaustMark = e.Exhaust.Mark(ExhaustSonic);
+    InletSonic = e.Inlet.FinalFlag(InletSonic);
+    ExhaustSonic = e.Exhaust.FinalFlag(ExhaustSonic);
+    Text("EdCrit", inletMark ? "Inlet port sonic" : "Inlet port sub-sonic");
+    Text("EdCret", exhaustMark ? "Exhaust port sonic" : "Exhaust port sub-sonic");
+}
+
+TEndResult TPCalcUnit::SimulateEnd(double pStart, double filmStart)
+{
+    RevolutionConstants();
+    TCylinderEnd& e = ends_[EndSel];
+    e.SetUi(ui_);
+    const TEndResult res = e.Simulate(pStart, filmStart);
+    FinishEnd(e);
+    return res;
 }
 
 void TPCalcUnit::ReadValveFile()
@@ -219,8 +340,7 @@ void TPCalcUnit::SetEngineInputs(const shed::PrenmoorEngine& e)
     Stroke = e.Stroke * InchToMetre;
     // The blast orifice belongs to a locomotive; a stationary engine exhausts
     // through an unrestricted orifice and never reads the blast coefficient.
-    Db = Loco != 0 ? fp::Sqrt(Cb(), ui_) * e.Db * InchToMetre : 0.0;
-    fp::Chk(Db);
+    Db = Loco != 0 ? fp::Chk(fp::Sqrt(Cb(), ui_) * e.Db * InchToMetre) : 0.0;
     Wdia = e.Wdia * InchToMetre;
     Pex = PsigToMPa(e.Pex);
     if (Loco != 0)
@@ -267,9 +387,6 @@ void TPCalcUnit::MakeBackTravel()
     BackTravel[181] = 0;
 }
 
-// ---------------------------------------------------------------------------
-// Flow
-
 void TPCalcUnit::RevolutionConstants()
 {
     const double kp = fp::Div(Perim * Cd * Lap * 4, Pi * (Dp * Dp));
@@ -290,48 +407,6 @@ void TPCalcUnit::RevolutionConstants()
     const double chi = Marks[Front].CutOff;
     const double wall = fp::Div((chi + Xicv) * 4 * Stroke, Dp) + 2;
     Kc = fp::Div(fp::Div(wall * fp::Div(0.68, Latent) * V0, Stroke), Omega);
-}
-
-double TPCalcUnit::InletFlowFunction(double p)
-{
-    if (N != rcN_) { // the critical ratio depends on the index only
-        inletRc_ = fp::Pow(fp::Div(2, N + 1), fp::Div(N, N - 1), ui_);
-        rcN_ = N;
-    }
-    const double rc = inletRc_;
-    double r;
-    if (fp::Ge(p, rc)) {
-        r = p;
-        InletSonic = 0;
-    } else {
-        r = rc;
-        InletSonic = 1;
-    }
-    const double e = fp::Div((fp::Pow(r, fp::Div(2, N), ui_) - fp::Pow(r, fp::Div(N + 1, N), ui_)) * 2, N - 1);
-    const double s = e >= 0 ? 1.0 : -1.0;
-    return fp::Div(s * std::sqrt(std::fabs(e)), p);
-}
-
-double TPCalcUnit::ExhaustFlowFunction(double p)
-{
-    if (M != rcM_) {
-        exhaustRc_ = fp::Pow(fp::Div(2, M + 1), fp::Div(M, M - 1), ui_);
-        rcM_ = M;
-    }
-    const double rc = exhaustRc_;
-    const double rb = fp::Div(BackRatio, p);
-    double r;
-    if (fp::Ge(rb, rc)) {
-        r = rb;
-        ExhaustSonic = 0;
-    } else {
-        r = rc;
-        ExhaustSonic = 1;
-    }
-    const double e =
-        fp::Div((fp::Pow(r, fp::Div(2, M), ui_) - fp::Pow(r, fp::Div(M + 1, M), ui_)) * 2 * M, N * (M - 1));
-    const double s = e >= 0 ? 1.0 : -1.0;
-    return s * std::sqrt(std::fabs(e)) * fp::Pow(p, fp::Div(N - 1, 2 * N), ui_);
 }
 
 double TPCalcUnit::BlastPipe()
@@ -356,218 +431,6 @@ double TPCalcUnit::BlastPipe()
     BackRatio = fp::Div(pb, P0);
     return pb;
 }
-
-// ---------------------------------------------------------------------------
-// Cylinder end
-
-void TPCalcUnit::PistonPosition(double theta, double& x, double& dx)
-{
-    const double s = std::sin(theta);
-    const double c = std::cos(theta);
-    const double r = fp::Sqrt(CS * CS - s * s / 4, ui_);
-    const double sc = fp::Div(s * c, 4 * r);
-    if (EndSel == Front) {
-        x = (CS + 0.5) - r - 0.5 * c;
-        dx = sc + 0.5 * s;
-    } else {
-        x = r + (0.5 - CS) - 0.5 * c;
-        dx = 0.5 * s - sc;
-    }
-}
-
-void TPCalcUnit::PortOpenings(double theta, double& as, double& ae)
-{
-    const double u = theta * 90 / Pi;
-    int i = static_cast<int>(u);
-    if (i < 0)
-        i = 0; // never below the first value or past the last interval
-    if (i > 180)
-        i = 180;
-    const double f = u - i;
-    const double* table = EndSel == Front ? Travel : BackTravel;
-    const double t = table[i] + f * (table[i + 1] - table[i]);
-    const double cap = fp::Div(Pw, Lap);
-    as = fp::Div(t - Lap, Lap);
-    if (fp::Gt(as, cap))
-        as = cap;
-    ae = fp::Div(-(t + Lex), Lap);
-    if (fp::Gt(ae, cap))
-        ae = cap;
-}
-
-void TPCalcUnit::StepCondensation(double p, double film)
-{
-    const double pbar = p * P0 * 10;
-    const double ts = 104.87 * fp::Pow(0.94911, fp::Div(1, pbar), ui_) * fp::Pow(pbar, 0.23647, ui_);
-    DelT = ts - Tcover();
-    Qc = fp::Div(Kc * DelT, fp::Pow(p, fp::Div(1, N), ui_));
-    if (fp::Lt(film, 0))
-        Qc = 0;
-    Gf = fp::Div(fp::Div(0.68, Latent) * 0.001 * DelT, Omega);
-}
-
-void TPCalcUnit::CylinderDerivatives(double theta, const double* y, double* dydx)
-{
-    ++Evaluations;
-    double x, dx, as, ae;
-    PistonPosition(theta, x, dx);
-    PortOpenings(theta, as, ae);
-    const double p = y[0];
-    const double film = y[3];
-    const double sink = fp::Div(Qc, film + 1e-6);
-    const double vol = Xicv + x;
-    if (ae > 0) {
-        const double q = ExhaustFlowFunction(p) * Kf * InvPi * ae;
-        dydx[0] = fp::Div(-(q + dx + sink) * M * p, vol);
-        dydx[2] = 0;
-    } else if (as > 0) {
-        const double q = InletFlowFunction(p) * Kf * InvPi * as;
-        dydx[0] = fp::Div((q - dx - sink) * N * p, vol);
-        dydx[2] = fp::Chk(q * p);
-    } else {
-        dydx[0] = fp::Div((-dx - sink) * N * p, vol);
-        dydx[2] = 0;
-    }
-    dydx[1] = p * dx;
-    if (fp::Ge(film, 0) || DelT > 0)
-        dydx[3] = fp::Div(Gf, film + 1e-6);
-    else
-        dydx[3] = 0;
-}
-
-TEndResult TPCalcUnit::SimulateEnd(double pStart, double filmStart)
-{
-    RevolutionConstants();
-    THistoryRecord* hist = History[EndSel];
-
-    double y[NVar] = {pStart, 0, 1.0, filmStart};
-    double theta = 0;
-    const double dTheta = StepAngle;
-    hist[0].X = 0;
-    hist[0].P = pStart;
-    hist[0].Steam = 0;
-    hist[0].Film = 0;
-    hist[0].Cond = 0;
-    hist[0].DelT = 0;
-    bool inletMark = false;
-    bool exhaustMark = false;
-
-    for (int k = 1; k <= 360; ++k) {
-        CrankStep = k;
-        StepCondensation(y[0], y[3]);
-        hist[k].DelT = DelT;
-        hist[k].Cond = Qc;
-        if (!Integrate(y, theta, theta + dTheta, 1e-7, 0.01, 0))
-            ++GaveUpDegrees;
-        double x, dx;
-        PistonPosition(theta + dTheta, x, dx);
-        hist[k].X = x;
-        hist[k].P = y[0];
-        hist[k].Steam = y[2] - 1;
-        hist[k].Film = y[3];
-        theta = theta + dTheta;
-        if (InletSonic != 0)
-            inletMark = true;
-        if (ExhaustSonic != 0)
-            exhaustMark = true;
-    }
-
-    Text("EdCrit", inletMark ? "Inlet port sonic" : "Inlet port sub-sonic");
-    Text("EdCret", exhaustMark ? "Exhaust port sonic" : "Exhaust port sub-sonic");
-    FinalP = y[0];
-    FinalFilm = y[3];
-    return {y[0], y[3], y[1], y[2] - 1};
-}
-
-// ---------------------------------------------------------------------------
-// Integrator: classical step doubling with local extrapolation.
-
-bool TPCalcUnit::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1, double hmin)
-{
-    (void)hmin; // the least step is not enforced
-    double y[NVar], dydx[NVar], scale[NVar];
-    for (int i = 0; i < NVar; ++i)
-        y[i] = ystart[i];
-    double theta = theta1;
-    double h = theta2 - theta1 >= 0 ? std::fabs(h1) : -std::fabs(h1);
-    for (int n = 0; n < 10000; ++n) {
-        CylinderDerivatives(theta, y, dydx);
-        for (int i = 0; i < NVar; ++i)
-            scale[i] = std::fabs(y[i]) + std::fabs(dydx[i] * h) + 1e-30;
-        if (fp::Gt((theta + h - theta2) * (theta + h - theta1), 0))
-            h = theta2 - theta;
-        double hdid, hnext;
-        AdaptiveStep(y, dydx, theta, h, tolerance, scale, hdid, hnext);
-        if (fp::Ge((theta - theta2) * (theta2 - theta1), 0)) {
-            for (int i = 0; i < NVar; ++i)
-                ystart[i] = y[i];
-            return true;
-        }
-        h = hnext;
-    }
-    return false;
-}
-
-void TPCalcUnit::AdaptiveStep(double* y, double* dydx, double& theta, double htry, double tolerance,
-                              const double* scale, double& hdid, double& hnext)
-{
-    const double thetaSav = theta;
-    double ysav[NVar], dysav[NVar], ytemp[NVar];
-    for (int i = 0; i < NVar; ++i) {
-        ysav[i] = y[i];
-        dysav[i] = dydx[i];
-    }
-    double h = htry;
-    for (;;) {
-        const double hh = 0.5 * h;
-        Rk4Step(ysav, dysav, thetaSav, hh, ytemp);
-        theta = thetaSav + hh;
-        CylinderDerivatives(theta, ytemp, dydx);
-        Rk4Step(ytemp, dydx, theta, hh, y);
-        theta = thetaSav + h;
-        Rk4Step(ysav, dysav, thetaSav, h, ytemp);
-        double errmax = 0;
-        for (int i = 0; i < NVar; ++i) {
-            ytemp[i] = y[i] - ytemp[i];
-            const double temp = std::fabs(fp::Div(ytemp[i], scale[i]));
-            if (fp::Lt(errmax, temp))
-                errmax = temp;
-        }
-        errmax = fp::Div(errmax, tolerance);
-        if (fp::Le(errmax, 1.0)) {
-            hdid = h;
-            hnext = errmax > 0.0006 ? 0.9 * h * fp::Pow(errmax, -0.2, ui_) : 4 * h;
-            break;
-        }
-        h = 0.9 * h * fp::Pow(errmax, -0.25, ui_);
-    }
-    for (int i = 0; i < NVar; ++i)
-        y[i] = fp::Chk(y[i] + ytemp[i] * 0.06666666);
-}
-
-void TPCalcUnit::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
-{
-    double dym[NVar], dyt[NVar], yt[NVar];
-    const double hh = h * 0.5;
-    const double h6 = h / 6;
-    const double xh = theta + hh;
-    for (int i = 0; i < NVar; ++i)
-        yt[i] = y[i] + hh * dydx[i];
-    CylinderDerivatives(xh, yt, dyt);
-    for (int i = 0; i < NVar; ++i)
-        yt[i] = y[i] + hh * dyt[i];
-    CylinderDerivatives(xh, yt, dym);
-    for (int i = 0; i < NVar; ++i) {
-        yt[i] = y[i] + h * dym[i];
-        dym[i] += dyt[i];
-    }
-    CylinderDerivatives(theta + h, yt, dyt);
-    for (int i = 0; i < NVar; ++i)
-        yout[i] = y[i] + h6 * (dydx[i] + dyt[i] + 2 * dym[i]);
-}
-
-// ---------------------------------------------------------------------------
-// Display, files, plots
 
 void TPCalcUnit::ShowFigures()
 {
@@ -637,6 +500,313 @@ void TPCalcUnit::DrawIndicatorCard()
     display_->DrawIndicatorCard(card);
     display_->SetValvePlot(valve);
     display_->SetFilmPlot(film);
+}
+
+// ===========================================================================
+// One cylinder end
+
+namespace {
+
+// fp::Pow for the inner loop: the same checks and the same result, without a
+// call for the common case of a positive base.
+inline double Pow(double x, double y, plat::IUserInterface& ui)
+{
+    if (x > 0 && std::isfinite(y)) [[likely]]
+        return fp::Chk(std::pow(x, y));
+    return fp::Pow(x, y, ui);
+}
+
+} // namespace
+
+TCylinderEnd::TCylinderEnd(TPCalcUnit& calc, int end, plat::IUserInterface& ui)
+    : c_(calc), end_(end), ui_(&ui), hist_(calc.History[end])
+{
+}
+
+void TCylinderEnd::PistonPosition(double theta, double& x, double& dx) const
+{
+    const double s = std::sin(theta);
+    const double c = std::cos(theta);
+    const double l = c_.CS;
+    const double r = fp::Sqrt(l * l - s * s / 4, *ui_);
+    const double sc = fp::Div(s * c, 4 * r);
+    if (end_ == TPCalcUnit::Front) {
+        x = (l + 0.5) - r - 0.5 * c;
+        dx = sc + 0.5 * s;
+    } else {
+        x = r + (0.5 - l) - 0.5 * c;
+        dx = 0.5 * s - sc;
+    }
+}
+
+void TCylinderEnd::PortOpenings(double theta, double& as, double& ae) const
+{
+    const double u = theta * 90 / Pi;
+    int i = static_cast<int>(u);
+    if (i < 0)
+        i = 0; // never below the first value or past the last interval
+    if (i > 180)
+        i = 180;
+    const double f = u - i;
+    const double* table = end_ == TPCalcUnit::Front ? c_.Travel : c_.BackTravel;
+    const double t = table[i] + f * (table[i + 1] - table[i]);
+    const double cap = fp::Div(c_.Pw, c_.Lap);
+    as = fp::Div(t - c_.Lap, c_.Lap);
+    if (fp::Gt(as, cap))
+        as = cap;
+    ae = fp::Div(-(t + c_.Lex), c_.Lap);
+    if (fp::Gt(ae, cap))
+        ae = cap;
+}
+
+// The terms of the flow functions that depend on the indices alone, made
+// afresh whenever an index changes. Each is the same expression the flow
+// functions would evaluate, so keeping it changes no figure.
+void TCylinderEnd::IndexTerms()
+{
+    const double n = c_.N, m = c_.M;
+    if (n == idxN_ && m == idxM_)
+        return;
+    idxN_ = idxM_ = fp::NaN; // half-made terms are never used
+    inlet_.rc = Pow(fp::Div(2, n + 1), fp::Div(n, n - 1), *ui_);
+    inlet_.e1 = fp::Div(2, n);
+    inlet_.e2 = fp::Div(n + 1, n);
+    inlet_.eCrit = fp::Div((Pow(inlet_.rc, inlet_.e1, *ui_) - Pow(inlet_.rc, inlet_.e2, *ui_)) * 2, n - 1);
+    exhaust_.rc = Pow(fp::Div(2, m + 1), fp::Div(m, m - 1), *ui_);
+    exhaust_.e1 = fp::Div(2, m);
+    exhaust_.e2 = fp::Div(m + 1, m);
+    exhaustDen_ = n * (m - 1);
+    exhaust_.eCrit = fp::Div(
+        (Pow(exhaust_.rc, exhaust_.e1, *ui_) - Pow(exhaust_.rc, exhaust_.e2, *ui_)) * 2 * m, exhaustDen_);
+    exhaustPExp_ = fp::Div(n - 1, 2 * n);
+    idxN_ = n;
+    idxM_ = m;
+}
+
+double TCylinderEnd::InletFlowFunction(double p)
+{
+    IndexTerms();
+    const double n = c_.N;
+    double e;
+    if (fp::Ge(p, inlet_.rc)) {
+        Inlet.flag = 0;
+        e = fp::Div((Pow(p, inlet_.e1, *ui_) - Pow(p, inlet_.e2, *ui_)) * 2, n - 1);
+    } else {
+        Inlet.flag = 1; // choked: the flow function at the critical ratio
+        e = inlet_.eCrit;
+    }
+    Inlet.evaluated = true;
+    const double s = e >= 0 ? 1.0 : -1.0;
+    return fp::Div(s * std::sqrt(std::fabs(e)), p);
+}
+
+double TCylinderEnd::ExhaustFlowFunction(double p)
+{
+    IndexTerms();
+    const double m = c_.M;
+    const double rb = fp::Div(c_.BackRatio, p);
+    double e;
+    if (fp::Ge(rb, exhaust_.rc)) {
+        Exhaust.flag = 0;
+        e = fp::Div((Pow(rb, exhaust_.e1, *ui_) - Pow(rb, exhaust_.e2, *ui_)) * 2 * m, exhaustDen_);
+    } else {
+        Exhaust.flag = 1;
+        e = exhaust_.eCrit;
+    }
+    Exhaust.evaluated = true;
+    const double s = e >= 0 ? 1.0 : -1.0;
+    return s * std::sqrt(std::fabs(e)) * Pow(p, exhaustPExp_, *ui_);
+}
+
+void TCylinderEnd::StepCondensation(double p, double film)
+{
+    const double pbar = p * c_.P0 * 10;
+    const double ts = 104.87 * Pow(0.94911, fp::Div(1, pbar), *ui_) * Pow(pbar, 0.23647, *ui_);
+    DelT = ts - c_.Tcover();
+    Qc = fp::Div(c_.Kc * DelT, Pow(p, fp::Div(1, c_.N), *ui_));
+    if (fp::Lt(film, 0))
+        Qc = 0;
+    Gf = fp::Div(fp::Div(0.68, c_.Latent) * 0.001 * DelT, c_.Omega);
+}
+
+// The integrator meets most crank angles several times within a sub-step
+// (the stages of the half and full steps share their angles), so the piston
+// and port values of the latest angles are kept.
+const TCylinderEnd::TAngleTerms& TCylinderEnd::AngleTerms(double theta)
+{
+    // Newest first: a repeated angle is nearly always one of the last few.
+    for (int k = 1; k <= AngleCacheSize; ++k) {
+        const TAngleTerms& t = angleCache_[(angleNext_ + AngleCacheSize - k) % AngleCacheSize];
+        if (t.valid && t.theta == theta)
+            return t;
+    }
+    TAngleTerms& t = angleCache_[angleNext_];
+    angleNext_ = (angleNext_ + 1) % AngleCacheSize;
+    t.valid = false;
+    PistonPosition(theta, t.x, t.dx);
+    PortOpenings(theta, t.as, t.ae);
+    t.theta = theta;
+    t.valid = true;
+    return t;
+}
+
+void TCylinderEnd::ForgetAngleTerms()
+{
+    for (TAngleTerms& t : angleCache_)
+        t.valid = false;
+}
+
+void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
+{
+    ++Evaluations;
+    const TAngleTerms& at = AngleTerms(theta);
+    const double x = at.x, dx = at.dx, as = at.as, ae = at.ae;
+    const double p = y[0];
+    const double film = y[3];
+    const double sink = fp::Div(Qc, film + 1e-6);
+    const double vol = c_.Xicv + x;
+    if (ae > 0) {
+        const double q = ExhaustFlowFunction(p) * c_.Kf * InvPi * ae;
+        dydx[0] = fp::Div(-(q + dx + sink) * c_.M * p, vol);
+        dydx[2] = 0;
+    } else if (as > 0) {
+        const double q = InletFlowFunction(p) * c_.Kf * InvPi * as;
+        dydx[0] = fp::Div((q - dx - sink) * c_.N * p, vol);
+        dydx[2] = fp::Chk(q * p);
+    } else {
+        dydx[0] = fp::Div((-dx - sink) * c_.N * p, vol);
+        dydx[2] = 0;
+    }
+    dydx[1] = p * dx;
+    if (fp::Ge(film, 0) || DelT > 0)
+        dydx[3] = fp::Div(Gf, film + 1e-6);
+    else
+        dydx[3] = 0;
+}
+
+TEndResult TCylinderEnd::Simulate(double pStart, double filmStart)
+{
+    ForgetAngleTerms(); // the valve travel or the dimensions may have changed
+    THistoryRecord* hist = hist_;
+
+    double y[NVar] = {pStart, 0, 1.0, filmStart};
+    double theta = 0;
+    const double dTheta = StepAngle;
+    hist[0] = THistoryRecord{0, pStart, 0, 0, 0, 0};
+    Inlet = TSonicTrack{};
+    Exhaust = TSonicTrack{};
+    const auto track = [](TSonicTrack& t) {
+        if (!t.evaluated)
+            t.inheritedSeen = true;
+        else if (t.flag != 0)
+            t.ownMark = true;
+    };
+
+    for (int k = 1; k <= 360; ++k) {
+        CrankStep = k;
+        StepCondensation(y[0], y[3]);
+        hist[k].DelT = DelT;
+        hist[k].Cond = Qc;
+        if (!Integrate(y, theta, theta + dTheta, 1e-7, 0.01, 0))
+            ++GaveUpDegrees;
+        double x, dx;
+        PistonPosition(theta + dTheta, x, dx);
+        hist[k].X = x;
+        hist[k].P = y[0];
+        hist[k].Steam = y[2] - 1;
+        hist[k].Film = y[3];
+        theta = theta + dTheta;
+        track(Inlet);
+        track(Exhaust);
+    }
+    return {y[0], y[3], y[1], y[2] - 1};
+}
+
+// ---------------------------------------------------------------------------
+// Integrator: classical step doubling with local extrapolation.
+
+bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1, double hmin)
+{
+    (void)hmin; // the least step is not enforced
+    double y[NVar], dydx[NVar], scale[NVar];
+    for (int i = 0; i < NVar; ++i)
+        y[i] = ystart[i];
+    double theta = theta1;
+    double h = theta2 - theta1 >= 0 ? std::fabs(h1) : -std::fabs(h1);
+    for (int n = 0; n < 10000; ++n) {
+        CylinderDerivatives(theta, y, dydx);
+        for (int i = 0; i < NVar; ++i)
+            scale[i] = std::fabs(y[i]) + std::fabs(dydx[i] * h) + 1e-30;
+        if (fp::Gt((theta + h - theta2) * (theta + h - theta1), 0))
+            h = theta2 - theta;
+        double hdid, hnext;
+        AdaptiveStep(y, dydx, theta, h, tolerance, scale, hdid, hnext);
+        if (fp::Ge((theta - theta2) * (theta2 - theta1), 0)) {
+            for (int i = 0; i < NVar; ++i)
+                ystart[i] = y[i];
+            return true;
+        }
+        h = hnext;
+    }
+    return false;
+}
+
+void TCylinderEnd::AdaptiveStep(double* y, double* dydx, double& theta, double htry, double tolerance,
+                                const double* scale, double& hdid, double& hnext)
+{
+    const double thetaSav = theta;
+    double ysav[NVar], dysav[NVar], ytemp[NVar];
+    for (int i = 0; i < NVar; ++i) {
+        ysav[i] = y[i];
+        dysav[i] = dydx[i];
+    }
+    double h = htry;
+    for (;;) {
+        const double hh = 0.5 * h;
+        Rk4Step(ysav, dysav, thetaSav, hh, ytemp);
+        theta = thetaSav + hh;
+        CylinderDerivatives(theta, ytemp, dydx);
+        Rk4Step(ytemp, dydx, theta, hh, y);
+        theta = thetaSav + h;
+        Rk4Step(ysav, dysav, thetaSav, h, ytemp);
+        double errmax = 0;
+        for (int i = 0; i < NVar; ++i) {
+            ytemp[i] = y[i] - ytemp[i];
+            const double temp = std::fabs(fp::Div(ytemp[i], scale[i]));
+            if (fp::Lt(errmax, temp))
+                errmax = temp;
+        }
+        errmax = fp::Div(errmax, tolerance);
+        if (fp::Le(errmax, 1.0)) {
+            hdid = h;
+            hnext = errmax > 0.0006 ? 0.9 * h * Pow(errmax, -0.2, *ui_) : 4 * h;
+            break;
+        }
+        h = 0.9 * h * Pow(errmax, -0.25, *ui_);
+    }
+    for (int i = 0; i < NVar; ++i)
+        y[i] = fp::Chk(y[i] + ytemp[i] * 0.06666666);
+}
+
+void TCylinderEnd::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
+{
+    double dym[NVar], dyt[NVar], yt[NVar];
+    const double hh = h * 0.5;
+    const double h6 = h / 6;
+    const double xh = theta + hh;
+    for (int i = 0; i < NVar; ++i)
+        yt[i] = y[i] + hh * dydx[i];
+    CylinderDerivatives(xh, yt, dyt);
+    for (int i = 0; i < NVar; ++i)
+        yt[i] = y[i] + hh * dyt[i];
+    CylinderDerivatives(xh, yt, dym);
+    for (int i = 0; i < NVar; ++i) {
+        yt[i] = y[i] + h * dym[i];
+        dym[i] += dyt[i];
+    }
+    CylinderDerivatives(theta + h, yt, dyt);
+    for (int i = 0; i < NVar; ++i)
+        yout[i] = y[i] + h6 * (dydx[i] + dyt[i] + 2 * dym[i]);
 }
 
 } // namespace prenmoor

@@ -7,8 +7,9 @@
 //
 // Units inside: metres, MPa absolute, degrees C, kJ/kg, m3/kg, radians; pi is
 // taken as 3.14159. The equations are evaluated exactly as written, constant
-// for constant and in the written order, so that the figures agree with any
-// other careful evaluation of them to about 1e-9.
+// for constant and in the written order: the adaptive integrator's step
+// choices react to the last bit of every derivative, so any other arrangement
+// of the arithmetic moves the figures by far more than rounding.
 //
 // Floating-point faults (fp::Div, fp::Pow, ...) abandon the run with a
 // plat::EMathError; the valve file, the steam table and the iteration limit
@@ -28,6 +29,8 @@
 #include <string>
 
 namespace prenmoor {
+
+class TPCalcUnit;
 
 // The values the engine-definition form keeps beside the engine record.
 struct TFormValues {
@@ -57,8 +60,105 @@ struct TEndResult {
 // Which end the first valve-travel value's dead centre belongs to: that end
 // is simulated as the front end. Inside admission: the front end of the
 // cylinder; outside admission: the back end, whose valve events are then the
-// ones this calculator pairs with it (see PairEvents).
+// ones this calculator pairs with it (see TPCalcUnit::PairEvents).
 enum class TAdmission { Inside, Outside };
+
+// The sonic flag of a flow function as one end's revolution sees it. The flag
+// is the calculator's and keeps its value between evaluations, also from one
+// end's revolution into the next one's; an end that has not yet evaluated the
+// function in its revolution sees the value the previous revolution left.
+struct TSonicTrack {
+    int flag = 0;           // the latest evaluation's outcome (once evaluated)
+    bool evaluated = false; // evaluated in this revolution
+    bool ownMark = false;   // set after a crank step, from this revolution's own evaluations
+    bool inheritedSeen = false; // a crank step ended before the first evaluation
+
+    // The mark of the revolution and the flag it leaves, given the flag it began with.
+    bool Mark(int inherited) const { return ownMark || (inheritedSeen && inherited != 0); }
+    int FinalFlag(int inherited) const { return evaluated ? flag : inherited; }
+};
+
+// The model of one cylinder end over a revolution: piston and port motion,
+// the flows, the condensation terms, the four equations and their adaptive
+// integrator. It reads the engine, chest steam and run constants of its
+// calculator, which stay unchanged while an end is integrated, and keeps
+// everything that changes during the revolution itself, so the two ends of
+// an iteration can be integrated at the same time.
+class TCylinderEnd {
+public:
+    static constexpr int NVar = 4; // P, W, admitted steam + 1, film
+
+    // The end `end` of `calc`, whose history table it fills; domain errors
+    // go to `ui` until SetUi says otherwise.
+    TCylinderEnd(TPCalcUnit& calc, int end, plat::IUserInterface& ui);
+
+    int End() const { return end_; }
+    // Where domain errors (sqrt, pow) are shown.
+    void SetUi(plat::IUserInterface& ui) { ui_ = &ui; }
+
+    // One revolution from the starting pressure ratio and film thickness,
+    // filling the end's history table.
+    TEndResult Simulate(double pStart, double filmStart);
+
+    void PistonPosition(double theta, double& x, double& dx) const;
+    void PortOpenings(double theta, double& as, double& ae) const;
+    void CylinderDerivatives(double theta, const double* y, double* dydx);
+    double InletFlowFunction(double p);
+    double ExhaustFlowFunction(double p);
+    // Saturation temperature, wall temperature difference, condensation and
+    // film-growth terms for the pressure ratio and film at the start of a
+    // crank step.
+    void StepCondensation(double p, double film);
+
+    // Adaptive integration of the state from theta1 to theta2. Returns false
+    // (state untouched) when 10000 sub-steps do not reach theta2.
+    bool Integrate(double* y, double theta1, double theta2, double tolerance, double h1, double hmin);
+    void AdaptiveStep(double* y, double* dydx, double& theta, double htry, double tolerance,
+                      const double* scale, double& hdid, double& hnext);
+    void Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout);
+
+    // Per crank step.
+    int CrankStep = 0;
+    double DelT = 0; // wall temperature difference, K
+    double Qc = 0;   // condensation term
+    double Gf = 0;   // film-growth term
+    // Sonic flags as this revolution saw them.
+    TSonicTrack Inlet, Exhaust;
+    // Counts of this end since the run began.
+    std::uint64_t Evaluations = 0;
+    int GaveUpDegrees = 0;
+
+    // Forgets the piston and port values kept for recent angles (after the
+    // valve travel or the dimensions change).
+    void ForgetAngleTerms();
+
+private:
+    struct TAngleTerms {
+        bool valid = false;
+        double theta = 0, x = 0, dx = 0, as = 0, ae = 0;
+    };
+    struct TFlowTerms {
+        double rc = 0;    // critical pressure ratio
+        double e1 = 0;    // exponents of the flow function
+        double e2 = 0;
+        double eCrit = 0; // flow-function bracket at the critical ratio
+    };
+    static constexpr int AngleCacheSize = 8;
+
+    const TAngleTerms& AngleTerms(double theta);
+    void IndexTerms();
+
+    const TPCalcUnit& c_;
+    int end_;
+    plat::IUserInterface* ui_;
+    THistoryRecord* hist_;
+    TAngleTerms angleCache_[AngleCacheSize];
+    int angleNext_ = 0;
+    TFlowTerms inlet_, exhaust_;
+    double exhaustDen_ = 0, exhaustPExp_ = 0;
+    double idxN_ = std::numeric_limits<double>::quiet_NaN();
+    double idxM_ = std::numeric_limits<double>::quiet_NaN();
+};
 
 class TPCalcUnit {
 public:
@@ -67,7 +167,6 @@ public:
     static constexpr int HistoryRows = 361;
     static constexpr int ValveValues = 195;
     static constexpr int TravelValues = 182;
-    static constexpr int NVar = 4; // P, W, admitted steam + 1, film
 
     explicit TPCalcUnit(plat::IUserInterface& ui);
     TPCalcUnit(const TPCalcUnit&) = delete;
@@ -81,6 +180,9 @@ public:
     void SetFolder(const std::string& folder);      // where valve.bin and BINPSTM.BIN lie
     void SetDecimalSeparator(char sep) { decimalSeparator_ = sep; }
     void SetAdmission(TAdmission a) { admission_ = a; }
+    // The two ends of an iteration on two threads (the default) or one after
+    // the other; the figures are the same either way.
+    void SetParallelEnds(bool parallel) { parallelEnds_ = parallel; }
 
     // --- the run ----------------------------------------------------------
     // One performance run of `engine` at `speed` (mph for a locomotive, rpm
@@ -94,29 +196,19 @@ public:
     void ShowRunHeader();
     void ChestSteamState();
     void MakeBackTravel();
+    // The constants of a revolution: port-flow constant, atmospheric ratio,
+    // crank angular speed, latent heat, condensation constant.
     void RevolutionConstants();
+    // One revolution of the end in EndSel (constants made first), with its
+    // port texts on the display.
     TEndResult SimulateEnd(double pStart, double filmStart);
     double BlastPipe();
     void ShowFigures();
     void WriteResultRows();
     void DrawIndicatorCard();
 
-    // --- the cylinder-end model -----------------------------------------------
-    void PistonPosition(double theta, double& x, double& dx);
-    void PortOpenings(double theta, double& as, double& ae);
-    void CylinderDerivatives(double theta, const double* y, double* dydx);
-    double InletFlowFunction(double p);
-    double ExhaustFlowFunction(double p);
-    // Saturation temperature, wall temperature difference, condensation and
-    // film-growth terms for the pressure ratio at the start of a crank step.
-    void StepCondensation(double p, double film);
-
-    // Adaptive integration of the state from theta1 to theta2. Returns false
-    // (state untouched) when 10000 sub-steps do not reach theta2.
-    bool Integrate(double* y, double theta1, double theta2, double tolerance, double h1, double hmin);
-    void AdaptiveStep(double* y, double* dydx, double& theta, double htry, double tolerance,
-                      const double* scale, double& hdid, double& hnext);
-    void Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout);
+    TCylinderEnd& EndModel(int end) { return ends_[end]; }
+    double Tcover() const { return form_ != nullptr ? form_->Tcover : 0.0; }
 
     // --- fields -------------------------------------------------------------
     // engine
@@ -136,8 +228,7 @@ public:
     double Pex = 0;  // exhaust pressure, MPa abs
     // run
     int EndSel = 0;
-    int InletSonic = 0, ExhaustSonic = 0;
-    int CrankStep = 0;
+    int InletSonic = 0, ExhaustSonic = 0; // flags left by the latest flow-function evaluations
     double BackRatio = 0;  // back pressure / p0
     double Kf = 0;         // port-flow constant
     double Kc = 0;         // condensation constant
@@ -147,16 +238,12 @@ public:
     double H0 = 0, Tsat = 0, V0 = 0, Hf = 0;
     // per end (index: end selector)
     double StartP[2] = {};
-    double FinalP = 0;
     double Work[2] = {};
     double Steam[2] = {};
     double PrevBackRatio = 0;
     double StartFilm[2] = {};
-    double FinalFilm = 0;
-    // per step
-    double DelT = 0;
-    double Omega = 0; // crank angular speed, rad/s
-    double Qc = 0, Latent = 0, Gf = 0;
+    double Omega = 0;  // crank angular speed, rad/s
+    double Latent = 0; // J/kg
     // valve
     double Travel[ValveValues] = {};
     double BackTravel[TravelValues] = {};
@@ -176,17 +263,21 @@ public:
     double AdmissionRatio = 0;
     double TcoverRun = 0;
     int Iterations = 0;
-    int GaveUpDegrees = 0;        // crank degrees whose integration gave up, this run
+    int GaveUpDegrees = 0;         // crank degrees whose integration gave up, this run
     std::uint64_t Evaluations = 0; // calls of CylinderDerivatives, this run
     std::string EngineName;
     SteamState ChestState;
     THistoryRecord History[2][HistoryRows];
 
 private:
-    double Tcover() const { return form_ != nullptr ? form_->Tcover : 0.0; }
     double Cb() const { return form_ != nullptr ? form_->Cb : 0.0; }
     void Text(const char* control, const std::string& text);
     std::string Fmt(double v) const;
+    // Both ends of one outer iteration, back then front as far as anything
+    // outside the ends can tell.
+    void SimulateBothEnds();
+    // The flags an end's revolution leaves and the port texts it shows.
+    void FinishEnd(const TCylinderEnd& e);
 
     plat::IUserInterface& ui_;
     IPerformanceDisplay* display_;
@@ -195,11 +286,8 @@ private:
     std::string folder_;
     char decimalSeparator_ = '.';
     TAdmission admission_ = TAdmission::Inside;
-
-    // critical pressure ratios of the flow functions, for the indices they were made for
-    double inletRc_ = 0, exhaustRc_ = 0;
-    double rcN_ = std::numeric_limits<double>::quiet_NaN();
-    double rcM_ = std::numeric_limits<double>::quiet_NaN();
+    bool parallelEnds_ = true;
+    TCylinderEnd ends_[2];
 };
 
 } // namespace prenmoor
