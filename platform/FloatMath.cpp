@@ -14,22 +14,22 @@ double DomainError(plat::IUserInterface& ui, const char* function)
     return NaN;
 }
 
-double Pow(double x, double y, plat::IUserInterface& ui)
+double Pow(double x, double y, plat::IUserInterface&)
 {
     ChkOrdered(x, y);
     if (x < 0.0 && std::trunc(y) != y)
-        return DomainError(ui, "pow");
+        RaiseInvalid(); // no real result
     if (x == 0.0 && y < 0.0)
         RaiseZeroDivide();
     return Chk(std::pow(x, y));
 }
 
-double Log(double x, plat::IUserInterface& ui)
+double Log(double x, plat::IUserInterface&)
 {
     if (std::isnan(x))
         RaiseInvalid();
     if (x < 0.0)
-        return DomainError(ui, "log");
+        RaiseInvalid();
     if (x == 0.0)
         RaiseZeroDivide();
     return Chk(std::log(x));

@@ -84,10 +84,11 @@ inline double ArcCos(double x, plat::IUserInterface& ui)
     return std::acos(x);
 }
 
-// exp, pow and log with the same treatment: a negative base with a fractional
-// exponent, or the logarithm of a negative number, is a domain error; an
-// infinite result is an overflow (zero to a negative power, log of zero: a
-// division by zero).
+// exp, pow and log: a negative base with a fractional exponent, or the
+// logarithm of a negative number, has no real result and is an invalid
+// operation straight away (only the three functions above show the
+// math-error box); an infinite result is an overflow; zero to a negative
+// power and the logarithm of zero are divisions by zero.
 inline double Exp(double x) { return Chk(std::exp(Chk(x))); }
 double Pow(double x, double y, plat::IUserInterface& ui);
 double Log(double x, plat::IUserInterface& ui);

@@ -49,10 +49,7 @@ TEST(FloatFaults, DomainErrorsShowTheMathBoxAndYieldNaN)
     EXPECT_TRUE(std::isnan(fp::Sqrt(-1.0, ui)));
     EXPECT_TRUE(std::isnan(fp::ArcSin(1.5, ui)));
     EXPECT_TRUE(std::isnan(fp::ArcCos(-1.0000001, ui)));
-    EXPECT_TRUE(std::isnan(fp::Pow(-2.0, 0.5, ui)));
-    EXPECT_TRUE(std::isnan(fp::Log(-1.0, ui)));
-    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"sqrt: DOMAIN error", "asin: DOMAIN error", "acos: DOMAIN error",
-                                                    "pow: DOMAIN error", "log: DOMAIN error"}));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"sqrt: DOMAIN error", "asin: DOMAIN error", "acos: DOMAIN error"}));
     for (const auto& b : ui.shown)
         EXPECT_EQ(b.kind, ShownBox::Kind::MathError);
     // Inside the domain nothing is shown.
@@ -63,6 +60,10 @@ TEST(FloatFaults, DomainErrorsShowTheMathBoxAndYieldNaN)
     EXPECT_DOUBLE_EQ(fp::Pow(-2.0, 3.0, quiet), -8.0);
     EXPECT_TRUE(quiet.shown.empty());
     EXPECT_THROW(fp::Pow(0.0, -1.0, quiet), plat::EZeroDivide);
+    // No real result: invalid at once, without the math-error box.
+    EXPECT_THROW(fp::Pow(-2.0, 0.5, quiet), plat::EInvalidOp);
+    EXPECT_THROW(fp::Log(-1.0, quiet), plat::EInvalidOp);
+    EXPECT_TRUE(quiet.shown.empty());
     EXPECT_THROW(fp::Log(0.0, quiet), plat::EZeroDivide);
 }
 
