@@ -5,6 +5,7 @@
 #include "NumFmt.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,34 @@ const char* ConstructionText(Construction c)
     return "";
 }
 
+// The crank angle of a step, theta = direction * step * pi / 90, and its
+// cosine and sine, kept for both senses of rotation (the same values as
+// computed afresh; they only save the time of computing them).
+struct StepTrig {
+    double c[2][StepsPerRevolution];
+    double s[2][StepsPerRevolution];
+    StepTrig()
+    {
+        for (int d = 0; d < 2; ++d) {
+            const int direction = d == 0 ? 1 : -1;
+            for (int step = 0; step < StepsPerRevolution; ++step) {
+                const double theta = direction * step * Pi / 90;
+                c[d][step] = std::cos(theta);
+                s[d][step] = std::sin(theta);
+            }
+        }
+    }
+};
+const StepTrig& Trig()
+{
+    static const StepTrig table;
+    return table;
+}
+
+inline int DirectionIndex(int direction) { return direction == 1 ? 0 : direction == -1 ? 1 : -1; }
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
 // Folder prefix for a file name.
 std::string InDir(const std::string& dir, const char* name)
 {
@@ -93,6 +122,13 @@ std::string UnsettledWarning(int step)
 
 TValveGear::TValveGear(plat::IUserInterface& ui, IResultsView* view) : ui_(ui), view_(view) {}
 
+plat::Answer TValveGear::FastUi::MessageBox(const std::string&, const std::string&, plat::Buttons)
+{
+    throw FastPathAbort{};
+}
+void TValveGear::FastUi::ErrorBox(const std::string&) { throw FastPathAbort{}; }
+void TValveGear::FastUi::MathErrorBox(const std::string&) { throw FastPathAbort{}; }
+
 void TValveGear::SetLabel(ResultLabel label, const std::string& text)
 {
     LabelText[static_cast<int>(label)] = text;
@@ -102,15 +138,26 @@ void TValveGear::SetLabel(ResultLabel label, const std::string& text)
 
 std::string TValveGear::F(double v) const { return plat::FormatGeneral(v, 4, DecimalSeparator); }
 
-void TValveGear::NoteMissing(Construction c)
+void TValveGear::NoteMissing(int s, Construction c)
 {
-    if (tracking_) {
-        if (passMissing_ == Construction::None)
-            passMissing_ = c;
+    // Within a pass of the valve iteration only the last pass counts.
+    if (passMissing_) {
+        if (*passMissing_ == Construction::None)
+            *passMissing_ = c;
+        return;
+    }
+    RecordMissing(s, c);
+}
+
+void TValveGear::RecordMissing(int s, Construction c)
+{
+    if (fastMode_) {
+        if (stepMissing_[s] == Construction::None)
+            stepMissing_[s] = c;
         return;
     }
     if (FirstUnassembledStep < 0) {
-        FirstUnassembledStep = Step;
+        FirstUnassembledStep = s;
         FirstUnassembledConstruction = c;
     }
 }
@@ -259,17 +306,35 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
 void TValveGear::SolveStep(int direction)
 {
     const int s = Step;
+    SolveStepHead(s, direction);
+    SolveValveAt(s);
+    SolveStepTail(s);
+}
+
+// Everything of a step that comes before the valve: crank, crosshead,
+// piston position, the fixed points, the link, drop arm and lifting arm.
+void TValveGear::SolveStepHead(int s, int direction)
+{
     double* x = X[s];
     double* y = Y[s];
     const double g = ValveType == 1 ? 1.0 : -1.0;
-    const double theta = direction * s * Pi / 90;
     const double R = Mcrank / 2;
+    const int d = DirectionIndex(direction);
+    double cosTheta, sinTheta;
+    if (d >= 0 && s >= 0 && s < StepsPerRevolution) {
+        cosTheta = Trig().c[d][s];
+        sinTheta = Trig().s[d][s];
+    } else {
+        const double theta = direction * s * Pi / 90;
+        cosTheta = std::cos(theta);
+        sinTheta = std::sin(theta);
+    }
 
     x[CrankCentre] = 0;
     y[CrankCentre] = 0;
-    x[CrankPin] = g * R * std::cos(theta);
-    y[CrankPin] = -g * R * std::sin(theta);
-    x[Crosshead] = x[CrankPin] + fp::Sqrt(Conrod * Conrod - y[CrankPin] * y[CrankPin], ui_);
+    x[CrankPin] = g * R * cosTheta;
+    y[CrankPin] = -g * R * sinTheta;
+    x[Crosshead] = x[CrankPin] + fp::Sqrt(Conrod * Conrod - y[CrankPin] * y[CrankPin], *solveUi_);
     y[Crosshead] = 0;
     PistonPos[s] = x[Crosshead] - Conrod;
     x[Trunnion] = CrtoLt;
@@ -277,30 +342,77 @@ void TValveGear::SolveStep(int direction)
     x[Weighshaft] = CrtoLa;
     y[Weighshaft] = CrtoLav;
 
-    SolveLink(direction);
+    SolveLinkAt(s, direction);
 
     x[DropArmPin] = x[Crosshead] - LetoDa;
     y[DropArmPin] = -Dlink;
 
     const double psi = ArmAngle + MidGearArmAngle;
-    y[ArmEnd] = CrtoLav - Larm * std::sin(psi);
+    if (!psiKnown_ || Bits(psi) != psiBits_) {
+        sinPsi_ = std::sin(psi);
+        cosPsi_ = std::cos(psi);
+        psiBits_ = Bits(psi);
+        psiKnown_ = true;
+    }
+    y[ArmEnd] = CrtoLav - Larm * sinPsi_;
     if (RadiusRodType != 1 && SuspensionSide == 1)
-        x[ArmEnd] = CrtoLa - Larm * std::cos(psi);
+        x[ArmEnd] = CrtoLa - Larm * cosPsi_;
     else
-        x[ArmEnd] = CrtoLa + Larm * std::cos(psi);
-
-    SolveValve();
-    Travel[s] = x[ValvePin];
-
-    if (s == 0)
-        DieDeflection = y[Trunnion] - y[Die];
+        x[ArmEnd] = CrtoLa + Larm * cosPsi_;
 }
 
-void TValveGear::SolveLink(int direction)
+void TValveGear::SolveStepTail(int s)
 {
-    const int s = Step;
+    Travel[s] = X[s][ValvePin];
+    if (s == 0)
+        DieDeflection = Y[s][Trunnion] - Y[s][Die];
+}
+
+TValveGear::LinkKey TValveGear::CurrentLinkKey() const
+{
+    return {{Bits(ReturnCrankAngle), Bits(Rcrank), Bits(TtoT), Bits(CrtoLt), Bits(CrtoLtv),
+             Bits(EccRodLength), Bits(Bset), Bits(MidGearRodAngle), Bits(Radrod)}};
+}
+
+void TValveGear::UpdateLinkMinMax()
+{
+    if (!fp::Ge(LinkAngle, LinkMin))
+        LinkMin = LinkAngle;
+    if (fp::Gt(LinkAngle, LinkMax))
+        LinkMax = LinkAngle;
+}
+
+void TValveGear::SolveLink(int direction) { SolveLinkAt(Step, direction); }
+
+void TValveGear::SolveLinkAt(int s, int direction)
+{
     double* x = X[s];
     double* y = Y[s];
+
+    const int d = DirectionIndex(direction);
+    const bool cacheable = d >= 0 && s >= 0 && s < StepsPerRevolution;
+    if (cacheable) {
+        const LinkKey key = CurrentLinkKey();
+        if (!(key == linkKey_)) {
+            linkKey_ = key;
+            for (auto& row : linkCache_)
+                for (auto& cell : row)
+                    cell.valid = false;
+        }
+        const LinkSolution& c = linkCache_[d][s];
+        if (c.valid) {
+            x[ReturnCrankPin] = c.rcx;
+            y[ReturnCrankPin] = c.rcy;
+            x[TailPin] = c.tailX;
+            y[TailPin] = c.tailY;
+            LinkAngle = c.linkAngle;
+            x[SlotCentre] = c.slotX;
+            y[SlotCentre] = c.slotY;
+            UpdateLinkMinMax();
+            return;
+        }
+    }
+
     const double theta = direction * s * Pi / 90;
     const double beta = Bset * Pi * (1.0 / 180);
     const double alpha = MidGearRodAngle;
@@ -309,88 +421,218 @@ void TValveGear::SolveLink(int direction)
     x[ReturnCrankPin] = Rcrank * std::sin(b);
     y[ReturnCrankPin] = Rcrank * std::cos(b);
 
-    if (!IntersectCircles(ui_, 1, x[TailPin], y[TailPin], TtoT, CrtoLt, CrtoLtv, EccRodLength,
-                          x[ReturnCrankPin], y[ReturnCrankPin]))
-        NoteMissing(Construction::TailPin);
+    const bool tailFound = IntersectCircles(*solveUi_, 1, x[TailPin], y[TailPin], TtoT, CrtoLt, CrtoLtv,
+                                            EccRodLength, x[ReturnCrankPin], y[ReturnCrankPin]);
+    if (!tailFound)
+        NoteMissing(s, Construction::TailPin);
 
     LinkAngle = std::atan2(CrtoLt - x[TailPin], CrtoLtv - y[TailPin]) - beta + alpha;
     x[SlotCentre] = CrtoLt + Radrod * std::cos(LinkAngle - alpha);
     y[SlotCentre] = CrtoLtv - Radrod * std::sin(LinkAngle - alpha);
 
-    if (!fp::Ge(LinkAngle, LinkMin))
-        LinkMin = LinkAngle;
-    if (fp::Gt(LinkAngle, LinkMax))
-        LinkMax = LinkAngle;
+    UpdateLinkMinMax();
+
+    if (cacheable && tailFound)
+        linkCache_[d][s] = {true, x[ReturnCrankPin], y[ReturnCrankPin], x[TailPin], y[TailPin],
+                            LinkAngle, x[SlotCentre], y[SlotCentre]};
 }
 
-void TValveGear::SolveValve()
+void TValveGear::SolveValve() { SolveValveAt(Step); }
+
+void TValveGear::SolveValveAt(int s)
 {
-    const int s = Step;
     double x = X[s][DropArmPin];
     int passes = 0;
-    tracking_ = true;
+    Construction missing = Construction::None;
+    bool settled = true;
+    passMissing_ = &missing;
     for (;;) {
         const double xPrev = x;
-        passMissing_ = Construction::None;
-        PlaceCombinationLever(x);
-        const double e = RadiusRodError();
+        missing = Construction::None;
+        PlaceLever(s, x);
+        const double e = RodError(s);
         x = x - 0.9 * e;
         ++passes;
         if (!fp::Gt(std::fabs(fp::Div(x - xPrev, x)), 1e-6))
             break;
         if (passes >= MaxValvePasses) {
-            if (FirstUnsettledStep < 0)
-                FirstUnsettledStep = s;
+            settled = false;
             break;
         }
     }
-    tracking_ = false;
+    passMissing_ = nullptr;
+    FinishValve(s, x, passes, missing, settled);
+}
+
+// The valve pin of the last pass, and what the pass left to report: the
+// points placed in the last pass stay in the row, and a construction that
+// found no point in that pass leaves the gear unassembled at this step.
+void TValveGear::FinishValve(int s, double x, int passes, Construction missing, bool settled)
+{
     if (s >= 0 && s < StepsPerRevolution)
         ValvePasses[s] = passes;
-    // The points of the last pass stay in the row; a construction that found
-    // no point in that pass leaves the gear unassembled at this step.
-    if (passMissing_ != Construction::None)
-        NoteMissing(passMissing_);
+    if (missing != Construction::None)
+        RecordMissing(s, missing);
+    if (!settled) {
+        if (fastMode_)
+            stepUnsettled_[s] = true;
+        else if (FirstUnsettledStep < 0)
+            FirstUnsettledStep = s;
+    }
     X[s][ValvePin] = x;
 }
 
-void TValveGear::PlaceCombinationLever(double xv)
+// The valve iterations of two steps side by side, pass for pass: the same
+// arithmetic as SolveValveAt for each, in one stream of instructions, so
+// that the processor works on both at once.
+void TValveGear::SolveValvePair(int a, int b)
 {
-    const int s = Step;
+    double xa = X[a][DropArmPin], xb = X[b][DropArmPin];
+    int passesA = 0, passesB = 0;
+    Construction missingA = Construction::None, missingB = Construction::None;
+    bool runA = true, runB = true, settledA = true, settledB = true;
+    while (runA || runB) {
+        if (runA) {
+            const double prev = xa;
+            missingA = Construction::None;
+            passMissing_ = &missingA;
+            PlaceLever(a, xa);
+            const double e = RodError(a);
+            xa = xa - 0.9 * e;
+            ++passesA;
+            if (!fp::Gt(std::fabs(fp::Div(xa - prev, xa)), 1e-6)) {
+                runA = false;
+            } else if (passesA >= MaxValvePasses) {
+                runA = false;
+                settledA = false;
+            }
+        }
+        if (runB) {
+            const double prev = xb;
+            missingB = Construction::None;
+            passMissing_ = &missingB;
+            PlaceLever(b, xb);
+            const double e = RodError(b);
+            xb = xb - 0.9 * e;
+            ++passesB;
+            if (!fp::Gt(std::fabs(fp::Div(xb - prev, xb)), 1e-6)) {
+                runB = false;
+            } else if (passesB >= MaxValvePasses) {
+                runB = false;
+                settledB = false;
+            }
+        }
+    }
+    passMissing_ = nullptr;
+    FinishValve(a, xa, passesA, missingA, settledA);
+    FinishValve(b, xb, passesB, missingB, settledB);
+}
+
+void TValveGear::PlaceCombinationLever(double xv) { PlaceLever(Step, xv); }
+
+void TValveGear::PlaceLever(int s, double xv)
+{
     double* x = X[s];
     double* y = Y[s];
     const double a = ValveType == 1 ? Comb - CombTop : Comb;
     x[ValvePin] = xv;
     y[ValvePin] = PrVs;
-    if (!IntersectCircles(ui_, 1, x[LeverFoot], y[LeverFoot], a, x[ValvePin], y[ValvePin], Alink,
+    if (!IntersectCircles(*solveUi_, 1, x[LeverFoot], y[LeverFoot], a, x[ValvePin], y[ValvePin], Alink,
                           x[DropArmPin], y[DropArmPin]))
-        NoteMissing(Construction::LeverFoot);
+        NoteMissing(s, Construction::LeverFoot);
     x[RadiusRodPin] = x[ValvePin] + fp::Div(ValveType * (x[ValvePin] - x[LeverFoot]) * CombTop, a);
     y[RadiusRodPin] = y[ValvePin] + fp::Div(ValveType * (y[ValvePin] - y[LeverFoot]) * CombTop, a);
 }
 
-double TValveGear::RadiusRodError()
+double TValveGear::RadiusRodError() { return RodError(Step); }
+
+double TValveGear::RodError(int s)
 {
-    const int s = Step;
     double* x = X[s];
     double* y = Y[s];
+    plat::IUserInterface& ui = *solveUi_;
     if (RadiusRodType == 1) {
-        if (!IntersectLineCircle(ui_, 1, x[Die], y[Die], Radrod, x[SlotCentre], y[SlotCentre],
+        if (!IntersectLineCircle(ui, 1, x[Die], y[Die], Radrod, x[SlotCentre], y[SlotCentre],
                                  x[RadiusRodPin], y[RadiusRodPin], x[ArmEnd], y[ArmEnd]))
-            NoteMissing(Construction::Die);
+            NoteMissing(s, Construction::Die);
     } else {
-        if (!IntersectCircles(ui_, 1, x[SuspensionPin], y[SuspensionPin], Radrod - (Radrod - Susploc),
+        if (!IntersectCircles(ui, 1, x[SuspensionPin], y[SuspensionPin], Radrod - (Radrod - Susploc),
                               x[RadiusRodPin], y[RadiusRodPin], Susp, x[ArmEnd], y[ArmEnd]))
-            NoteMissing(Construction::SuspensionPin);
-        if (!IntersectLineCircle(ui_, 1, x[Die], y[Die], Radrod, x[SlotCentre], y[SlotCentre],
+            NoteMissing(s, Construction::SuspensionPin);
+        if (!IntersectLineCircle(ui, 1, x[Die], y[Die], Radrod, x[SlotCentre], y[SlotCentre],
                                  x[RadiusRodPin], y[RadiusRodPin], x[SuspensionPin],
                                  y[SuspensionPin]))
-            NoteMissing(Construction::Die);
+            NoteMissing(s, Construction::Die);
     }
     return fp::Sqrt((x[RadiusRodPin] - x[Die]) * (x[RadiusRodPin] - x[Die]) +
                         (y[RadiusRodPin] - y[Die]) * (y[RadiusRodPin] - y[Die]),
-                    ui_) -
+                    ui) -
            Radrod;
+}
+
+// The revolution of a sweep: SolveStep for Step = 0 to 179, in order.
+//
+// It is first tried two steps at a time. The steps do not depend on each
+// other (each works in its own row of the tables, where a construction that
+// finds no point leaves what its cell held; the link extremes are still
+// updated in step order), so the figures are those of the steps taken one
+// after the other, and the first step that cannot be assembled or does not
+// settle is the lowest. A domain error or a fault abandons the try, and the
+// revolution is then solved one step after the other from the start, with
+// its message boxes and its fault where they belong: every step solved
+// afresh writes the same cells in the same order as in the try.
+void TValveGear::SolveRevolution(int direction)
+{
+    const int unassembledStep = FirstUnassembledStep;
+    const Construction unassembled = FirstUnassembledConstruction;
+    const int unsettledStep = FirstUnsettledStep;
+    bool fastDone = false;
+    if (DirectionIndex(direction) >= 0) {
+        for (int s = 0; s < StepsPerRevolution; ++s) {
+            stepMissing_[s] = Construction::None;
+            stepUnsettled_[s] = false;
+        }
+        fastMode_ = true;
+        solveUi_ = &fastUi_;
+        try {
+            for (int s = 0; s < StepsPerRevolution; s += 2) {
+                Step = s;
+                SolveStepHead(s, direction);
+                Step = s + 1;
+                SolveStepHead(s + 1, direction);
+                SolveValvePair(s, s + 1);
+                SolveStepTail(s);
+                SolveStepTail(s + 1);
+            }
+            fastDone = true;
+        } catch (const FastPathAbort&) {
+        } catch (const plat::Exception&) {
+        }
+        fastMode_ = false;
+        passMissing_ = nullptr;
+        solveUi_ = &ui_;
+        if (fastDone) {
+            for (int s = 0; s < StepsPerRevolution; ++s) {
+                if (stepMissing_[s] != Construction::None && FirstUnassembledStep < 0) {
+                    FirstUnassembledStep = s;
+                    FirstUnassembledConstruction = stepMissing_[s];
+                }
+                if (stepUnsettled_[s] && FirstUnsettledStep < 0)
+                    FirstUnsettledStep = s;
+            }
+        }
+    }
+    LastRevolutionInPairs = fastDone;
+    if (!fastDone) {
+        FirstUnassembledStep = unassembledStep;
+        FirstUnassembledConstruction = unassembled;
+        FirstUnsettledStep = unsettledStep;
+        LinkMin = 0;
+        LinkMax = 0;
+        for (Step = 0; Step < StepsPerRevolution; ++Step)
+            SolveStep(direction);
+    }
+    Step = StepsPerRevolution;
 }
 
 // ---------------------------------------------------------------------------
@@ -428,8 +670,7 @@ void TValveGear::RunSweep(const std::string& angleText)
 
         LinkMin = 0;
         LinkMax = 0;
-        for (Step = 0; Step < StepsPerRevolution; ++Step)
-            SolveStep(Direction);
+        SolveRevolution(Direction);
 
         TravelCentre = (Travel[0] + Travel[90]) * 0.5;
         WriteResultsFile();
@@ -449,23 +690,61 @@ void TValveGear::RunSweep(const std::string& angleText)
     showWarnings();
 }
 
+namespace {
+
+// printf's "%10i" and "%10.3f": the numbers right-aligned in 10 characters.
+// std::to_chars gives the same digits as printf in the "C" locale (the
+// exact value rounded half to even), only faster.
+void AppendRight(std::string& out, const char* first, const char* last, int width)
+{
+    const int n = static_cast<int>(last - first);
+    if (n < width)
+        out.append(static_cast<std::size_t>(width - n), ' ');
+    out.append(first, last);
+}
+
+void AppendInt10(std::string& out, int v)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    AppendRight(out, buf, r.ptr, 10);
+}
+
+void AppendFixed3(std::string& out, double v)
+{
+    char buf[340];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    AppendRight(out, buf, r.ptr, 10);
+}
+
+} // namespace
+
 void TValveGear::WriteResultsFile()
 {
     const std::string path = InDir(WorkDir, "results.txt");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    if (!FileWriter->Open(path)) {
         ui_.MessageBox("Can't open Results file", "Message");
         throw plat::EAbort("Can't open Results file");
     }
     // The text table ends its lines with CR LF.
-    std::fprintf(f, "%s: Lifting arm at %5.1f deg\r\n\r\n", shed::NameText(Name).c_str(),
-                 ArmAngle * 180 * (1 / Pi));
+    std::string& out = resultsText_;
+    out.clear();
+    char header[400];
+    std::snprintf(header, sizeof header, "%s: Lifting arm at %5.1f deg\r\n\r\n",
+                  shed::NameText(Name).c_str(), ArmAngle * 180 * (1 / Pi));
+    out += header;
     for (int s = 0; s < StepsPerRevolution; ++s) {
         Travel[s] = Travel[s] - TravelCentre;
-        std::fprintf(f, "i=%10i, %10.3f, %10.3f\r\n", 2 * s, PistonPos[s], Travel[s]);
+        out += "i=";
+        AppendInt10(out, 2 * s);
+        out += ", ";
+        AppendFixed3(out, PistonPos[s]);
+        out += ", ";
+        AppendFixed3(out, Travel[s]);
+        out += "\r\n";
     }
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
+    const bool written = FileWriter->Write(out.data(), out.size());
+    if (!FileWriter->Close() || !written) {
         ui_.MessageBox("Can't write Results file", "Message");
         throw plat::EAbort("Can't write Results file");
     }
@@ -475,21 +754,51 @@ void TValveGear::WriteValveFile()
 {
     unsigned char bytes[TravelTableSize * 8];
     for (int i = 0; i < TravelTableSize; ++i) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(Travel[i]);
+        const std::uint64_t bits = Bits(Travel[i]);
         for (int b = 0; b < 8; ++b)
             bytes[8 * i + b] = static_cast<unsigned char>(bits >> (8 * b));
     }
     const std::string path = InDir(WorkDir, "valve.bin");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    if (!FileWriter->Open(path)) {
         ui_.MessageBox("Cannot open Valve data file", "Message");
         throw plat::EAbort("Cannot open Valve data file");
     }
-    const bool written = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
-    if (std::fclose(f) != 0 || !written) {
+    const bool written = FileWriter->Write(bytes, sizeof bytes);
+    if (!FileWriter->Close() || !written) {
         ui_.MessageBox("Cannot write Valve data file", "Message");
         throw plat::EAbort("Cannot write Valve data file");
     }
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+StdioFileWriter::~StdioFileWriter()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+bool StdioFileWriter::Open(const std::string& path)
+{
+    if (file_)
+        std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+bool StdioFileWriter::Write(const void* data, std::size_t size)
+{
+    return file_ && std::fwrite(data, 1, size, file_) == size;
+}
+
+bool StdioFileWriter::Close()
+{
+    if (!file_)
+        return false;
+    const bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
 }
 
 OvalPoint TValveGear::OvalCurvePoint(int i) const

@@ -21,7 +21,9 @@
 #include "UserInterface.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace kestrow {
@@ -122,6 +124,32 @@ public:
     virtual void DrawOval(const TValveGear& gear) = 0;
 };
 
+// Where the sweep writes results.txt and valve.bin: one file at a time is
+// opened (created or truncated), written and closed. The default writes
+// through the standard library's files; tests put failures in its place.
+class IFileWriter {
+public:
+    virtual ~IFileWriter() = default;
+    // False when the file cannot be opened (nothing is written then).
+    virtual bool Open(const std::string& path) = 0;
+    // False when the data could not be written.
+    virtual bool Write(const void* data, std::size_t size) = 0;
+    // Closes the file; false when what was written did not reach it.
+    virtual bool Close() = 0;
+};
+
+// The standard library's binary files ("wb").
+class StdioFileWriter : public IFileWriter {
+public:
+    ~StdioFileWriter() override;
+    bool Open(const std::string& path) override;
+    bool Write(const void* data, std::size_t size) override;
+    bool Close() override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
 struct OvalPoint {
     double x = 0; // piston position / stroke + 0.5
     double y = 0; // valve travel / (6 steam laps) + 0.5
@@ -130,6 +158,8 @@ struct OvalPoint {
 class TValveGear {
 public:
     explicit TValveGear(plat::IUserInterface& ui, IResultsView* view = nullptr);
+    TValveGear(const TValveGear&) = delete;
+    TValveGear& operator=(const TValveGear&) = delete;
 
     // ---- operations --------------------------------------------------------
 
@@ -162,6 +192,9 @@ public:
     void PlaceCombinationLever(double x);
     double RadiusRodError();
 
+    // SolveStep for Step = 0 to 179 (the revolution of a sweep).
+    void SolveRevolution(int direction);
+
     // Sweep parts.
     void ShowResults();
     void FindValveEvents(double (&eventPos)[EventCount]);
@@ -184,9 +217,10 @@ public:
 
     // ---- files -------------------------------------------------------------
 
-    // Folder of results.txt and valve.bin: empty for the working directory,
-    // otherwise a path ending in '/'.
+    // Folder of results.txt and valve.bin: empty for the working directory.
     std::string WorkDir;
+    // Writes the two files; the standard library's files unless replaced.
+    IFileWriter* FileWriter = &stdioWriter_;
     // The user's decimal separator for the angle text.
     char DecimalSeparator = '.';
 
@@ -246,21 +280,70 @@ public:
     int FirstUnassembledStep = -1;
     Construction FirstUnassembledConstruction = Construction::None;
     int FirstUnsettledStep = -1;
+    // Whether the last revolution was solved two steps at a time (false: it
+    // gave way to one step after the other).
+    bool LastRevolutionInPairs = false;
 
     plat::IUserInterface& Ui() const { return ui_; }
 
 private:
+    // Solutions of the link for each crank step and sense of rotation, kept
+    // while the engine values that they depend on stay the same. Only steps
+    // whose constructions all found their point are kept, so a step that
+    // keeps an old cell is always solved afresh.
+    struct LinkKey {
+        std::uint64_t bits[9];
+        bool operator==(const LinkKey&) const = default;
+    };
+    struct LinkSolution {
+        bool valid;
+        double rcx, rcy, tailX, tailY, linkAngle, slotX, slotY;
+    };
+    LinkKey CurrentLinkKey() const;
+    void SolveStepHead(int s, int direction);
+    void SolveStepTail(int s);
+    void SolveLinkAt(int s, int direction);
+    void SolveValveAt(int s);
+    void SolveValvePair(int a, int b);
+    void PlaceLever(int s, double x);
+    double RodError(int s);
+
+    // The two-steps-at-a-time sweep gives way to the plain one on anything
+    // out of the ordinary; its boxes would come at the wrong time, so it
+    // gives way on them too.
+    struct FastPathAbort {};
+    class FastUi : public plat::IUserInterface {
+    public:
+        plat::Answer MessageBox(const std::string&, const std::string&, plat::Buttons) override;
+        void ErrorBox(const std::string&) override;
+        void MathErrorBox(const std::string&) override;
+    };
+    void UpdateLinkMinMax();
+
     void SetLabel(ResultLabel label, const std::string& text);
     std::string F(double v) const; // the 4-significant-digit number format
-    void NoteMissing(Construction c);
+    void NoteMissing(int s, Construction c);
+    void RecordMissing(int s, Construction c);
+    void FinishValve(int s, double x, int passes, Construction missing, bool settled);
     void WriteResultsFile();
     void WriteValveFile();
 
     plat::IUserInterface& ui_;
     IResultsView* view_;
+    StdioFileWriter stdioWriter_;
+    FastUi fastUi_;
+    plat::IUserInterface* solveUi_ = &ui_; // the box of a domain error in a solution
+    bool fastMode_ = false;
+    LinkKey linkKey_{};
+    LinkSolution linkCache_[2][StepsPerRevolution] = {};
+    std::uint64_t psiBits_ = 0;   // lifting-arm angle of sinPsi_ and cosPsi_
+    bool psiKnown_ = false;
+    double sinPsi_ = 0, cosPsi_ = 0;
+    std::string resultsText_;     // results.txt while it is written
     bool inSweep_ = false;
-    bool tracking_ = false; // constructions of the current pass are being tracked
-    Construction passMissing_ = Construction::None;
+    Construction* passMissing_ = nullptr; // the construction missing in this valve pass
+    Construction stepMissing_[StepsPerRevolution] = {}; // per step, in the fast sweep
+    bool stepUnsettled_[StepsPerRevolution] = {};
 };
 
 // The warning texts, for the headless sweep and the tests.

@@ -1,0 +1,192 @@
+// The headless sweep: kestrow --batch / --list / --help.
+#include "KestrowBatch.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kestrow {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchDir;
+
+std::string Fixture(const std::string& name) { return std::string(KESTROW_FIXTURES_DIR) + "/" + name; }
+
+struct Run {
+    int status;
+    std::string out, err;
+};
+
+Run Kestrow(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "kestrow");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    const int status = RunKestrowBatch(static_cast<int>(args.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A working folder holding the sample engines.
+struct SampleFolder {
+    ScratchDir dir;
+    SampleFolder() { test::WriteBytes(dir.File("wal_data.dat"), SampleEngineFile()); }
+};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(DimensionBoxes, ValuesGoThroughTheFormsNumberFormat)
+{
+    shed::KestrowEngine e = test::Pacific();
+    e.Conrod = 126.04;   // shown as 126
+    e.Mcrank = 12.3456;  // main crank shown as 6.173, stored back as 12.346
+    e.Rcrank = 12.346;   // 12.35
+    e.Bset = 23456;      // 2.346E4
+    e.Susp = 1.23456;    // a slot-and-die engine keeps the record's values
+    e.Susploc = 9.87654;
+    e.ValveType = 0;     // anything but 1 is outside admission
+    const auto r = ThroughDimensionBoxes(e);
+    EXPECT_EQ(r.Conrod, 126.0);
+    EXPECT_EQ(r.Mcrank, 12.346);
+    EXPECT_EQ(r.Rcrank, 12.35);
+    EXPECT_EQ(r.Bset, 23460.0);
+    EXPECT_EQ(r.CombTop, 5.285);
+    EXPECT_EQ(r.Susp, 1.23456);
+    EXPECT_EQ(r.Susploc, 9.87654);
+    EXPECT_EQ(r.ValveType, -1);
+    EXPECT_EQ(r.RadiusRodType, 1);
+
+    e.RadiusRodType = 0; // anything but 1 is a suspension link: its boxes are read
+    const auto s = ThroughDimensionBoxes(e);
+    EXPECT_EQ(s.RadiusRodType, -1);
+    EXPECT_EQ(s.Susp, 1.235);
+    EXPECT_EQ(s.Susploc, 9.877);
+
+    shed::SetNameText(e.Name, "A name of exactly thirty chars");
+    EXPECT_EQ(shed::NameText(ThroughDimensionBoxes(e).Name), "A name of exactly thirty char");
+}
+
+TEST(Batch, SweepOfASampleEngine)
+{
+    SampleFolder f;
+    const auto r = Kestrow({"--batch", "--engine", "Pacific 20x28", "--angle", "30", "--dir", f.dir.Path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Has(r.out, "ENGINE: Pacific 20x28\n"));
+    EXPECT_TRUE(Has(r.out, "In mid-gear the lifting arm points down 9.854 deg."));
+    EXPECT_TRUE(Has(r.out, "Cut off                             74.71       78.28\n"));
+    EXPECT_TRUE(Has(r.out, "Lead                                0.2501      0.2501\n"));
+    EXPECT_TRUE(Has(r.out, "Return crank lags main crank by     95 deg.\n"));
+    EXPECT_TRUE(Has(r.out, "Length of return crank     =        15.94\n"));
+    // The files are those of the form.
+    EXPECT_EQ(ReadBytes(f.dir.File("results.txt")), ReadBytes(Fixture("pacific_p30.results.txt")));
+    EXPECT_EQ(ReadBytes(f.dir.File("valve.bin")), ReadBytes(Fixture("pacific_p30.valve.bin")));
+}
+
+TEST(Batch, JsonHoldsTheLabelTextsTheFiguresAndTheWarnings)
+{
+    SampleFolder f;
+    const auto r = Kestrow({"--batch", "--engine=Pacific 20x28", "--angle=30", "--json", "--dir", f.dir.Path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* key : {"LbMid_deg", "LbDieDef", "LbEccRod", "LbRetcrank", "LbAngleText", "LbAngle",
+                            "LbLinkmin", "LbLinkmax", "LbAdmB", "LbAdmF", "LbCoB", "LbCoF", "LbExB", "LbExF",
+                            "LbCpB", "LbCpF", "LbLeadB", "LbLeadF", "LbPopB", "LbPopF", "values", "EventPercent",
+                            "DieDeflection", "EccRodLength", "ReturnCrankLength", "ReturnCrankAngle", "LinkMin",
+                            "LinkMax", "MidGearArmAngle", "LeadBack", "LeadFront", "PortOpeningBack",
+                            "PortOpeningFront", "warnings"})
+        EXPECT_TRUE(Has(r.out, std::string("\"") + key + "\": ")) << key;
+    EXPECT_TRUE(Has(r.out, "\"LbCoF\": \"78.28\""));
+    EXPECT_TRUE(Has(r.out, "\"LbMid_deg\": \" down 9.854 deg. \""));
+    EXPECT_TRUE(Has(r.out, "\"warnings\": []"));
+    EXPECT_EQ(r.out.front(), '{');
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
+
+    // Out of its range the suspension-link engine cannot be assembled: the
+    // run still succeeds and lists the warning.
+    const auto w = Kestrow({"--batch", "--engine", "4-6-0 19x28 suspension link", "--angle", "-35", "--json",
+                            "--dir", f.dir.Path()});
+    EXPECT_EQ(w.status, 0);
+    EXPECT_TRUE(Has(w.out, "\"warnings\": [\"The gear cannot be assembled at step"));
+    EXPECT_TRUE(Has(w.err, "[Message] The gear cannot be assembled at step"));
+}
+
+TEST(Batch, ListAndHelp)
+{
+    SampleFolder f;
+    const auto list = Kestrow({"--list", "--dir", f.dir.Path()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "4-6-0 19x28 suspension link\nMogul 18x26 slide valves\nPacific 20x28\n");
+    const auto help = Kestrow({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(Has(help.out, "kestrow --batch --engine NAME --angle DEG [--json]"));
+    EXPECT_TRUE(IsBatchInvocation(2, std::vector<char*>{(char*)"k", (char*)"--list", nullptr}.data()));
+    EXPECT_FALSE(IsBatchInvocation(1, std::vector<char*>{(char*)"k", nullptr}.data()));
+}
+
+TEST(Batch, ErrorsGoToStandardErrorWithAStatus)
+{
+    SampleFolder f;
+    const std::string dir = f.dir.Path();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"engine not found", {"--batch", "--engine", "Atlantic", "--angle", "30", "--dir", dir}, 1,
+         "[Message] Engine not found"},
+        {"angle not a number", {"--batch", "--engine", "Pacific 20x28", "--angle", "thirty", "--dir", dir}, 1,
+         "error: 'thirty' is not a valid floating point value"},
+        {"floating-point fault", {"--batch", "--engine", "Pacific 20x28", "--angle", "1e309", "--dir", dir}, 1,
+         "error: '1e309' is not a valid floating point value"},
+        {"no engine file", {"--list", "--dir", dir + "/nowhere"}, 1, "cannot find the engine file"},
+        {"no angle", {"--batch", "--engine", "Pacific 20x28", "--dir", dir}, 2, "--batch needs"},
+        {"unknown argument", {"--batch", "--engine", "Pacific 20x28", "--angle", "3", "--fast"}, 2,
+         "unknown argument '--fast'"},
+        {"nothing to do", {}, 2, "nothing to do"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Kestrow(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(Has(r.err, c.err)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Batch, FilesThatCannotBeWrittenFailTheRun)
+{
+    SampleFolder f;
+    ASSERT_EQ(::mkdir(f.dir.File("results.txt").c_str(), 0755), 0);
+    const auto r = Kestrow({"--batch", "--engine", "Pacific 20x28", "--angle", "30", "--dir", f.dir.Path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "[Message] Can't open Results file"));
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(test::Exists(f.dir.File("valve.bin")));
+}
+
+TEST(Batch, FaultInTheSweep)
+{
+    // An engine whose connecting rod is shorter than its crank.
+    ScratchDir dir;
+    const shed::KestrowEngine e = test::ShortConrod();
+    std::vector<std::uint8_t> bytes(shed::KestrowEngine::RecordSize);
+    e.Encode(bytes.data());
+    test::WriteBytes(dir.File("wal_data.dat"), bytes);
+    const auto r = Kestrow({"--batch", "--engine", "Pacific 20x28", "--angle", "30", "--json", "--dir", dir.Path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Has(r.err, "sqrt: DOMAIN error\n"));
+    EXPECT_TRUE(Has(r.err, "error: Invalid floating point operation\n"));
+    EXPECT_FALSE(test::Exists(dir.File("results.txt")));
+}
+
+} // namespace
+} // namespace kestrow
