@@ -507,13 +507,21 @@ void TPCalcUnit::DrawIndicatorCard()
 
 namespace {
 
-// fp::Pow for the inner loop: the same checks and the same result, without a
-// call for the common case of a positive base.
+// fp::Pow and fp::Div for the inner loop: the same checks and the same
+// results, with a single test on the common path.
 inline double Pow(double x, double y, plat::IUserInterface& ui)
 {
     if (x > 0 && std::isfinite(y)) [[likely]]
         return fp::Chk(std::pow(x, y));
     return fp::Pow(x, y, ui);
+}
+
+inline double Div(double a, double b)
+{
+    const double q = a / b;
+    if (std::isfinite(q)) [[likely]]
+        return q; // finite operands and a finite quotient: nothing to report
+    return fp::Div(a, b);
 }
 
 } // namespace
@@ -529,7 +537,7 @@ void TCylinderEnd::PistonPosition(double theta, double& x, double& dx) const
     const double c = std::cos(theta);
     const double l = c_.CS;
     const double r = fp::Sqrt(l * l - s * s / 4, *ui_);
-    const double sc = fp::Div(s * c, 4 * r);
+    const double sc = Div(s * c, 4 * r);
     if (end_ == TPCalcUnit::Front) {
         x = (l + 0.5) - r - 0.5 * c;
         dx = sc + 0.5 * s;
@@ -550,11 +558,11 @@ void TCylinderEnd::PortOpenings(double theta, double& as, double& ae) const
     const double f = u - i;
     const double* table = end_ == TPCalcUnit::Front ? c_.Travel : c_.BackTravel;
     const double t = table[i] + f * (table[i + 1] - table[i]);
-    const double cap = fp::Div(c_.Pw, c_.Lap);
-    as = fp::Div(t - c_.Lap, c_.Lap);
+    const double cap = Div(c_.Pw, c_.Lap);
+    as = Div(t - c_.Lap, c_.Lap);
     if (fp::Gt(as, cap))
         as = cap;
-    ae = fp::Div(-(t + c_.Lex), c_.Lap);
+    ae = Div(-(t + c_.Lex), c_.Lap);
     if (fp::Gt(ae, cap))
         ae = cap;
 }
@@ -562,23 +570,21 @@ void TCylinderEnd::PortOpenings(double theta, double& as, double& ae) const
 // The terms of the flow functions that depend on the indices alone, made
 // afresh whenever an index changes. Each is the same expression the flow
 // functions would evaluate, so keeping it changes no figure.
-void TCylinderEnd::IndexTerms()
+void TCylinderEnd::MakeIndexTerms()
 {
     const double n = c_.N, m = c_.M;
-    if (n == idxN_ && m == idxM_)
-        return;
     idxN_ = idxM_ = fp::NaN; // half-made terms are never used
-    inlet_.rc = Pow(fp::Div(2, n + 1), fp::Div(n, n - 1), *ui_);
-    inlet_.e1 = fp::Div(2, n);
-    inlet_.e2 = fp::Div(n + 1, n);
-    inlet_.eCrit = fp::Div((Pow(inlet_.rc, inlet_.e1, *ui_) - Pow(inlet_.rc, inlet_.e2, *ui_)) * 2, n - 1);
-    exhaust_.rc = Pow(fp::Div(2, m + 1), fp::Div(m, m - 1), *ui_);
-    exhaust_.e1 = fp::Div(2, m);
-    exhaust_.e2 = fp::Div(m + 1, m);
+    inlet_.rc = Pow(Div(2, n + 1), Div(n, n - 1), *ui_);
+    inlet_.e1 = Div(2, n);
+    inlet_.e2 = Div(n + 1, n);
+    inlet_.eCrit = Div((Pow(inlet_.rc, inlet_.e1, *ui_) - Pow(inlet_.rc, inlet_.e2, *ui_)) * 2, n - 1);
+    exhaust_.rc = Pow(Div(2, m + 1), Div(m, m - 1), *ui_);
+    exhaust_.e1 = Div(2, m);
+    exhaust_.e2 = Div(m + 1, m);
     exhaustDen_ = n * (m - 1);
-    exhaust_.eCrit = fp::Div(
+    exhaust_.eCrit = Div(
         (Pow(exhaust_.rc, exhaust_.e1, *ui_) - Pow(exhaust_.rc, exhaust_.e2, *ui_)) * 2 * m, exhaustDen_);
-    exhaustPExp_ = fp::Div(n - 1, 2 * n);
+    exhaustPExp_ = Div(n - 1, 2 * n);
     idxN_ = n;
     idxM_ = m;
 }
@@ -590,25 +596,25 @@ double TCylinderEnd::InletFlowFunction(double p)
     double e;
     if (fp::Ge(p, inlet_.rc)) {
         Inlet.flag = 0;
-        e = fp::Div((Pow(p, inlet_.e1, *ui_) - Pow(p, inlet_.e2, *ui_)) * 2, n - 1);
+        e = Div((Pow(p, inlet_.e1, *ui_) - Pow(p, inlet_.e2, *ui_)) * 2, n - 1);
     } else {
         Inlet.flag = 1; // choked: the flow function at the critical ratio
         e = inlet_.eCrit;
     }
     Inlet.evaluated = true;
     const double s = e >= 0 ? 1.0 : -1.0;
-    return fp::Div(s * std::sqrt(std::fabs(e)), p);
+    return Div(s * std::sqrt(std::fabs(e)), p);
 }
 
 double TCylinderEnd::ExhaustFlowFunction(double p)
 {
     IndexTerms();
     const double m = c_.M;
-    const double rb = fp::Div(c_.BackRatio, p);
+    const double rb = Div(c_.BackRatio, p);
     double e;
     if (fp::Ge(rb, exhaust_.rc)) {
         Exhaust.flag = 0;
-        e = fp::Div((Pow(rb, exhaust_.e1, *ui_) - Pow(rb, exhaust_.e2, *ui_)) * 2 * m, exhaustDen_);
+        e = Div((Pow(rb, exhaust_.e1, *ui_) - Pow(rb, exhaust_.e2, *ui_)) * 2 * m, exhaustDen_);
     } else {
         Exhaust.flag = 1;
         e = exhaust_.eCrit;
@@ -621,12 +627,12 @@ double TCylinderEnd::ExhaustFlowFunction(double p)
 void TCylinderEnd::StepCondensation(double p, double film)
 {
     const double pbar = p * c_.P0 * 10;
-    const double ts = 104.87 * Pow(0.94911, fp::Div(1, pbar), *ui_) * Pow(pbar, 0.23647, *ui_);
+    const double ts = 104.87 * Pow(0.94911, Div(1, pbar), *ui_) * Pow(pbar, 0.23647, *ui_);
     DelT = ts - c_.Tcover();
-    Qc = fp::Div(c_.Kc * DelT, Pow(p, fp::Div(1, c_.N), *ui_));
+    Qc = Div(c_.Kc * DelT, Pow(p, Div(1, c_.N), *ui_));
     if (fp::Lt(film, 0))
         Qc = 0;
-    Gf = fp::Div(fp::Div(0.68, c_.Latent) * 0.001 * DelT, c_.Omega);
+    Gf = Div(Div(0.68, c_.Latent) * 0.001 * DelT, c_.Omega);
 }
 
 // The integrator meets most crank angles several times within a sub-step
@@ -635,25 +641,25 @@ void TCylinderEnd::StepCondensation(double p, double film)
 const TCylinderEnd::TAngleTerms& TCylinderEnd::AngleTerms(double theta)
 {
     // Newest first: a repeated angle is nearly always one of the last few.
-    for (int k = 1; k <= AngleCacheSize; ++k) {
-        const TAngleTerms& t = angleCache_[(angleNext_ + AngleCacheSize - k) % AngleCacheSize];
-        if (t.valid && t.theta == theta)
+    // A forgotten entry holds not-a-number, which equals no angle.
+    for (unsigned k = 1; k <= AngleCacheSize; ++k) {
+        const TAngleTerms& t = angleCache_[(angleNext_ - k) & (AngleCacheSize - 1)];
+        if (t.theta == theta)
             return t;
     }
-    TAngleTerms& t = angleCache_[angleNext_];
-    angleNext_ = (angleNext_ + 1) % AngleCacheSize;
-    t.valid = false;
+    TAngleTerms& t = angleCache_[angleNext_ & (AngleCacheSize - 1)];
+    ++angleNext_;
+    t.theta = fp::NaN; // until it is complete
     PistonPosition(theta, t.x, t.dx);
     PortOpenings(theta, t.as, t.ae);
     t.theta = theta;
-    t.valid = true;
     return t;
 }
 
 void TCylinderEnd::ForgetAngleTerms()
 {
     for (TAngleTerms& t : angleCache_)
-        t.valid = false;
+        t.theta = fp::NaN;
 }
 
 void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
@@ -663,23 +669,23 @@ void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dy
     const double x = at.x, dx = at.dx, as = at.as, ae = at.ae;
     const double p = y[0];
     const double film = y[3];
-    const double sink = fp::Div(Qc, film + 1e-6);
+    const double sink = Div(Qc, film + 1e-6);
     const double vol = c_.Xicv + x;
     if (ae > 0) {
         const double q = ExhaustFlowFunction(p) * c_.Kf * InvPi * ae;
-        dydx[0] = fp::Div(-(q + dx + sink) * c_.M * p, vol);
+        dydx[0] = Div(-(q + dx + sink) * c_.M * p, vol);
         dydx[2] = 0;
     } else if (as > 0) {
         const double q = InletFlowFunction(p) * c_.Kf * InvPi * as;
-        dydx[0] = fp::Div((q - dx - sink) * c_.N * p, vol);
+        dydx[0] = Div((q - dx - sink) * c_.N * p, vol);
         dydx[2] = fp::Chk(q * p);
     } else {
-        dydx[0] = fp::Div((-dx - sink) * c_.N * p, vol);
+        dydx[0] = Div((-dx - sink) * c_.N * p, vol);
         dydx[2] = 0;
     }
     dydx[1] = p * dx;
     if (fp::Ge(film, 0) || DelT > 0)
-        dydx[3] = fp::Div(Gf, film + 1e-6);
+        dydx[3] = Div(Gf, film + 1e-6);
     else
         dydx[3] = 0;
 }
@@ -772,11 +778,11 @@ void TCylinderEnd::AdaptiveStep(double* y, double* dydx, double& theta, double h
         double errmax = 0;
         for (int i = 0; i < NVar; ++i) {
             ytemp[i] = y[i] - ytemp[i];
-            const double temp = std::fabs(fp::Div(ytemp[i], scale[i]));
+            const double temp = std::fabs(Div(ytemp[i], scale[i]));
             if (fp::Lt(errmax, temp))
                 errmax = temp;
         }
-        errmax = fp::Div(errmax, tolerance);
+        errmax = Div(errmax, tolerance);
         if (fp::Le(errmax, 1.0)) {
             hdid = h;
             hnext = errmax > 0.0006 ? 0.9 * h * Pow(errmax, -0.2, *ui_) : 4 * h;

@@ -134,8 +134,8 @@ public:
 
 private:
     struct TAngleTerms {
-        bool valid = false;
-        double theta = 0, x = 0, dx = 0, as = 0, ae = 0;
+        double theta = std::numeric_limits<double>::quiet_NaN(); // not-a-number: empty
+        double x = 0, dx = 0, as = 0, ae = 0;
     };
     struct TFlowTerms {
         double rc = 0;    // critical pressure ratio
@@ -143,17 +143,18 @@ private:
         double e2 = 0;
         double eCrit = 0; // flow-function bracket at the critical ratio
     };
-    static constexpr int AngleCacheSize = 8;
+    static constexpr unsigned AngleCacheSize = 8; // a power of two
 
     const TAngleTerms& AngleTerms(double theta);
     void IndexTerms();
+    void MakeIndexTerms();
 
     const TPCalcUnit& c_;
     int end_;
     plat::IUserInterface* ui_;
     THistoryRecord* hist_;
     TAngleTerms angleCache_[AngleCacheSize];
-    int angleNext_ = 0;
+    unsigned angleNext_ = 0;
     TFlowTerms inlet_, exhaust_;
     double exhaustDen_ = 0, exhaustPExp_ = 0;
     double idxN_ = std::numeric_limits<double>::quiet_NaN();
@@ -289,5 +290,12 @@ private:
     bool parallelEnds_ = true;
     TCylinderEnd ends_[2];
 };
+
+// The terms are made again only when an index has changed.
+inline void TCylinderEnd::IndexTerms()
+{
+    if (c_.N != idxN_ || c_.M != idxM_) [[unlikely]]
+        MakeIndexTerms();
+}
 
 } // namespace prenmoor

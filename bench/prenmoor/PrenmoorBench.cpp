@@ -1,8 +1,8 @@
 // Speed of one performance run: the sample locomotive "Pacific 20x28" at
-// 40 mph with the cylinder covers at 150 C, on a valve travel that cuts the
-// front end off at 30 % of the stroke. Reports the outer iterations and the
-// derivative evaluations of a run as counters.
-#include "HarmonicValve.h"
+// 40 mph with the cylinder covers at 150 C and a blast coefficient of 0.9, on
+// the valve travel of the sample valve gear at a lifting-arm angle of 8
+// degrees (as Kestrow's headless sweep writes it; front cut-off 29.6 %).
+// Reports the outer iterations and the derivative evaluations of a run.
 #include "PCalcUnit.h"
 #include "RecordingUi.h"
 #include "SampleEngines.h"
@@ -25,9 +25,7 @@ struct Folder {
         std::string tmpl = (fs::temp_directory_path() / "prenmoor_bench_XXXXXX").string();
         path = ::mkdtemp(tmpl.data());
         fs::copy_file(PRENMOOR_STEAM_TABLE, path / "BINPSTM.BIN");
-        const shed::PrenmoorEngine& loco = prenmoor::SampleEngines().front();
-        prenmoor::WriteValveFile((path / "valve.bin").string(),
-                                 prenmoor::HarmonicValveTravel(loco.Lap, loco.Lead, loco.Lex, 0.30, loco.CS));
+        fs::copy_file(PRENMOOR_SAMPLE_VALVE, path / "valve.bin");
     }
     ~Folder() { fs::remove_all(path); }
 };
