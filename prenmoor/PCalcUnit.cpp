@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -207,8 +208,7 @@ void TPCalcUnit::SimulateBothEnds()
         Work[end] = res[end].Work;
         Steam[end] = res[end].Steam;
     };
-
-    if (!parallelEnds_) {
+    const auto oneAfterTheOther = [&] {
         for (int end : {Back, Front}) {
             EndSel = end;
             ends_[end].SetUi(ui_);
@@ -216,6 +216,9 @@ void TPCalcUnit::SimulateBothEnds()
             FinishEnd(ends_[end]);
             store(end);
         }
+    };
+    if (!parallelEnds_) {
+        oneAfterTheOther();
         return;
     }
 
@@ -226,14 +229,20 @@ void TPCalcUnit::SimulateBothEnds()
     DeferredUi frontUi;
     std::exception_ptr frontError, backError;
     ends_[Front].SetUi(frontUi);
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                res[Front] = ends_[Front].Simulate(StartP[Front], StartFilm[Front]);
+            } catch (...) {
+                frontError = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        oneAfterTheOther(); // no second thread to be had
+        return;
+    }
     ends_[Back].SetUi(ui_);
-    std::thread worker([&] {
-        try {
-            res[Front] = ends_[Front].Simulate(StartP[Front], StartFilm[Front]);
-        } catch (...) {
-            frontError = std::current_exception();
-        }
-    });
     try {
         res[Back] = ends_[Back].Simulate(StartP[Back], StartFilm[Back]);
     } catch (...) {

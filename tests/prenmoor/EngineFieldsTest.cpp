@@ -90,7 +90,7 @@ TEST(EngineFieldsTest, EmptyNameReadsNothingAndABadBoxStopsThere)
     TEngineFields f;
     ShowEngineFields(e, f);
     f.EdName.clear();
-    f.Ed_Lap = "9";
+    f.Ed_Lap = std::string(1, '9');
     TFormValues v;
     EXPECT_EQ(ReadEngineFields(f, e, v), 1);
     EXPECT_EQ(e.Lap, 1.6);

@@ -125,6 +125,18 @@ TEST_F(RunTest, LocomotiveRunGivesPlausibleFiguresAndFillsTheDisplay)
     EXPECT_NEAR(calc->Teff / calc->Ihp, 112334.4 / 299.56 / 55, 1e-12);
 }
 
+TEST_F(RunTest, SampleLocomotiveOnTheSampleGearMakesItsExpectedPower)
+{
+    std::filesystem::copy_file(PRENMOOR_SAMPLE_VALVE, folder.File("valve.bin"),
+                               std::filesystem::copy_options::overwrite_existing);
+    auto e = Pacific();
+    e.M = 1.3 + 0.0001; // as the form takes it back from its box
+    ASSERT_TRUE(Run(e, 55));
+    EXPECT_EQ(display.Text("EdCutoff"), "29.6");
+    EXPECT_GT(calc->Ihp, 1700);
+    EXPECT_LT(calc->Ihp, 1800);
+}
+
 TEST_F(RunTest, EveryRunStartsAfreshSoRepeatingItRepeatsTheFigures)
 {
     ASSERT_TRUE(Run(Pacific(), 40));
