@@ -32,7 +32,8 @@ const char* const Usage =
     "\n"
     "  --cb C                blast discharge coefficient of a locomotive (0.9)\n"
     "  --json                one JSON object per run: the display's texts by\n"
-    "                        control name and the unrounded figures under \"values\"\n"
+    "                        control name, the boxes the run showed under\n"
+    "                        \"warnings\" and the unrounded figures under \"values\"\n"
     "  --outside-admission   the valve travel is of an outside-admission gear: its\n"
     "                        first dead centre is the back end's, whose valve\n"
     "                        events then go with the end simulated first\n"
@@ -158,11 +159,16 @@ const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tco
                                     "R_Teff",    "R_MepF",   "R_MepB",   "R_StmF",    "R_StmB",   "EdSonic",
                                     "EdCrit",    "EdCret"};
 
-void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TPCalcUnit& c)
+void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TPCalcUnit& c,
+               const std::vector<std::string>& warnings)
 {
     out << '{';
     for (const char* name : JsonControls)
         out << JsonString(name) << ':' << JsonString(d.Text(name)) << ',';
+    out << "\"warnings\":[";
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        out << (i > 0 ? "," : "") << JsonString(warnings[i]);
+    out << "],";
     out << "\"values\":{"
         << "\"SteamConsumption\":" << JsonNumber(c.Stcons) << ','
         << "\"ModifiedSteamConsumption\":" << JsonNumber(c.StconsMod) << ','
@@ -253,6 +259,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         // "Get  Performance": speed and cover temperature onto the display,
         // the boxes into the record, then the run.
         fields.EdSpeed = speedText;
+        const std::size_t boxesBefore = ui.shown.size();
         ok = plat::RunHandler(ui, [&] {
             const double speed = plat::StrToFloat(fields.EdSpeed);
             display.SetText("EdSpeed", plat::FormatGeneral(speed, 3));
@@ -263,7 +270,9 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         if (!ok)
             return 1;
         if (o.json)
-            PrintJson(out, display, *calc);
+            PrintJson(out, display, *calc,
+                      std::vector<std::string>(ui.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore),
+                                               ui.shown.end()));
         else {
             if (!first)
                 out << '\n';
