@@ -30,6 +30,8 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
+// state.range(0): 1 for the two ends of an iteration on two threads (as the
+// program runs), 0 for one after the other.
 void BM_PerformanceRun40Mph(benchmark::State& state)
 {
     Folder folder;
@@ -38,6 +40,7 @@ void BM_PerformanceRun40Mph(benchmark::State& state)
     auto calc = std::make_unique<prenmoor::TPCalcUnit>(ui);
     calc->SetFolder(folder.path.string());
     calc->SetFormValues(&form);
+    calc->SetParallelEnds(state.range(0) != 0);
     shed::PrenmoorEngine loco = prenmoor::SampleEngines().front();
     for (auto _ : state) {
         calc->RunPerformance(loco, 40);
@@ -49,7 +52,15 @@ void BM_PerformanceRun40Mph(benchmark::State& state)
     if (!ui.shown.empty())
         state.SkipWithError(ui.shown.front().text.c_str());
 }
-BENCHMARK(BM_PerformanceRun40Mph)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PerformanceRun40Mph)
+    ->ArgName("two_threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

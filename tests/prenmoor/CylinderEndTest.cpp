@@ -225,5 +225,31 @@ TEST_F(CylinderEndTest, EachSubStepCostsElevenEvaluations)
     EXPECT_GE(used, 22u);
 }
 
+TEST(SonicTrackTest, ARevolutionSeesTheFlagItInheritedUntilItsFirstEvaluation)
+{
+    struct Case {
+        bool evaluated, inheritedSeen, ownMark;
+        int flag, inherited;
+        bool mark;
+        int finalFlag;
+    };
+    const Case cases[] = {
+        {false, true, false, 0, 1, true, 1},  // never evaluated: the old flag all along
+        {false, true, false, 0, 0, false, 0},
+        {true, true, false, 0, 1, true, 0},   // old flag seen after the first steps, then cleared
+        {true, false, false, 0, 1, false, 0}, // evaluated from the first step: the old flag unseen
+        {true, false, true, 0, 0, true, 0},   // sonic once, sub-sonic at the end
+    };
+    for (const Case c : cases) {
+        TSonicTrack t;
+        t.evaluated = c.evaluated;
+        t.inheritedSeen = c.inheritedSeen;
+        t.ownMark = c.ownMark;
+        t.flag = c.flag;
+        EXPECT_EQ(t.Mark(c.inherited), c.mark);
+        EXPECT_EQ(t.FinalFlag(c.inherited), c.finalFlag);
+    }
+}
+
 } // namespace
 } // namespace prenmoor
