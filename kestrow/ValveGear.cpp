@@ -1,14 +1,18 @@
 #include "ValveGear.h"
 
 #include "Errors.h"
+#include "FastFormat.h"
 #include "FloatMath.h"
 #include "NumFmt.h"
 
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kestrow {
 
@@ -136,7 +140,7 @@ void TValveGear::SetLabel(ResultLabel label, const std::string& text)
         view_->LabelChanged(label, text);
 }
 
-std::string TValveGear::F(double v) const { return plat::FormatGeneral(v, 4, DecimalSeparator); }
+std::string TValveGear::F(double v) const { return FormatGeneral4(v, DecimalSeparator); }
 
 void TValveGear::NoteMissing(int s, Construction c)
 {
@@ -692,29 +696,15 @@ void TValveGear::RunSweep(const std::string& angleText)
 
 namespace {
 
-// printf's "%10i" and "%10.3f": the numbers right-aligned in 10 characters.
-// std::to_chars gives the same digits as printf in the "C" locale (the
-// exact value rounded half to even), only faster.
-void AppendRight(std::string& out, const char* first, const char* last, int width)
-{
-    const int n = static_cast<int>(last - first);
-    if (n < width)
-        out.append(static_cast<std::size_t>(width - n), ' ');
-    out.append(first, last);
-}
-
+// printf's "%10i": the number right-aligned in 10 characters.
 void AppendInt10(std::string& out, int v)
 {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    AppendRight(out, buf, r.ptr, 10);
-}
-
-void AppendFixed3(std::string& out, double v)
-{
-    char buf[340];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
-    AppendRight(out, buf, r.ptr, 10);
+    const auto n = static_cast<std::size_t>(r.ptr - buf);
+    if (n < 10)
+        out.append(10 - n, ' ');
+    out.append(buf, n);
 }
 
 } // namespace
@@ -738,9 +728,9 @@ void TValveGear::WriteResultsFile()
         out += "i=";
         AppendInt10(out, 2 * s);
         out += ", ";
-        AppendFixed3(out, PistonPos[s]);
+        AppendFixed3Width10(out, PistonPos[s]);
         out += ", ";
-        AppendFixed3(out, Travel[s]);
+        AppendFixed3Width10(out, Travel[s]);
         out += "\r\n";
     }
     const bool written = FileWriter->Write(out.data(), out.size());
@@ -773,31 +763,46 @@ void TValveGear::WriteValveFile()
 // ---------------------------------------------------------------------------
 // Files
 
-StdioFileWriter::~StdioFileWriter()
+DiskFileWriter::~DiskFileWriter()
 {
-    if (file_)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
-bool StdioFileWriter::Open(const std::string& path)
+bool DiskFileWriter::Open(const std::string& path)
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "wb");
-    return file_ != nullptr;
+    if (fd_ >= 0)
+        ::close(fd_);
+    do
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd_ < 0 && errno == EINTR);
+    return fd_ >= 0;
 }
 
-bool StdioFileWriter::Write(const void* data, std::size_t size)
+bool DiskFileWriter::Write(const void* data, std::size_t size)
 {
-    return file_ && std::fwrite(data, 1, size, file_) == size;
-}
-
-bool StdioFileWriter::Close()
-{
-    if (!file_)
+    if (fd_ < 0)
         return false;
-    const bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool DiskFileWriter::Close()
+{
+    if (fd_ < 0)
+        return false;
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
     return ok;
 }
 

@@ -23,7 +23,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace kestrow {
@@ -125,8 +124,8 @@ public:
 };
 
 // Where the sweep writes results.txt and valve.bin: one file at a time is
-// opened (created or truncated), written and closed. The default writes
-// through the standard library's files; tests put failures in its place.
+// opened (created or truncated), written and closed. The default writes to
+// the disk; tests put failures in its place.
 class IFileWriter {
 public:
     virtual ~IFileWriter() = default;
@@ -138,16 +137,17 @@ public:
     virtual bool Close() = 0;
 };
 
-// The standard library's binary files ("wb").
-class StdioFileWriter : public IFileWriter {
+// Files on the disk, created or truncated as by fopen(path, "wb"), written
+// whole and closed.
+class DiskFileWriter : public IFileWriter {
 public:
-    ~StdioFileWriter() override;
+    ~DiskFileWriter() override;
     bool Open(const std::string& path) override;
     bool Write(const void* data, std::size_t size) override;
     bool Close() override;
 
 private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
 };
 
 struct OvalPoint {
@@ -219,8 +219,8 @@ public:
 
     // Folder of results.txt and valve.bin: empty for the working directory.
     std::string WorkDir;
-    // Writes the two files; the standard library's files unless replaced.
-    IFileWriter* FileWriter = &stdioWriter_;
+    // Writes the two files; to the disk unless replaced.
+    IFileWriter* FileWriter = &diskWriter_;
     // The user's decimal separator for the angle text.
     char DecimalSeparator = '.';
 
@@ -330,7 +330,7 @@ private:
 
     plat::IUserInterface& ui_;
     IResultsView* view_;
-    StdioFileWriter stdioWriter_;
+    DiskFileWriter diskWriter_;
     FastUi fastUi_;
     plat::IUserInterface* solveUi_ = &ui_; // the box of a domain error in a solution
     bool fastMode_ = false;
