@@ -84,7 +84,9 @@ struct TSonicTrack {
 // calculator, which stay unchanged while an end is integrated, and keeps
 // everything that changes during the revolution itself, so the two ends of
 // an iteration can be integrated at the same time.
-class TCylinderEnd {
+// Aligned to a cache line so that the two ends, integrated on two threads,
+// never write into the same line.
+class alignas(64) TCylinderEnd {
 public:
     static constexpr int NVar = 4; // P, W, admitted steam + 1, film
 
