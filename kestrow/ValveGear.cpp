@@ -169,8 +169,11 @@ void TValveGear::RecordMissing(int s, Construction c)
 // ---------------------------------------------------------------------------
 // The two constructions
 
-int TValveGear::IntersectCircles(plat::IUserInterface& ui, int selector, double& px, double& py,
-                                 double r1, double x1, double y1, double r0, double x0, double y0)
+namespace {
+
+// The two constructions, inline for the valve iteration.
+[[gnu::always_inline]] inline int Circles(plat::IUserInterface& ui, int selector, double& px, double& py,
+                                          double r1, double x1, double y1, double r0, double x0, double y0)
 {
     const double dx = x1 - x0;
     const double dy = y1 - y0;
@@ -190,9 +193,9 @@ int TValveGear::IntersectCircles(plat::IUserInterface& ui, int selector, double&
     return 1;
 }
 
-int TValveGear::IntersectLineCircle(plat::IUserInterface& ui, int selector, double& px, double& py,
-                                    double r, double cx, double cy, double ax, double ay, double bx,
-                                    double by)
+[[gnu::always_inline]] inline int LineCircle(plat::IUserInterface& ui, int selector, double& px, double& py,
+                                             double r, double cx, double cy, double ax, double ay, double bx,
+                                             double by)
 {
     const double s = selector == 1 ? -1.0 : 1.0;
     if (fp::Eq(bx, ax)) {
@@ -212,6 +215,21 @@ int TValveGear::IntersectLineCircle(plat::IUserInterface& ui, int selector, doub
     px = fp::Div(p + s * fp::Sqrt(D, ui), 1 + w * w);
     py = w * px + m;
     return 1;
+}
+
+} // namespace
+
+int TValveGear::IntersectCircles(plat::IUserInterface& ui, int selector, double& px, double& py,
+                                 double r1, double x1, double y1, double r0, double x0, double y0)
+{
+    return Circles(ui, selector, px, py, r1, x1, y1, r0, x0, y0);
+}
+
+int TValveGear::IntersectLineCircle(plat::IUserInterface& ui, int selector, double& px, double& py,
+                                    double r, double cx, double cy, double ax, double ay, double bx,
+                                    double by)
+{
+    return LineCircle(ui, selector, px, py, r, cx, cy, ax, ay, bx, by);
 }
 
 // ---------------------------------------------------------------------------
@@ -453,8 +471,7 @@ void TValveGear::SolveValveAt(int s)
     for (;;) {
         const double xPrev = x;
         missing = Construction::None;
-        PlaceLever(s, x);
-        const double e = RodError(s);
+        const double e = ValvePass(s, x);
         x = x - 0.9 * e;
         ++passes;
         if (!fp::Gt(std::fabs(fp::Div(x - xPrev, x)), 1e-6))
@@ -486,97 +503,114 @@ void TValveGear::FinishValve(int s, double x, int passes, Construction missing, 
     X[s][ValvePin] = x;
 }
 
-// The valve iterations of two steps side by side, pass for pass: the same
-// arithmetic as SolveValveAt for each, in one stream of instructions, so
-// that the processor works on both at once.
-void TValveGear::SolveValvePair(int a, int b)
+// The valve iterations of several steps side by side, pass for pass: the
+// same arithmetic as SolveValveAt for each, in one stream of instructions,
+// so that the processor works on them at once.
+void TValveGear::SolveValveLanes(int first)
 {
-    double xa = X[a][DropArmPin], xb = X[b][DropArmPin];
-    int passesA = 0, passesB = 0;
-    Construction missingA = Construction::None, missingB = Construction::None;
-    bool runA = true, runB = true, settledA = true, settledB = true;
-    while (runA || runB) {
-        if (runA) {
-            const double prev = xa;
-            missingA = Construction::None;
-            passMissing_ = &missingA;
-            PlaceLever(a, xa);
-            const double e = RodError(a);
-            xa = xa - 0.9 * e;
-            ++passesA;
-            if (!fp::Gt(std::fabs(fp::Div(xa - prev, xa)), 1e-6)) {
-                runA = false;
-            } else if (passesA >= MaxValvePasses) {
-                runA = false;
-                settledA = false;
-            }
-        }
-        if (runB) {
-            const double prev = xb;
-            missingB = Construction::None;
-            passMissing_ = &missingB;
-            PlaceLever(b, xb);
-            const double e = RodError(b);
-            xb = xb - 0.9 * e;
-            ++passesB;
-            if (!fp::Gt(std::fabs(fp::Div(xb - prev, xb)), 1e-6)) {
-                runB = false;
-            } else if (passesB >= MaxValvePasses) {
-                runB = false;
-                settledB = false;
+    double x[Lanes];
+    int passes[Lanes];
+    Construction missing[Lanes];
+    bool run[Lanes], settled[Lanes];
+    for (int l = 0; l < Lanes; ++l) {
+        x[l] = X[first + l][DropArmPin];
+        passes[l] = 0;
+        missing[l] = Construction::None;
+        run[l] = true;
+        settled[l] = true;
+    }
+    int running = Lanes;
+    while (running > 0) {
+        for (int l = 0; l < Lanes; ++l) {
+            if (!run[l])
+                continue;
+            const double prev = x[l];
+            missing[l] = Construction::None;
+            passMissing_ = &missing[l];
+            const double e = ValvePass(first + l, x[l]);
+            x[l] = x[l] - 0.9 * e;
+            ++passes[l];
+            if (!fp::Gt(std::fabs(fp::Div(x[l] - prev, x[l])), 1e-6)) {
+                run[l] = false;
+                --running;
+            } else if (passes[l] >= MaxValvePasses) {
+                run[l] = false;
+                settled[l] = false;
+                --running;
             }
         }
     }
     passMissing_ = nullptr;
-    FinishValve(a, xa, passesA, missingA, settledA);
-    FinishValve(b, xb, passesB, missingB, settledB);
+    for (int l = 0; l < Lanes; ++l)
+        FinishValve(first + l, x[l], passes[l], missing[l], settled[l]);
 }
 
 void TValveGear::PlaceCombinationLever(double xv) { PlaceLever(Step, xv); }
 
 void TValveGear::PlaceLever(int s, double xv)
 {
-    double* x = X[s];
-    double* y = Y[s];
-    const double a = ValveType == 1 ? Comb - CombTop : Comb;
-    x[ValvePin] = xv;
-    y[ValvePin] = PrVs;
-    if (!IntersectCircles(*solveUi_, 1, x[LeverFoot], y[LeverFoot], a, x[ValvePin], y[ValvePin], Alink,
-                          x[DropArmPin], y[DropArmPin]))
-        NoteMissing(s, Construction::LeverFoot);
-    x[RadiusRodPin] = x[ValvePin] + fp::Div(ValveType * (x[ValvePin] - x[LeverFoot]) * CombTop, a);
-    y[RadiusRodPin] = y[ValvePin] + fp::Div(ValveType * (y[ValvePin] - y[LeverFoot]) * CombTop, a);
+    double rx, ry;
+    PlaceLeverAt(s, xv, rx, ry);
 }
 
 double TValveGear::RadiusRodError() { return RodError(Step); }
 
-double TValveGear::RodError(int s)
+double TValveGear::RodError(int s) { return RodErrorAt(s, X[s][RadiusRodPin], Y[s][RadiusRodPin]); }
+
+double TValveGear::ValvePass(int s, double xv)
+{
+    double rx, ry;
+    PlaceLeverAt(s, xv, rx, ry);
+    return RodErrorAt(s, rx, ry);
+}
+
+// The points are worked on in locals and stored in the row as they are
+// placed; a construction that finds no point leaves its cell's value.
+inline void TValveGear::PlaceLeverAt(int s, double xv, double& rx, double& ry)
+{
+    double* x = X[s];
+    double* y = Y[s];
+    const double a = ValveType == 1 ? Comb - CombTop : Comb;
+    const double vy = PrVs;
+    x[ValvePin] = xv;
+    y[ValvePin] = vy;
+    double fx = x[LeverFoot], fy = y[LeverFoot];
+    if (!Circles(*solveUi_, 1, fx, fy, a, xv, vy, Alink, x[DropArmPin], y[DropArmPin]))
+        NoteMissing(s, Construction::LeverFoot);
+    x[LeverFoot] = fx;
+    y[LeverFoot] = fy;
+    rx = xv + fp::Div(ValveType * (xv - fx) * CombTop, a);
+    ry = vy + fp::Div(ValveType * (vy - fy) * CombTop, a);
+    x[RadiusRodPin] = rx;
+    y[RadiusRodPin] = ry;
+}
+
+inline double TValveGear::RodErrorAt(int s, double rx, double ry)
 {
     double* x = X[s];
     double* y = Y[s];
     plat::IUserInterface& ui = *solveUi_;
+    double dx = x[Die], dy = y[Die];
     if (RadiusRodType == 1) {
-        if (!IntersectLineCircle(ui, 1, x[Die], y[Die], Radrod, x[SlotCentre], y[SlotCentre],
-                                 x[RadiusRodPin], y[RadiusRodPin], x[ArmEnd], y[ArmEnd]))
+        if (!LineCircle(ui, 1, dx, dy, Radrod, x[SlotCentre], y[SlotCentre], rx, ry, x[ArmEnd], y[ArmEnd]))
             NoteMissing(s, Construction::Die);
     } else {
-        if (!IntersectCircles(ui, 1, x[SuspensionPin], y[SuspensionPin], Radrod - (Radrod - Susploc),
-                              x[RadiusRodPin], y[RadiusRodPin], Susp, x[ArmEnd], y[ArmEnd]))
+        double sx = x[SuspensionPin], sy = y[SuspensionPin];
+        if (!Circles(ui, 1, sx, sy, Radrod - (Radrod - Susploc), rx, ry, Susp, x[ArmEnd], y[ArmEnd]))
             NoteMissing(s, Construction::SuspensionPin);
-        if (!IntersectLineCircle(ui, 1, x[Die], y[Die], Radrod, x[SlotCentre], y[SlotCentre],
-                                 x[RadiusRodPin], y[RadiusRodPin], x[SuspensionPin],
-                                 y[SuspensionPin]))
+        x[SuspensionPin] = sx;
+        y[SuspensionPin] = sy;
+        if (!LineCircle(ui, 1, dx, dy, Radrod, x[SlotCentre], y[SlotCentre], rx, ry, sx, sy))
             NoteMissing(s, Construction::Die);
     }
-    return fp::Sqrt((x[RadiusRodPin] - x[Die]) * (x[RadiusRodPin] - x[Die]) +
-                        (y[RadiusRodPin] - y[Die]) * (y[RadiusRodPin] - y[Die]),
-                    ui) -
-           Radrod;
+    x[Die] = dx;
+    y[Die] = dy;
+    return fp::Sqrt((rx - dx) * (rx - dx) + (ry - dy) * (ry - dy), ui) - Radrod;
 }
 
 // The revolution of a sweep: SolveStep for Step = 0 to 179, in order.
 //
-// It is first tried two steps at a time. The steps do not depend on each
+// It is first tried several steps side by side. The steps do not depend on each
 // other (each works in its own row of the tables, where a construction that
 // finds no point leaves what its cell held; the link extremes are still
 // updated in step order), so the figures are those of the steps taken one
@@ -599,14 +633,14 @@ void TValveGear::SolveRevolution(int direction)
         fastMode_ = true;
         solveUi_ = &fastUi_;
         try {
-            for (int s = 0; s < StepsPerRevolution; s += 2) {
-                Step = s;
-                SolveStepHead(s, direction);
-                Step = s + 1;
-                SolveStepHead(s + 1, direction);
-                SolveValvePair(s, s + 1);
-                SolveStepTail(s);
-                SolveStepTail(s + 1);
+            for (int s = 0; s < StepsPerRevolution; s += Lanes) {
+                for (int l = 0; l < Lanes; ++l) {
+                    Step = s + l;
+                    SolveStepHead(s + l, direction);
+                }
+                SolveValveLanes(s);
+                for (int l = 0; l < Lanes; ++l)
+                    SolveStepTail(s + l);
             }
             fastDone = true;
         } catch (const FastPathAbort&) {
@@ -626,7 +660,7 @@ void TValveGear::SolveRevolution(int direction)
             }
         }
     }
-    LastRevolutionInPairs = fastDone;
+    LastRevolutionSideBySide = fastDone;
     if (!fastDone) {
         FirstUnassembledStep = unassembledStep;
         FirstUnassembledConstruction = unassembled;

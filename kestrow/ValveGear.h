@@ -108,8 +108,7 @@ inline constexpr const char* EventNotFoundText = "none";
 // the stroke).
 double NotFoundEventPercent(int event);
 
-// The figures of the construction that have no home in the engine values,
-// for warnings: which construction found no point.
+// The constructions that can find no point, as the warnings name them.
 enum class Construction : int { None, TailPin, LeverFoot, SuspensionPin, Die, MidGearArmEnd };
 
 // The results form's side: told of every label text and asked to draw the
@@ -250,6 +249,9 @@ public:
     double DieDeflection = 0;
     double LinkAngle = 0, LinkMin = 0, LinkMax = 0; // radians, clockwise positive
     double TravelCentre = 0;
+    // The events of the last sweep (order of ValveEvent). An event that does
+    // not happen in the revolution is not found: its EventPos stays 0, its
+    // EventPercent is NotFoundEventPercent and its label shows "none".
     double EventPos[EventCount] = {};
     double EventPercent[EventCount] = {};
     bool EventFound[EventCount] = {};
@@ -280,9 +282,9 @@ public:
     int FirstUnassembledStep = -1;
     Construction FirstUnassembledConstruction = Construction::None;
     int FirstUnsettledStep = -1;
-    // Whether the last revolution was solved two steps at a time (false: it
-    // gave way to one step after the other).
-    bool LastRevolutionInPairs = false;
+    // Whether the last revolution was solved several steps side by side
+    // (false: it gave way to one step after the other).
+    bool LastRevolutionSideBySide = false;
 
     plat::IUserInterface& Ui() const { return ui_; }
 
@@ -304,13 +306,18 @@ private:
     void SolveStepTail(int s);
     void SolveLinkAt(int s, int direction);
     void SolveValveAt(int s);
-    void SolveValvePair(int a, int b);
+    static constexpr int Lanes = 4; // steps solved side by side
+    static_assert(StepsPerRevolution % Lanes == 0);
+    void SolveValveLanes(int first);
     void PlaceLever(int s, double x);
     double RodError(int s);
+    double ValvePass(int s, double x); // PlaceLever and RodError
+    void PlaceLeverAt(int s, double x, double& rx, double& ry);
+    double RodErrorAt(int s, double rx, double ry);
 
-    // The two-steps-at-a-time sweep gives way to the plain one on anything
-    // out of the ordinary; its boxes would come at the wrong time, so it
-    // gives way on them too.
+    // The side-by-side revolution gives way to one step after the other on a
+    // domain error or a fault; its boxes would come at the wrong time, so it
+    // gives way on any box.
     struct FastPathAbort {};
     class FastUi : public plat::IUserInterface {
     public:

@@ -233,10 +233,10 @@ TEST(Step, CrankPinsAndLeverOrderOfTheTwoValveTypes)
     EXPECT_TRUE(ui.shown.empty());
 }
 
-// The revolution of a sweep is solved two steps at a time when it can; it
-// must leave exactly what SolveStep for Step = 0..179 leaves, warnings and
-// stale cells included.
-// Returns whether the revolution was solved two steps at a time.
+// The revolution of a sweep is solved several steps side by side when it
+// can; it must leave exactly what SolveStep for Step = 0..179 leaves,
+// warnings and stale cells included.
+// Returns whether the revolution was solved steps side by side.
 bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine& before, const shed::KestrowEngine& e, double angle)
 {
     plat::RecordingUi uiFast, uiPlain;
@@ -283,7 +283,7 @@ bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine& before, const shed::K
             }
         }
     if (plainFault)
-        return fast->LastRevolutionInPairs;
+        return fast->LastRevolutionSideBySide;
     for (int s = 0; s < StepsPerRevolution; ++s) {
         EXPECT_EQ(fast->PistonPos[s], plain->PistonPos[s]);
         EXPECT_EQ(fast->Travel[s], plain->Travel[s]);
@@ -296,7 +296,7 @@ bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine& before, const shed::K
     EXPECT_EQ(fast->FirstUnassembledStep, plain->FirstUnassembledStep);
     EXPECT_EQ(fast->FirstUnassembledConstruction, plain->FirstUnassembledConstruction);
     EXPECT_EQ(fast->FirstUnsettledStep, plain->FirstUnsettledStep);
-    return fast->LastRevolutionInPairs;
+    return fast->LastRevolutionSideBySide;
 }
 
 shed::KestrowEngine With(shed::KestrowEngine e, double shed::KestrowEngine::*field, double v)
@@ -305,14 +305,14 @@ shed::KestrowEngine With(shed::KestrowEngine e, double shed::KestrowEngine::*fie
     return e;
 }
 
-TEST(Sweep, TwoStepsAtATimeLeaveWhatOneAtATimeLeaves)
+TEST(Sweep, StepsSideBySideLeaveWhatOneAtATimeLeaves)
 {
     using E = shed::KestrowEngine;
     const struct {
         const char* what;
         E engine;
         double angle;
-        bool inPairs;
+        bool sideBySide;
     } cases[] = {
         {"Pacific, full forward gear", Pacific(), 30, true},
         {"Pacific, backward", Pacific(), -41, true},
@@ -326,7 +326,7 @@ TEST(Sweep, TwoStepsAtATimeLeaveWhatOneAtATimeLeaves)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ExpectSameAsOneStepAtATime(Mogul(), c.engine, c.angle), c.inPairs);
+        EXPECT_EQ(ExpectSameAsOneStepAtATime(Mogul(), c.engine, c.angle), c.sideBySide);
     }
 }
 
