@@ -1,4 +1,5 @@
 #include "KestrowBatch.h"
+#include "TextTools.h"
 
 #include "HeadlessUi.h"
 #include "NumFmt.h"
@@ -118,50 +119,20 @@ public:
     void AddItem(const std::string& name) override { names.push_back(name); }
 };
 
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonNumber(double v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
 void PrintJson(std::ostream& out, const TValveGear& g, const std::string& angleText,
                const std::vector<std::string>& warnings)
 {
     out << "{\n";
-    out << "  \"LbName\": " << JsonString(shed::NameText(g.Name)) << ",\n";
-    out << "  \"EdLa_ang\": " << JsonString(angleText) << ",\n";
+    out << "  \"LbName\": " << plat::JsonString(shed::NameText(g.Name)) << ",\n";
+    out << "  \"EdLa_ang\": " << plat::JsonString(angleText) << ",\n";
     for (int l = 0; l < ResultLabelCount; ++l) {
         const auto label = static_cast<ResultLabel>(l);
-        out << "  \"" << LabelName(label) << "\": " << JsonString(g.Text(label)) << ",\n";
+        out << "  \"" << LabelName(label) << "\": " << plat::JsonString(g.Text(label)) << ",\n";
     }
     out << "  \"values\": {\n";
     out << "    \"EventPercent\": [";
     for (int j = 0; j < EventCount; ++j)
-        out << (j ? ", " : "") << (g.EventFound[j] ? JsonNumber(g.EventPercent[j]) : "null");
+        out << (j ? ", " : "") << (g.EventFound[j] ? plat::JsonNumber(g.EventPercent[j]) : "null");
     out << "],\n";
     out << "    \"EventFound\": [";
     for (int j = 0; j < EventCount; ++j)
@@ -185,12 +156,12 @@ void PrintJson(std::ostream& out, const TValveGear& g, const std::string& angleT
         {"TravelCentre", g.TravelCentre},
     };
     for (const auto& [name, v] : values)
-        out << "    \"" << name << "\": " << JsonNumber(v) << ",\n";
+        out << "    \"" << name << "\": " << plat::JsonNumber(v) << ",\n";
     out << "    \"Direction\": " << g.Direction << "\n";
     out << "  },\n";
     out << "  \"warnings\": [";
     for (std::size_t i = 0; i < warnings.size(); ++i)
-        out << (i ? ", " : "") << JsonString(warnings[i]);
+        out << (i ? ", " : "") << plat::JsonString(warnings[i]);
     out << "]\n";
     out << "}\n";
 }

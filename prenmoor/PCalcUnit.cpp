@@ -1,4 +1,5 @@
 #include "PCalcUnit.h"
+#include "TextTools.h"
 
 #include "FloatMath.h"
 #include "NumFmt.h"
@@ -28,15 +29,6 @@ TNullDisplay& NullDisplay()
 {
     static TNullDisplay d;
     return d;
-}
-
-std::string JoinPath(const std::string& folder, const char* name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
 }
 
 // Sets the hourglass while a run computes and puts the cursor back however
@@ -286,7 +278,7 @@ TEndResult TPCalcUnit::SimulateEnd(double pStart, double filmStart)
 
 void TPCalcUnit::ReadValveFile()
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(JoinPath(folder_, "valve.bin").c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(plat::JoinPath(folder_, "valve.bin").c_str(), "rb"),
                                                      &std::fclose);
     if (!f) {
         ui_.MessageBox("Can't open valve data file", "Warning !", plat::Buttons::Ok);
@@ -368,7 +360,7 @@ void TPCalcUnit::ShowRunHeader()
 void TPCalcUnit::ChestSteamState()
 {
     {
-        TStmData table(ui_, JoinPath(folder_, "BINPSTM.BIN"));
+        TStmData table(ui_, plat::JoinPath(folder_, "BINPSTM.BIN"));
         table.Lookup(ChestState, 1, P0);
     }
     const double p = P0;

@@ -1,4 +1,5 @@
 #include "PrenmoorBatch.h"
+#include "TextTools.h"
 
 #include "ConsoleUi.h"
 #include "EngineFields.h"
@@ -129,30 +130,6 @@ public:
     void AddItem(const std::string&) override {}
 };
 
-std::string JsonString(const std::string& s)
-{
-    std::string o = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            o += '\\';
-            o += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            o += buf;
-        } else
-            o += static_cast<char>(c);
-    }
-    return o + "\"";
-}
-
-std::string JsonNumber(double v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
 // The display's controls in the order the JSON object lists them.
 const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tcover", "EdCutoff", "LbBackCo",
                                     "R_Stcons",  "LbStmV",   "R_Ihp",    "R_Effy",    "R_Bpress", "R_Mep",
@@ -164,24 +141,24 @@ void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TPCalcUnit& 
 {
     out << '{';
     for (const char* name : JsonControls)
-        out << JsonString(name) << ':' << JsonString(d.Text(name)) << ',';
+        out << plat::JsonString(name) << ':' << plat::JsonString(d.Text(name)) << ',';
     out << "\"warnings\":[";
     for (std::size_t i = 0; i < warnings.size(); ++i)
-        out << (i > 0 ? "," : "") << JsonString(warnings[i]);
+        out << (i > 0 ? "," : "") << plat::JsonString(warnings[i]);
     out << "],";
     out << "\"values\":{"
-        << "\"SteamConsumption\":" << JsonNumber(c.Stcons) << ','
-        << "\"ModifiedSteamConsumption\":" << JsonNumber(c.StconsMod) << ','
-        << "\"Ihp\":" << JsonNumber(c.Ihp) << ','
-        << "\"Efficiency\":" << JsonNumber(c.Effy) << ','
-        << "\"BlastpipePsig\":" << JsonNumber(c.BlastPsig) << ','
-        << "\"Mep\":" << JsonNumber(c.Mep) << ','
-        << "\"TractiveEffort\":" << JsonNumber(c.Loco != 0 ? c.Teff : 0.0) << ','
-        << "\"WorkFront\":" << JsonNumber(c.Work[TPCalcUnit::Front]) << ','
-        << "\"WorkBack\":" << JsonNumber(c.Work[TPCalcUnit::Back]) << ','
-        << "\"SteamFront\":" << JsonNumber(c.Steam[TPCalcUnit::Front]) << ','
-        << "\"SteamBack\":" << JsonNumber(c.Steam[TPCalcUnit::Back]) << ','
-        << "\"AdmissionRatio\":" << JsonNumber(c.AdmissionRatio) << ','
+        << "\"SteamConsumption\":" << plat::JsonNumber(c.Stcons) << ','
+        << "\"ModifiedSteamConsumption\":" << plat::JsonNumber(c.StconsMod) << ','
+        << "\"Ihp\":" << plat::JsonNumber(c.Ihp) << ','
+        << "\"Efficiency\":" << plat::JsonNumber(c.Effy) << ','
+        << "\"BlastpipePsig\":" << plat::JsonNumber(c.BlastPsig) << ','
+        << "\"Mep\":" << plat::JsonNumber(c.Mep) << ','
+        << "\"TractiveEffort\":" << plat::JsonNumber(c.Loco != 0 ? c.Teff : 0.0) << ','
+        << "\"WorkFront\":" << plat::JsonNumber(c.Work[TPCalcUnit::Front]) << ','
+        << "\"WorkBack\":" << plat::JsonNumber(c.Work[TPCalcUnit::Back]) << ','
+        << "\"SteamFront\":" << plat::JsonNumber(c.Steam[TPCalcUnit::Front]) << ','
+        << "\"SteamBack\":" << plat::JsonNumber(c.Steam[TPCalcUnit::Back]) << ','
+        << "\"AdmissionRatio\":" << plat::JsonNumber(c.AdmissionRatio) << ','
         << "\"Iterations\":" << c.Iterations << ','
         << "\"GaveUpDegrees\":" << c.GaveUpDegrees << "}}\n";
 }

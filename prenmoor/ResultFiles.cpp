@@ -1,4 +1,5 @@
 #include "ResultFiles.h"
+#include "TextTools.h"
 
 #include <charconv>
 #include <system_error>
@@ -8,15 +9,6 @@ namespace prenmoor {
 namespace {
 
 constexpr const char* Eol = "\r\n";
-
-std::string JoinPath(const std::string& folder, const char* name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
 
 void Put(std::FILE* f, const std::string& text)
 {
@@ -88,8 +80,8 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
 {
     Close();
     // Binary mode: the CR LF line ends are written out explicitly.
-    results_ = std::fopen(JoinPath(folder, "Results.txt").c_str(), "wb");
-    detail_ = std::fopen(JoinPath(folder, "detail.txt").c_str(), "wb");
+    results_ = std::fopen(plat::JoinPath(folder, "Results.txt").c_str(), "wb");
+    detail_ = std::fopen(plat::JoinPath(folder, "detail.txt").c_str(), "wb");
     if (results_ == nullptr || detail_ == nullptr) {
         Close();
         return false;
