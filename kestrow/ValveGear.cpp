@@ -177,7 +177,9 @@ namespace {
 {
     const double dx = x1 - x0;
     const double dy = y1 - y0;
-    const double d = fp::Sqrt(dx * dx + dy * dy, ui);
+    // An infinite squared distance is an overflow, not a pair of circles too
+    // far apart to meet.
+    const double d = fp::Sqrt(fp::Chk(dx * dx + dy * dy), ui);
     if (fp::Le(r0 + r1, d) || fp::Ge(std::fabs(r0 - r1), d))
         return 0; // no touching solutions are taken
     const double u = fp::ArcCos(fp::Div(r0 * r0 + d * d - r1 * r1, 2 * r0 * d), ui);
@@ -209,8 +211,8 @@ namespace {
     const double m = by - w * bx;
     const double k = m - cy;
     const double p = cx - w * k;
-    const double D = p * p - (1 + w * w) * (k * k + cx * cx - r * r);
-    if (fp::Le(D, 0))
+    const double D = fp::Chk(p * p - (1 + w * w) * (k * k + cx * cx - r * r));
+    if (D <= 0)
         return 0; // a tangent line counts as no intersection
     px = fp::Div(p + s * fp::Sqrt(D, ui), 1 + w * w);
     py = w * px + m;
@@ -273,7 +275,7 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
 
     // Radius-rod pin in mid gear, crank on a dead centre.
     const double y6 =
-        ValveType * CombTop * fp::Sqrt(1 - fp::Div(Mcrank * Mcrank, 4 * Lp * Lp), ui_) + PrVs;
+        ValveType * CombTop * fp::Sqrt(fp::Chk(1 - fp::Div(Mcrank * Mcrank, 4 * Lp * Lp)), ui_) + PrVs;
     const double alpha = fp::ArcSin(fp::Div(y6 - CrtoLtv, Radrod), ui_);
     MidGearRodAngle = alpha;
     const double x6 = CrtoLt + Radrod * std::cos(alpha);
@@ -281,10 +283,10 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
     // Tail pin in mid gear and the eccentric rod over it.
     const double tailY = CrtoLtv - TtoT * std::cos(beta - alpha);
     const double tailX = CrtoLt - TtoT * std::sin(beta - alpha);
-    EccRodLength = fp::Sqrt(Rcrank * Rcrank + (CrtoLtv - TtoT * std::cos(beta - alpha)) *
-                                                  (CrtoLtv - TtoT * std::cos(beta - alpha)) +
-                                (CrtoLt - TtoT * std::sin(beta - alpha)) *
-                                    (CrtoLt - TtoT * std::sin(beta - alpha)),
+    EccRodLength = fp::Sqrt(fp::Chk(Rcrank * Rcrank + (CrtoLtv - TtoT * std::cos(beta - alpha)) *
+                                                          (CrtoLtv - TtoT * std::cos(beta - alpha)) +
+                                        (CrtoLt - TtoT * std::sin(beta - alpha)) *
+                                            (CrtoLt - TtoT * std::sin(beta - alpha))),
                             ui_);
 
     // Lifting arm in mid gear.
@@ -304,8 +306,8 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
     MidGearArmAngleDeg = MidGearArmAngle * 180 / Pi;
 
     ReturnCrankAngle = std::atan2(tailY, tailX);
-    ReturnCrankLength = fp::Sqrt(Rcrank * Rcrank + Mcrank * Mcrank / 4 +
-                                     ValveType * Rcrank * Mcrank * std::sin(ReturnCrankAngle),
+    ReturnCrankLength = fp::Sqrt(fp::Chk(Rcrank * Rcrank + Mcrank * Mcrank / 4 +
+                                         ValveType * Rcrank * Mcrank * std::sin(ReturnCrankAngle)),
                                  ui_);
 
     SetLabel(ResultLabel::LbMid_deg, std::string(fp::Gt(MidGearArmAngle, 0) ? " down " : " up ") +
@@ -356,7 +358,8 @@ void TValveGear::SolveStepHead(int s, int direction)
     y[CrankCentre] = 0;
     x[CrankPin] = g * R * cosTheta;
     y[CrankPin] = -g * R * sinTheta;
-    x[Crosshead] = x[CrankPin] + fp::Sqrt(Conrod * Conrod - y[CrankPin] * y[CrankPin], *solveUi_);
+    x[Crosshead] =
+        x[CrankPin] + fp::Sqrt(fp::Chk(Conrod * Conrod - y[CrankPin] * y[CrankPin]), *solveUi_);
     y[Crosshead] = 0;
     PistonPos[s] = x[Crosshead] - Conrod;
     x[Trunnion] = CrtoLt;
@@ -472,7 +475,7 @@ void TValveGear::SolveValveAt(int s)
         const double xPrev = x;
         missing = Construction::None;
         const double e = ValvePass(s, x);
-        x = x - 0.9 * e;
+        x = fp::Chk(x - 0.9 * e); // a valve pin that runs away is an overflow
         ++passes;
         if (!fp::Gt(std::fabs(fp::Div(x - xPrev, x)), 1e-6))
             break;
@@ -528,7 +531,7 @@ void TValveGear::SolveValveLanes(int first)
             missing[l] = Construction::None;
             passMissing_ = &missing[l];
             const double e = ValvePass(first + l, x[l]);
-            x[l] = x[l] - 0.9 * e;
+            x[l] = fp::Chk(x[l] - 0.9 * e);
             ++passes[l];
             if (!fp::Gt(std::fabs(fp::Div(x[l] - prev, x[l])), 1e-6)) {
                 run[l] = false;
@@ -579,8 +582,8 @@ inline void TValveGear::PlaceLeverAt(int s, double xv, double& rx, double& ry)
         NoteMissing(s, Construction::LeverFoot);
     x[LeverFoot] = fx;
     y[LeverFoot] = fy;
-    rx = xv + fp::Div(ValveType * (xv - fx) * CombTop, a);
-    ry = vy + fp::Div(ValveType * (vy - fy) * CombTop, a);
+    rx = fp::Chk(xv + fp::Div(ValveType * (xv - fx) * CombTop, a));
+    ry = fp::Chk(vy + fp::Div(ValveType * (vy - fy) * CombTop, a));
     x[RadiusRodPin] = rx;
     y[RadiusRodPin] = ry;
 }
@@ -605,26 +608,26 @@ inline double TValveGear::RodErrorAt(int s, double rx, double ry)
     }
     x[Die] = dx;
     y[Die] = dy;
-    return fp::Sqrt((rx - dx) * (rx - dx) + (ry - dy) * (ry - dy), ui) - Radrod;
+    return fp::Sqrt(fp::Chk((rx - dx) * (rx - dx) + (ry - dy) * (ry - dy)), ui) - Radrod;
 }
 
 // The revolution of a sweep: SolveStep for Step = 0 to 179, in order.
 //
-// It is first tried several steps side by side. The steps do not depend on each
-// other (each works in its own row of the tables, where a construction that
-// finds no point leaves what its cell held; the link extremes are still
-// updated in step order), so the figures are those of the steps taken one
-// after the other, and the first step that cannot be assembled or does not
-// settle is the lowest. A domain error or a fault abandons the try, and the
-// revolution is then solved one step after the other from the start, with
-// its message boxes and its fault where they belong: every step solved
-// afresh writes the same cells in the same order as in the try.
+// It is solved several steps side by side, one group of steps after the
+// other. The steps of a group do not depend on each other (each works in its
+// own row of the tables, where a construction that finds no point leaves what
+// its cell held; the link extremes are still updated in step order), so a
+// group that finishes leaves exactly what its steps taken one after the other
+// leave, and the first step that cannot be assembled or does not settle is
+// the lowest. A domain error or a fault abandons the group: its rows, piston
+// positions and link values are put back as they were before it, and from
+// the first step of that group on the revolution is solved one step after
+// the other, with its message boxes and its fault where they belong. So the
+// stale cells that a step meets are always those of an earlier step or
+// sweep, never those of the abandoned try.
 void TValveGear::SolveRevolution(int direction)
 {
-    const int unassembledStep = FirstUnassembledStep;
-    const Construction unassembled = FirstUnassembledConstruction;
-    const int unsettledStep = FirstUnsettledStep;
-    bool fastDone = false;
+    int next = 0; // first step not solved side by side
     if (DirectionIndex(direction) >= 0) {
         for (int s = 0; s < StepsPerRevolution; ++s) {
             stepMissing_[s] = Construction::None;
@@ -632,45 +635,67 @@ void TValveGear::SolveRevolution(int direction)
         }
         fastMode_ = true;
         solveUi_ = &fastUi_;
-        try {
-            for (int s = 0; s < StepsPerRevolution; s += Lanes) {
+        for (; next < StepsPerRevolution; next += Lanes) {
+            SaveGroup(next);
+            try {
                 for (int l = 0; l < Lanes; ++l) {
-                    Step = s + l;
-                    SolveStepHead(s + l, direction);
+                    Step = next + l;
+                    SolveStepHead(next + l, direction);
                 }
-                SolveValveLanes(s);
-                for (int l = 0; l < Lanes; ++l)
-                    SolveStepTail(s + l);
+                SolveValveLanes(next);
+            } catch (const FastPathAbort&) {
+                RestoreGroup(next);
+                break;
+            } catch (const plat::Exception&) {
+                RestoreGroup(next);
+                break;
             }
-            fastDone = true;
-        } catch (const FastPathAbort&) {
-        } catch (const plat::Exception&) {
+            for (int l = 0; l < Lanes; ++l)
+                SolveStepTail(next + l);
         }
         fastMode_ = false;
         passMissing_ = nullptr;
         solveUi_ = &ui_;
-        if (fastDone) {
-            for (int s = 0; s < StepsPerRevolution; ++s) {
-                if (stepMissing_[s] != Construction::None && FirstUnassembledStep < 0) {
-                    FirstUnassembledStep = s;
-                    FirstUnassembledConstruction = stepMissing_[s];
-                }
-                if (stepUnsettled_[s] && FirstUnsettledStep < 0)
-                    FirstUnsettledStep = s;
+        for (int s = 0; s < next; ++s) {
+            if (stepMissing_[s] != Construction::None && FirstUnassembledStep < 0) {
+                FirstUnassembledStep = s;
+                FirstUnassembledConstruction = stepMissing_[s];
             }
+            if (stepUnsettled_[s] && FirstUnsettledStep < 0)
+                FirstUnsettledStep = s;
         }
     }
-    LastRevolutionSideBySide = fastDone;
-    if (!fastDone) {
-        FirstUnassembledStep = unassembledStep;
-        FirstUnassembledConstruction = unassembled;
-        FirstUnsettledStep = unsettledStep;
-        LinkMin = 0;
-        LinkMax = 0;
-        for (Step = 0; Step < StepsPerRevolution; ++Step)
-            SolveStep(direction);
-    }
+    SideBySideSteps = next;
+    LastRevolutionSideBySide = next == StepsPerRevolution;
+    for (Step = next; Step < StepsPerRevolution; ++Step)
+        SolveStep(direction);
     Step = StepsPerRevolution;
+}
+
+// What a group of steps solved side by side may change before it finishes
+// (SolveStepTail, the valve travel and the pass counts come only after).
+void TValveGear::SaveGroup(int first)
+{
+    std::memcpy(saved_.x, X[first], sizeof saved_.x);
+    std::memcpy(saved_.y, Y[first], sizeof saved_.y);
+    std::memcpy(saved_.pistonPos, &PistonPos[first], sizeof saved_.pistonPos);
+    saved_.linkAngle = LinkAngle;
+    saved_.linkMin = LinkMin;
+    saved_.linkMax = LinkMax;
+}
+
+void TValveGear::RestoreGroup(int first)
+{
+    std::memcpy(X[first], saved_.x, sizeof saved_.x);
+    std::memcpy(Y[first], saved_.y, sizeof saved_.y);
+    std::memcpy(&PistonPos[first], saved_.pistonPos, sizeof saved_.pistonPos);
+    LinkAngle = saved_.linkAngle;
+    LinkMin = saved_.linkMin;
+    LinkMax = saved_.linkMax;
+    for (int l = 0; l < Lanes; ++l) {
+        stepMissing_[first + l] = Construction::None;
+        stepUnsettled_[first + l] = false;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -282,8 +282,10 @@ public:
     int FirstUnassembledStep = -1;
     Construction FirstUnassembledConstruction = Construction::None;
     int FirstUnsettledStep = -1;
-    // Whether the last revolution was solved several steps side by side
-    // (false: it gave way to one step after the other).
+    // How many steps of the last revolution, from step 0 on, were solved
+    // several side by side (the rest one after the other, from the group
+    // where a domain error or a fault was met), and whether that was all.
+    int SideBySideSteps = 0;
     bool LastRevolutionSideBySide = false;
 
     plat::IUserInterface& Ui() const { return ui_; }
@@ -326,6 +328,17 @@ private:
         void MathErrorBox(const std::string&) override;
     };
     void UpdateLinkMinMax();
+
+    // A group of steps as it was before it was tried side by side.
+    struct SavedGroup {
+        double x[Lanes][PointCount];
+        double y[Lanes][PointCount];
+        double pistonPos[Lanes];
+        double linkAngle, linkMin, linkMax;
+    };
+    void SaveGroup(int first);
+    void RestoreGroup(int first);
+    SavedGroup saved_{};
 
     void SetLabel(ResultLabel label, const std::string& text);
     std::string F(double v) const; // the 4-significant-digit number format
