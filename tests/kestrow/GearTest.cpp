@@ -235,19 +235,21 @@ TEST(Step, CrankPinsAndLeverOrderOfTheTwoValveTypes)
 
 // The revolution of a sweep is solved several steps side by side when it
 // can; it must leave exactly what SolveStep for Step = 0..179 leaves,
-// warnings and stale cells included.
-// Returns whether the revolution was solved steps side by side.
-bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine& before, const shed::KestrowEngine& e, double angle)
+// warnings, stale cells and faults included. `before` is an engine swept
+// first on both forms (nullptr: a new form, whose cells are 0).
+// Returns whether the whole revolution was solved steps side by side.
+bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine* before, const shed::KestrowEngine& e, double angle)
 {
     plat::RecordingUi uiFast, uiPlain;
     auto fast = NewGear(uiFast), plain = NewGear(uiPlain);
-    // The same history on both: a sweep of another engine first.
     for (auto* g : {fast.get(), plain.get()}) {
-        g->LoadEngine(before);
-        g->ArmAngle = 25 * 3.14159265 / 180;
-        g->Direction = 1;
-        for (g->Step = 0; g->Step < StepsPerRevolution; ++g->Step)
-            g->SolveStep(1);
+        if (before) {
+            g->LoadEngine(*before);
+            g->ArmAngle = 25 * 3.14159265 / 180;
+            g->Direction = 1;
+            for (g->Step = 0; g->Step < StepsPerRevolution; ++g->Step)
+                g->SolveStep(1);
+        }
         g->LoadEngine(e);
         g->ArmAngle = angle * 3.14159265 * (1.0 / 180);
         g->Direction = g->ArmAngle > 0 ? 1 : -1;
@@ -258,22 +260,23 @@ bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine& before, const shed::K
         g->LinkMin = 0;
         g->LinkMax = 0;
     }
-    bool plainFault = false, fastFault = false;
+    std::string plainFault, fastFault;
     try {
         for (plain->Step = 0; plain->Step < StepsPerRevolution; ++plain->Step)
             plain->SolveStep(plain->Direction);
-    } catch (const plat::Exception&) {
-        plainFault = true;
+    } catch (const plat::Exception& x) {
+        plainFault = x.what();
     }
     try {
         fast->SolveRevolution(fast->Direction);
-    } catch (const plat::Exception&) {
-        fastFault = true;
+    } catch (const plat::Exception& x) {
+        fastFault = x.what();
     }
     EXPECT_EQ(fastFault, plainFault);
+    EXPECT_EQ(uiFast.Texts(), uiPlain.Texts());
     if (fastFault != plainFault)
         return false;
-    EXPECT_EQ(uiFast.Texts(), uiPlain.Texts());
+    // Every row, the solved ones and those that keep their old cells.
     for (int s = 0; s < TableRows; ++s)
         for (int p = 0; p < PointCount; ++p) {
             if (std::bit_cast<std::uint64_t>(fast->X[s][p]) != std::bit_cast<std::uint64_t>(plain->X[s][p]) ||
@@ -282,20 +285,24 @@ bool ExpectSameAsOneStepAtATime(const shed::KestrowEngine& before, const shed::K
                 return false;
             }
         }
-    if (plainFault)
-        return fast->LastRevolutionSideBySide;
-    for (int s = 0; s < StepsPerRevolution; ++s) {
-        EXPECT_EQ(fast->PistonPos[s], plain->PistonPos[s]);
-        EXPECT_EQ(fast->Travel[s], plain->Travel[s]);
-        EXPECT_EQ(fast->ValvePasses[s], plain->ValvePasses[s]);
+    for (int s = 0; s < TableRows; ++s) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fast->PistonPos[s]), std::bit_cast<std::uint64_t>(plain->PistonPos[s]))
+            << "step " << s;
+        EXPECT_EQ(fast->Travel[s], plain->Travel[s]) << "step " << s;
     }
     EXPECT_EQ(fast->LinkMin, plain->LinkMin);
     EXPECT_EQ(fast->LinkMax, plain->LinkMax);
-    EXPECT_EQ(fast->LinkAngle, plain->LinkAngle);
     EXPECT_EQ(fast->DieDeflection, plain->DieDeflection);
     EXPECT_EQ(fast->FirstUnassembledStep, plain->FirstUnassembledStep);
     EXPECT_EQ(fast->FirstUnassembledConstruction, plain->FirstUnassembledConstruction);
     EXPECT_EQ(fast->FirstUnsettledStep, plain->FirstUnsettledStep);
+    if (!plainFault.empty()) {
+        EXPECT_EQ(fast->Step, plain->Step) << "the fault at the same step";
+        return fast->LastRevolutionSideBySide;
+    }
+    for (int s = 0; s < StepsPerRevolution; ++s)
+        EXPECT_EQ(fast->ValvePasses[s], plain->ValvePasses[s]);
+    EXPECT_EQ(fast->LinkAngle, plain->LinkAngle);
     return fast->LastRevolutionSideBySide;
 }
 
@@ -312,21 +319,38 @@ TEST(Sweep, StepsSideBySideLeaveWhatOneAtATimeLeaves)
         const char* what;
         E engine;
         double angle;
-        bool sideBySide;
+        bool sideBySide;       // after a sweep of the Mogul
+        bool sideBySideNew;    // on a new form
     } cases[] = {
-        {"Pacific, full forward gear", Pacific(), 30, true},
-        {"Pacific, backward", Pacific(), -41, true},
-        {"Mogul", Mogul(), 25, true},
-        {"suspension link (a pass meets no point)", SuspensionEngine(), 25, true},
-        {"suspension link out of range", SuspensionEngine(), -35, true},
-        {"outside admission, suspension link", OutsideSuspensionBigLap(), -15, true},
-        {"tail pin out of reach", With(Pacific(), &E::TtoT, 8), 30, true},
-        {"valve that does not settle", With(Pacific(), &E::CombTop, 19), 30, true},
-        {"connecting rod shorter than the crank (a domain error)", test::ShortConrod(), 30, false},
+        {"Pacific, full forward gear", Pacific(), 30, true, true},
+        {"Pacific, backward", Pacific(), -41, true, true},
+        {"Mogul", Mogul(), 25, true, true},
+        {"suspension link (a pass meets no point)", SuspensionEngine(), 25, true, true},
+        {"suspension link out of range", SuspensionEngine(), -35, true, true},
+        {"outside admission, suspension link", OutsideSuspensionBigLap(), -15, true, true},
+        {"tail pin out of reach", With(Pacific(), &E::TtoT, 8), 30, true, true},
+        {"valve that does not settle", With(Pacific(), &E::CombTop, 19), 30, true, true},
+        {"connecting rod shorter than the crank (a domain error)", test::ShortConrod(), 30, false, false},
+        // A fault abandons the steps side by side; the old cells that the
+        // steps then solved one at a time meet are those of before. (With
+        // the Mogul's old cells the first two settle and do not run away.)
+        {"short link: the valve runs away at step 5", With(Pacific(), &E::TtoT, 1), 30, true, false},
+        {"long return crank: the valve runs away at step 77", With(Pacific(), &E::Rcrank, 60), 5, true, false},
+        {"long lever top: the valve runs away", With(Pacific(), &E::CombTop, 25), 30, false, false},
+        {"long lever top, backward", With(Pacific(), &E::CombTop, 25), -30, false, false},
+        {"connecting rod of 10: a domain error at step 23", With(Pacific(), &E::Conrod, 10), 90, false, false},
     };
+    const E mogul = Mogul();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ExpectSameAsOneStepAtATime(Mogul(), c.engine, c.angle), c.sideBySide);
+        {
+            SCOPED_TRACE("after a sweep of another engine");
+            EXPECT_EQ(ExpectSameAsOneStepAtATime(&mogul, c.engine, c.angle), c.sideBySide);
+        }
+        {
+            SCOPED_TRACE("on a new form");
+            EXPECT_EQ(ExpectSameAsOneStepAtATime(nullptr, c.engine, c.angle), c.sideBySideNew);
+        }
     }
 }
 

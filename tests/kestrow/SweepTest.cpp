@@ -347,6 +347,70 @@ TEST(Faults, WhatIsAndIsNotWritten)
     }
 }
 
+// Faults met in the revolution, at the step where solving one step after the
+// other meets them: a valve iteration that runs away ends in an overflow
+// (the squared length of the radius rod is the first infinite value), a
+// crosshead that cannot be placed in a domain error. Nothing is written, and
+// the rows after that step keep what they held (0 on a new form), whatever
+// the steps solved side by side had done to them before they gave way.
+TEST(Faults, RevolutionStopsAtTheStepOfTheFault)
+{
+    shed::KestrowEngine shortLink = test::Pacific();
+    shortLink.TtoT = 1;
+    shed::KestrowEngine longReturnCrank = test::Pacific();
+    longReturnCrank.Rcrank = 60;
+    shed::KestrowEngine longLeverTop = test::Pacific();
+    longLeverTop.CombTop = 25;
+    shed::KestrowEngine conrod10 = test::Pacific();
+    conrod10.Conrod = 10;
+    const struct {
+        const char* what;
+        shed::KestrowEngine engine;
+        const char* angle;
+        int step; // where the revolution stops
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"short link", shortLink, "30", 5, {"Floating point overflow"}},
+        {"short link, less gear", shortLink, "20", 5, {"Floating point overflow"}},
+        {"long return crank", longReturnCrank, "5", 77,
+         {UnassembledWarning(5, Construction::TailPin), "Floating point overflow"}},
+        {"long lever top", longLeverTop, "-30", 8,
+         {UnassembledWarning(3, Construction::LeverFoot), UnsettledWarning(0), "Floating point overflow"}},
+        {"connecting rod of 10", conrod10, "90", 23,
+         {"sqrt: DOMAIN error", UnassembledWarning(0, Construction::Die), "Invalid floating point operation"}},
+        {"connecting rod of 10, less gear", conrod10, "75", 23,
+         {"sqrt: DOMAIN error", UnassembledWarning(0, Construction::Die), "Invalid floating point operation"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.angle);
+        ScratchDir dir;
+        const std::vector<std::uint8_t> oldValve(1560, 0x5a);
+        test::WriteBytes(dir.File("valve.bin"), oldValve);
+        plat::RecordingUi ui;
+        auto g = std::make_unique<TValveGear>(ui);
+        g->WorkDir = dir.Path();
+        g->LoadEngine(c.engine);
+        ASSERT_TRUE(ui.shown.empty());
+        EXPECT_FALSE(plat::RunHandler(ui, [&] {
+            g->RunSweep(c.angle);
+            g->ShowReturnCrankAndLink();
+        }));
+        EXPECT_EQ(ui.Texts(), c.boxes);
+        EXPECT_EQ(ui.shown.back().kind, plat::ShownBox::Kind::Error);
+        EXPECT_EQ(g->Step, c.step);
+        EXPECT_FALSE(g->LastRevolutionSideBySide);
+        EXPECT_FALSE(test::Exists(dir.File("results.txt")));
+        EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve) << "valve.bin is not rewritten";
+        EXPECT_TRUE(g->Text(ResultLabel::LbCoF).empty());
+        for (int s = c.step + 1; s < TableRows; ++s) {
+            EXPECT_EQ(g->PistonPos[s], 0.0) << "step " << s;
+            for (int p = 0; p < PointCount; ++p)
+                ASSERT_TRUE(g->X[s][p] == 0.0 && g->Y[s][p] == 0.0) << "step " << s << " point " << p;
+        }
+    }
+}
+
 TEST(Faults, AngleThatIsNotANumberChangesNothing)
 {
     ScratchDir dir;
