@@ -118,5 +118,21 @@ TEST(IntersectCircles, NotANumberIsAFault)
                  plat::EInvalidOp);
 }
 
+// Points so far apart that a squared distance is infinite: an overflow,
+// never a construction that merely finds no point.
+TEST(IntersectCircles, SquaredDistanceTooGreatIsAnOverflow)
+{
+    plat::RecordingUi ui;
+    double px = Stale, py = -Stale;
+    EXPECT_THROW(TValveGear::IntersectCircles(ui, 1, px, py, 1, 1e200, 0, 1, 0, 0), plat::EOverflow);
+    EXPECT_THROW(TValveGear::IntersectCircles(ui, 1, px, py, 1, 0, -1e160, 1, 0, 1e160), plat::EOverflow);
+    // A line far above the circle: its discriminant is minus infinity.
+    EXPECT_THROW(TValveGear::IntersectLineCircle(ui, 1, px, py, 5, 0, 0, -10, 1e200, 10, 1e200),
+                 plat::EOverflow);
+    EXPECT_EQ(px, Stale);
+    EXPECT_EQ(py, -Stale);
+    EXPECT_TRUE(ui.shown.empty()) << "no math-error box: the square root is not reached";
+}
+
 } // namespace
 } // namespace kestrow

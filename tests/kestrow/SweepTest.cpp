@@ -398,6 +398,9 @@ TEST(Faults, RevolutionStopsAtTheStepOfTheFault)
         }));
         EXPECT_EQ(ui.Texts(), c.boxes);
         EXPECT_EQ(ui.shown.back().kind, plat::ShownBox::Kind::Error);
+        if (c.boxes.front() == "sqrt: DOMAIN error") {
+            EXPECT_EQ(ui.shown.front().kind, plat::ShownBox::Kind::MathError);
+        }
         EXPECT_EQ(g->Step, c.step);
         EXPECT_FALSE(g->LastRevolutionSideBySide);
         EXPECT_FALSE(test::Exists(dir.File("results.txt")));
