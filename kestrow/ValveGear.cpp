@@ -1,4 +1,5 @@
 #include "ValveGear.h"
+#include "TextTools.h"
 
 #include "Errors.h"
 #include "FastFormat.h"
@@ -89,16 +90,6 @@ const StepTrig& Trig()
 inline int DirectionIndex(int direction) { return direction == 1 ? 0 : direction == -1 ? 1 : -1; }
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
-// Folder prefix for a file name.
-std::string InDir(const std::string& dir, const char* name)
-{
-    if (dir.empty())
-        return name;
-    if (dir.back() == '/')
-        return dir + name;
-    return dir + '/' + name;
-}
 
 } // namespace
 
@@ -770,7 +761,7 @@ void AppendInt10(std::string& out, int v)
 
 void TValveGear::WriteResultsFile()
 {
-    const std::string path = InDir(WorkDir, "results.txt");
+    const std::string path = plat::JoinPath(WorkDir, "results.txt");
     if (!FileWriter->Open(path)) {
         ui_.MessageBox("Can't open Results file", "Message");
         throw plat::EAbort("Can't open Results file");
@@ -807,7 +798,7 @@ void TValveGear::WriteValveFile()
         for (int b = 0; b < 8; ++b)
             bytes[8 * i + b] = static_cast<unsigned char>(bits >> (8 * b));
     }
-    const std::string path = InDir(WorkDir, "valve.bin");
+    const std::string path = plat::JoinPath(WorkDir, "valve.bin");
     if (!FileWriter->Open(path)) {
         ui_.MessageBox("Cannot open Valve data file", "Message");
         throw plat::EAbort("Cannot open Valve data file");
