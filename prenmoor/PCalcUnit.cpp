@@ -663,7 +663,7 @@ void TCylinderEnd::ForgetAngleTerms()
         t.theta = fp::NaN;
 }
 
-void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
+[[gnu::flatten]] void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
 {
     ++Evaluations;
     const TAngleTerms& at = AngleTerms(theta);
@@ -758,7 +758,7 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     return false;
 }
 
-void TCylinderEnd::AdaptiveStep(double* y, double* dydx, double& theta, double htry, double tolerance,
+[[gnu::flatten]] void TCylinderEnd::AdaptiveStep(double* y, double* dydx, double& theta, double htry, double tolerance,
                                 const double* scale, double& hdid, double& hnext)
 {
     const double thetaSav = theta;
@@ -795,7 +795,7 @@ void TCylinderEnd::AdaptiveStep(double* y, double* dydx, double& theta, double h
         y[i] = fp::Chk(y[i] + ytemp[i] * 0.06666666);
 }
 
-void TCylinderEnd::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
+[[gnu::flatten]] void TCylinderEnd::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
 {
     double dym[NVar], dyt[NVar], yt[NVar];
     const double hh = h * 0.5;
