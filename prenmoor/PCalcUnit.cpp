@@ -534,8 +534,11 @@ TCylinderEnd::TCylinderEnd(TPCalcUnit& calc, int end, plat::IUserInterface& ui)
 
 void TCylinderEnd::PistonPosition(double theta, double& x, double& dx) const
 {
-    const double s = std::sin(theta);
-    const double c = std::cos(theta);
+    PistonTerms(std::sin(theta), std::cos(theta), x, dx);
+}
+
+void TCylinderEnd::PistonTerms(double s, double c, double& x, double& dx) const
+{
     const double l = c_.CS;
     const double r = fp::Sqrt(l * l - s * s / 4, *ui_);
     const double sc = Div(s * c, 4 * r);
@@ -639,28 +642,61 @@ void TCylinderEnd::StepCondensation(double p, double film)
 // The integrator meets most crank angles several times within a sub-step
 // (the stages of the half and full steps share their angles), so the piston
 // and port values of the latest angles are kept.
-const TCylinderEnd::TAngleTerms& TCylinderEnd::AngleTerms(double theta)
+const TCylinderEnd::TAngleTerms* TCylinderEnd::FindAngleTerms(double theta) const
 {
     // Newest first: a repeated angle is nearly always one of the last few.
     // A forgotten entry holds not-a-number, which equals no angle.
     for (unsigned k = 1; k <= AngleCacheSize; ++k) {
         const TAngleTerms& t = angleCache_[(angleNext_ - k) & (AngleCacheSize - 1)];
         if (t.theta == theta)
-            return t;
+            return &t;
     }
+    return nullptr;
+}
+
+const TCylinderEnd::TAngleTerms& TCylinderEnd::AngleTerms(double theta)
+{
+    if (const TAngleTerms* found = FindAngleTerms(theta))
+        return *found;
     TAngleTerms& t = angleCache_[angleNext_ & (AngleCacheSize - 1)];
     ++angleNext_;
     t.theta = fp::NaN; // until it is complete
-    PistonPosition(theta, t.x, t.dx);
+    const TSinCos* sc = nullptr;
+    for (const TSinCos& e : sinCos_)
+        if (e.theta == theta) {
+            sc = &e;
+            break;
+        }
+    if (sc != nullptr)
+        PistonTerms(sc->s, sc->c, t.x, t.dx);
+    else
+        PistonPosition(theta, t.x, t.dx);
     PortOpenings(theta, t.as, t.ae);
     t.theta = theta;
     return t;
+}
+
+// The angles of one attempt of AdaptiveStep from thetaSav with step h, each
+// made by the same expression as where the attempt meets it. Sine and cosine
+// raise nothing, so taking them early shows and abandons nothing earlier.
+void TCylinderEnd::PrepareAngles(double thetaSav, double h)
+{
+    const double hh = 0.5 * h;
+    const double mid = thetaSav + hh;
+    const double angles[SinCosSize] = {thetaSav + hh * 0.5, mid, mid + hh * 0.5, mid + hh, thetaSav + h};
+    for (unsigned k = 0; k < SinCosSize; ++k) {
+        sinCos_[k].theta = angles[k];
+        sinCos_[k].s = std::sin(angles[k]);
+        sinCos_[k].c = std::cos(angles[k]);
+    }
 }
 
 void TCylinderEnd::ForgetAngleTerms()
 {
     for (TAngleTerms& t : angleCache_)
         t.theta = fp::NaN;
+    for (TSinCos& e : sinCos_)
+        e.theta = fp::NaN;
 }
 
 [[gnu::flatten]] void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
@@ -716,8 +752,14 @@ TEndResult TCylinderEnd::Simulate(double pStart, double filmStart)
         hist[k].Cond = Qc;
         if (!Integrate(y, theta, theta + dTheta, 1e-7, 0.01, 0))
             ++GaveUpDegrees;
+        // The last sub-step nearly always ended on this angle.
         double x, dx;
-        PistonPosition(theta + dTheta, x, dx);
+        if (const TAngleTerms* t = FindAngleTerms(theta + dTheta)) {
+            x = t->x;
+            dx = t->dx;
+        } else {
+            PistonPosition(theta + dTheta, x, dx);
+        }
         hist[k].X = x;
         hist[k].P = y[0];
         hist[k].Steam = y[2] - 1;
@@ -770,6 +812,7 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     double h = htry;
     for (;;) {
         const double hh = 0.5 * h;
+        PrepareAngles(thetaSav, h);
         Rk4Step(ysav, dysav, thetaSav, hh, ytemp);
         theta = thetaSav + hh;
         CylinderDerivatives(theta, ytemp, dydx);

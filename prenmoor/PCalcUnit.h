@@ -147,7 +147,18 @@ private:
     };
     static constexpr unsigned AngleCacheSize = 8; // a power of two
 
+    // Sines and cosines of the angles a sub-step attempt is about to meet,
+    // taken together before the attempt's equations need them.
+    struct TSinCos {
+        double theta = std::numeric_limits<double>::quiet_NaN();
+        double s = 0, c = 0;
+    };
+    static constexpr unsigned SinCosSize = 5;
+
     const TAngleTerms& AngleTerms(double theta);
+    const TAngleTerms* FindAngleTerms(double theta) const;
+    void PrepareAngles(double thetaSav, double h);
+    void PistonTerms(double s, double c, double& x, double& dx) const;
     void IndexTerms();
     void MakeIndexTerms();
 
@@ -157,6 +168,7 @@ private:
     THistoryRecord* hist_;
     TAngleTerms angleCache_[AngleCacheSize];
     unsigned angleNext_ = 0;
+    TSinCos sinCos_[SinCosSize];
     TFlowTerms inlet_, exhaust_;
     double exhaustDen_ = 0, exhaustPExp_ = 0;
     double idxN_ = std::numeric_limits<double>::quiet_NaN();
