@@ -1,5 +1,6 @@
 #include "PCalcUnit.h"
 #include "TextTools.h"
+#include "WorkerThread.h"
 
 #include "FloatMath.h"
 #include "NumFmt.h"
@@ -11,7 +12,6 @@
 #include <exception>
 #include <memory>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace prenmoor {
@@ -95,6 +95,8 @@ TPCalcUnit::TPCalcUnit(plat::IUserInterface& ui)
     : ui_(ui), display_(&NullDisplay()), ends_{TCylinderEnd(*this, Front, ui), TCylinderEnd(*this, Back, ui)}
 {
 }
+
+TPCalcUnit::~TPCalcUnit() = default;
 
 void TPCalcUnit::SetDisplay(IPerformanceDisplay* display) { display_ = display != nullptr ? display : &NullDisplay(); }
 void TPCalcUnit::SetResultFiles(TResultFiles* files) { files_ = files; }
@@ -218,29 +220,31 @@ void TPCalcUnit::SimulateBothEnds()
     // second thread while this one does the back end. Whatever the front end
     // would show waits until the back end has finished, as it would have if
     // the back end had been done first.
+    if (!worker_) {
+        try {
+            worker_ = std::make_unique<plat::WorkerThread>();
+        } catch (const std::system_error&) {
+            oneAfterTheOther(); // no second thread to be had
+            return;
+        }
+    }
     DeferredUi frontUi;
     std::exception_ptr frontError, backError;
     ends_[Front].SetUi(frontUi);
-    std::thread worker;
-    try {
-        worker = std::thread([&] {
-            try {
-                res[Front] = ends_[Front].Simulate(StartP[Front], StartFilm[Front]);
-            } catch (...) {
-                frontError = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        oneAfterTheOther(); // no second thread to be had
-        return;
-    }
+    worker_->Start([&] {
+        try {
+            res[Front] = ends_[Front].Simulate(StartP[Front], StartFilm[Front]);
+        } catch (...) {
+            frontError = std::current_exception();
+        }
+    });
     ends_[Back].SetUi(ui_);
     try {
         res[Back] = ends_[Back].Simulate(StartP[Back], StartFilm[Back]);
     } catch (...) {
         backError = std::current_exception();
     }
-    worker.join();
+    worker_->Wait();
     ends_[Front].SetUi(ui_);
 
     EndSel = Back;
@@ -654,40 +658,82 @@ const TCylinderEnd::TAngleTerms* TCylinderEnd::FindAngleTerms(double theta) cons
     return nullptr;
 }
 
-const TCylinderEnd::TAngleTerms& TCylinderEnd::AngleTerms(double theta)
+// Out of line: the integrator meets it only where an attempt's terms could
+// not be made beforehand.
+[[gnu::noinline]] const TCylinderEnd::TAngleTerms& TCylinderEnd::AngleTerms(double theta)
 {
     if (const TAngleTerms* found = FindAngleTerms(theta))
         return *found;
     TAngleTerms& t = angleCache_[angleNext_ & (AngleCacheSize - 1)];
     ++angleNext_;
     t.theta = fp::NaN; // until it is complete
-    const TSinCos* sc = nullptr;
-    for (const TSinCos& e : sinCos_)
-        if (e.theta == theta) {
-            sc = &e;
-            break;
-        }
-    if (sc != nullptr)
-        PistonTerms(sc->s, sc->c, t.x, t.dx);
-    else
-        PistonPosition(theta, t.x, t.dx);
+    PistonPosition(theta, t.x, t.dx);
     PortOpenings(theta, t.as, t.ae);
     t.theta = theta;
     return t;
 }
 
-// The angles of one attempt of AdaptiveStep from thetaSav with step h, each
-// made by the same expression as where the attempt meets it. Sine and cosine
-// raise nothing, so taking them early shows and abandons nothing earlier.
+// PistonTerms and PortOpenings for one angle, the same arithmetic in the same
+// order, for an angle not yet met. Where either would show a box or raise a
+// fault it gives up instead (false), so that the fault comes when, and if,
+// the integration meets the angle.
+bool TCylinderEnd::TryAngleTerms(double theta, double s, double c, TAngleTerms& t) const
+{
+    const double l = c_.CS;
+    const double rr = l * l - s * s / 4;
+    if (!(rr >= 0))
+        return false;
+    const double r = std::sqrt(rr);
+    const double sc = s * c / (4 * r);
+    if (!std::isfinite(sc))
+        return false;
+    if (end_ == TPCalcUnit::Front) {
+        t.x = (l + 0.5) - r - 0.5 * c;
+        t.dx = sc + 0.5 * s;
+    } else {
+        t.x = r + (0.5 - l) - 0.5 * c;
+        t.dx = 0.5 * s - sc;
+    }
+
+    const double u = theta * 90 / Pi;
+    int i = static_cast<int>(u);
+    if (i < 0)
+        i = 0;
+    if (i > 180)
+        i = 180;
+    const double f = u - i;
+    const double* table = end_ == TPCalcUnit::Front ? c_.Travel : c_.BackTravel;
+    const double tr = table[i] + f * (table[i + 1] - table[i]);
+    const double cap = c_.Pw / c_.Lap;
+    double as = (tr - c_.Lap) / c_.Lap;
+    double ae = -(tr + c_.Lex) / c_.Lap;
+    if (!std::isfinite(cap) || !std::isfinite(as) || !std::isfinite(ae))
+        return false;
+    t.as = as > cap ? cap : as;
+    t.ae = ae > cap ? cap : ae;
+    t.theta = theta;
+    return true;
+}
+
+// The piston and port terms of the angles of one attempt of AdaptiveStep
+// from thetaSav with step h, each angle made by the same expression as where
+// the attempt meets it. Sine and cosine raise nothing, and an angle whose
+// terms would is left to be made when met, so making them early shows and
+// abandons nothing earlier.
 void TCylinderEnd::PrepareAngles(double thetaSav, double h)
 {
     const double hh = 0.5 * h;
     const double mid = thetaSav + hh;
-    const double angles[SinCosSize] = {thetaSav + hh * 0.5, mid, mid + hh * 0.5, mid + hh, thetaSav + h};
-    for (unsigned k = 0; k < SinCosSize; ++k) {
-        sinCos_[k].theta = angles[k];
-        sinCos_[k].s = std::sin(angles[k]);
-        sinCos_[k].c = std::cos(angles[k]);
+    const double angles[AttemptAngles] = {thetaSav + hh * 0.5, mid, mid + hh * 0.5, mid + hh, thetaSav + h};
+    for (int k = 0; k < AttemptAngles; ++k) {
+        TAngleTerms& t = attempt_[k];
+        if (k > 0 && angles[k] == angles[k - 1]) {
+            t = attempt_[k - 1]; // the same angle: the same terms
+            continue;
+        }
+        t.theta = fp::NaN;
+        if (!TryAngleTerms(angles[k], std::sin(angles[k]), std::cos(angles[k]), t))
+            t.theta = fp::NaN;
     }
 }
 
@@ -695,14 +741,18 @@ void TCylinderEnd::ForgetAngleTerms()
 {
     for (TAngleTerms& t : angleCache_)
         t.theta = fp::NaN;
-    for (TSinCos& e : sinCos_)
-        e.theta = fp::NaN;
+    for (TAngleTerms& t : attempt_)
+        t.theta = fp::NaN;
 }
 
-[[gnu::flatten]] void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
+void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
+{
+    Derivatives(AngleTerms(theta), y, dydx);
+}
+
+inline void TCylinderEnd::Derivatives(const TAngleTerms& at, const double* y, double* dydx)
 {
     ++Evaluations;
-    const TAngleTerms& at = AngleTerms(theta);
     const double x = at.x, dx = at.dx, as = at.as, ae = at.ae;
     const double p = y[0];
     const double film = y[3];
@@ -754,7 +804,10 @@ TEndResult TCylinderEnd::Simulate(double pStart, double filmStart)
             ++GaveUpDegrees;
         // The last sub-step nearly always ended on this angle.
         double x, dx;
-        if (const TAngleTerms* t = FindAngleTerms(theta + dTheta)) {
+        if (attempt_[AtEnd].theta == theta + dTheta) {
+            x = attempt_[AtEnd].x;
+            dx = attempt_[AtEnd].dx;
+        } else if (const TAngleTerms* t = FindAngleTerms(theta + dTheta)) {
             x = t->x;
             dx = t->dx;
         } else {
@@ -783,7 +836,8 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     double theta = theta1;
     double h = theta2 - theta1 >= 0 ? std::fabs(h1) : -std::fabs(h1);
     for (int n = 0; n < 10000; ++n) {
-        CylinderDerivatives(theta, y, dydx);
+        // The step starts where the last attempt ended, nearly always.
+        Derivatives(TermsAt(attempt_[AtEnd], theta), y, dydx);
         for (int i = 0; i < NVar; ++i)
             scale[i] = std::fabs(y[i]) + std::fabs(dydx[i] * h) + 1e-30;
         if (fp::Gt((theta + h - theta2) * (theta + h - theta1), 0))
@@ -813,12 +867,12 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     for (;;) {
         const double hh = 0.5 * h;
         PrepareAngles(thetaSav, h);
-        Rk4Step(ysav, dysav, thetaSav, hh, ytemp);
+        Rk4At(ysav, dysav, thetaSav, hh, ytemp, attempt_[AtQuarter], attempt_[AtMid]);
         theta = thetaSav + hh;
-        CylinderDerivatives(theta, ytemp, dydx);
-        Rk4Step(ytemp, dydx, theta, hh, y);
+        Derivatives(TermsAt(attempt_[AtMid], theta), ytemp, dydx);
+        Rk4At(ytemp, dydx, theta, hh, y, attempt_[AtThreeQuarter], attempt_[AtHalfEnd]);
         theta = thetaSav + h;
-        Rk4Step(ysav, dysav, thetaSav, h, ytemp);
+        Rk4At(ysav, dysav, thetaSav, h, ytemp, attempt_[AtMid], attempt_[AtEnd]);
         double errmax = 0;
         for (int i = 0; i < NVar; ++i) {
             ytemp[i] = y[i] - ytemp[i];
@@ -838,7 +892,14 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
         y[i] = fp::Chk(y[i] + ytemp[i] * 0.06666666);
 }
 
-[[gnu::flatten]] void TCylinderEnd::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
+void TCylinderEnd::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
+{
+    const TAngleTerms none; // each angle's terms are made when first met
+    Rk4At(y, dydx, theta, h, yout, none, none);
+}
+
+inline void TCylinderEnd::Rk4At(const double* y, const double* dydx, double theta, double h, double* yout,
+                                const TAngleTerms& midTerms, const TAngleTerms& endTerms)
 {
     double dym[NVar], dyt[NVar], yt[NVar];
     const double hh = h * 0.5;
@@ -846,15 +907,15 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     const double xh = theta + hh;
     for (int i = 0; i < NVar; ++i)
         yt[i] = y[i] + hh * dydx[i];
-    CylinderDerivatives(xh, yt, dyt);
+    Derivatives(TermsAt(midTerms, xh), yt, dyt);
     for (int i = 0; i < NVar; ++i)
         yt[i] = y[i] + hh * dyt[i];
-    CylinderDerivatives(xh, yt, dym);
+    Derivatives(TermsAt(midTerms, xh), yt, dym);
     for (int i = 0; i < NVar; ++i) {
         yt[i] = y[i] + h * dym[i];
         dym[i] += dyt[i];
     }
-    CylinderDerivatives(theta + h, yt, dyt);
+    Derivatives(TermsAt(endTerms, theta + h), yt, dyt);
     for (int i = 0; i < NVar; ++i)
         yout[i] = y[i] + h6 * (dydx[i] + dyt[i] + 2 * dym[i]);
 }

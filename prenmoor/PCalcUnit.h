@@ -26,7 +26,12 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+
+namespace plat {
+class WorkerThread;
+}
 
 namespace prenmoor {
 
@@ -147,18 +152,27 @@ private:
     };
     static constexpr unsigned AngleCacheSize = 8; // a power of two
 
-    // Sines and cosines of the angles a sub-step attempt is about to meet,
-    // taken together before the attempt's equations need them.
-    struct TSinCos {
-        double theta = std::numeric_limits<double>::quiet_NaN();
-        double s = 0, c = 0;
-    };
-    static constexpr unsigned SinCosSize = 5;
+    // The five angles a sub-step attempt of AdaptiveStep meets, in the order
+    // it first meets them: a quarter, half, three quarters of the step, the
+    // end of the second half step and the end of the whole step.
+    enum TAttemptAngle { AtQuarter, AtMid, AtThreeQuarter, AtHalfEnd, AtEnd, AttemptAngles };
 
     const TAngleTerms& AngleTerms(double theta);
     const TAngleTerms* FindAngleTerms(double theta) const;
+    // The terms kept in `slot` when they are those of `theta`, else made as
+    // CylinderDerivatives makes them.
+    const TAngleTerms& TermsAt(const TAngleTerms& slot, double theta)
+    {
+        return slot.theta == theta ? slot : AngleTerms(theta);
+    }
     void PrepareAngles(double thetaSav, double h);
+    bool TryAngleTerms(double theta, double s, double c, TAngleTerms& t) const;
     void PistonTerms(double s, double c, double& x, double& dx) const;
+    // The four equations with the piston and port terms already at hand.
+    void Derivatives(const TAngleTerms& at, const double* y, double* dydx);
+    // Rk4Step with the terms of its mid and end angles at hand.
+    void Rk4At(const double* y, const double* dydx, double theta, double h, double* yout,
+               const TAngleTerms& midTerms, const TAngleTerms& endTerms);
     void IndexTerms();
     void MakeIndexTerms();
 
@@ -168,7 +182,8 @@ private:
     THistoryRecord* hist_;
     TAngleTerms angleCache_[AngleCacheSize];
     unsigned angleNext_ = 0;
-    TSinCos sinCos_[SinCosSize];
+    // The terms at the angles of the attempt under way (see PrepareAngles).
+    TAngleTerms attempt_[AttemptAngles];
     TFlowTerms inlet_, exhaust_;
     double exhaustDen_ = 0, exhaustPExp_ = 0;
     double idxN_ = std::numeric_limits<double>::quiet_NaN();
@@ -186,7 +201,7 @@ public:
     explicit TPCalcUnit(plat::IUserInterface& ui);
     TPCalcUnit(const TPCalcUnit&) = delete;
     TPCalcUnit& operator=(const TPCalcUnit&) = delete;
-    virtual ~TPCalcUnit() = default;
+    virtual ~TPCalcUnit();
 
     // --- connections -------------------------------------------------------
     void SetDisplay(IPerformanceDisplay* display); // null: nothing is shown
@@ -303,6 +318,7 @@ private:
     TAdmission admission_ = TAdmission::Inside;
     bool parallelEnds_ = true;
     TCylinderEnd ends_[2];
+    std::unique_ptr<plat::WorkerThread> worker_; // the front end's thread, made at the first need
 };
 
 // The terms are made again only when an index has changed.
