@@ -513,11 +513,11 @@ void TPCalcUnit::DrawIndicatorCard()
 namespace {
 
 // fp::Pow and fp::Div for the inner loop: the same checks and the same
-// results, with a single test on the common path.
+// results, with a single test on the common path (and pow without errno).
 inline double Pow(double x, double y, plat::IUserInterface& ui)
 {
     if (x > 0 && std::isfinite(y)) [[likely]]
-        return fp::Chk(std::pow(x, y));
+        return fp::Chk(fp::RawPow(x, y));
     return fp::Pow(x, y, ui);
 }
 
