@@ -777,6 +777,171 @@ inline void TCylinderEnd::Derivatives(const TAngleTerms& at, const double* y, do
         dydx[3] = 0;
 }
 
+// The checked equations of Derivatives, for two states at once, in the same
+// arithmetic; false where Derivatives (or a flow function) would raise.
+bool TCylinderEnd::RawDerivativesPair(TLane& a, TLane& b) const
+{
+    enum { Closed, Exhaust, Inlet };
+    TLane* lanes[2] = {&a, &b};
+    bool ok = true;
+    for (TLane* l : lanes) {
+        const TAngleTerms& at = *l->at;
+        l->p = l->y[0];
+        l->film = l->y[3];
+        l->sink = Qc / (l->film + 1e-6);
+        ok = ok && std::isfinite(l->sink) && !std::isnan(l->film);
+        *l->note = TFlowNote{};
+        if (at.ae > 0) {
+            l->kind = Exhaust;
+            l->rb = c_.BackRatio / l->p;
+            ok = ok && l->p > 0 && std::isfinite(l->rb) && l->rb > 0;
+            l->sonic = !(l->rb >= exhaust_.rc);
+        } else if (at.as > 0) {
+            l->kind = Inlet;
+            ok = ok && l->p > 0;
+            l->sonic = !(l->p >= inlet_.rc);
+        } else {
+            l->kind = Closed;
+        }
+    }
+    if (!ok)
+        return false;
+    // The powers of both states, one call after another.
+    for (TLane* l : lanes) {
+        if (l->kind == Exhaust) {
+            if (!l->sonic) {
+                l->p1 = fp::RawPow(l->rb, exhaust_.e1);
+                l->p2 = fp::RawPow(l->rb, exhaust_.e2);
+            }
+            l->pc = fp::RawPow(l->p, exhaustPExp_);
+        } else if (l->kind == Inlet && !l->sonic) {
+            l->p1 = fp::RawPow(l->p, inlet_.e1);
+            l->p2 = fp::RawPow(l->p, inlet_.e2);
+        }
+    }
+    for (TLane* l : lanes) {
+        const TAngleTerms& at = *l->at;
+        const double x = at.x, dx = at.dx, as = at.as, ae = at.ae;
+        const double p = l->p, film = l->film, sink = l->sink;
+        const double vol = c_.Xicv + x;
+        double* dydx = l->dydx;
+        if (l->kind == Exhaust) {
+            const double m = c_.M;
+            double e;
+            if (!l->sonic) {
+                ok = ok && std::isfinite(l->p1) && std::isfinite(l->p2);
+                e = (l->p1 - l->p2) * 2 * m / exhaustDen_;
+                ok = ok && std::isfinite(e);
+                l->note->exhaust = 0;
+            } else {
+                e = exhaust_.eCrit;
+                l->note->exhaust = 1;
+            }
+            ok = ok && std::isfinite(l->pc);
+            const double sg = e >= 0 ? 1.0 : -1.0;
+            const double q = sg * std::sqrt(std::fabs(e)) * l->pc * c_.Kf * InvPi * ae;
+            dydx[0] = -(q + dx + sink) * c_.M * p / vol;
+            ok = ok && std::isfinite(dydx[0]);
+            dydx[2] = 0;
+        } else if (l->kind == Inlet) {
+            const double n = c_.N;
+            double e;
+            if (!l->sonic) {
+                ok = ok && std::isfinite(l->p1) && std::isfinite(l->p2);
+                e = (l->p1 - l->p2) * 2 / (n - 1);
+                ok = ok && std::isfinite(e);
+                l->note->inlet = 0;
+            } else {
+                e = inlet_.eCrit;
+                l->note->inlet = 1;
+            }
+            const double sg = e >= 0 ? 1.0 : -1.0;
+            const double f = sg * std::sqrt(std::fabs(e)) / p;
+            ok = ok && std::isfinite(f);
+            const double q = f * c_.Kf * InvPi * as;
+            dydx[0] = (q - dx - sink) * c_.N * p / vol;
+            dydx[2] = q * p;
+            ok = ok && std::isfinite(dydx[0]) && std::isfinite(dydx[2]);
+        } else {
+            dydx[0] = (-dx - sink) * c_.N * p / vol;
+            ok = ok && std::isfinite(dydx[0]);
+            dydx[2] = 0;
+        }
+        dydx[1] = p * dx;
+        if (film >= 0 || DelT > 0) {
+            dydx[3] = Gf / (film + 1e-6);
+            ok = ok && std::isfinite(dydx[3]);
+        } else {
+            dydx[3] = 0;
+        }
+    }
+    return ok;
+}
+
+// The three stages of Rk4At(ysav, dysav, thetaSav, h / 2) into yHalf and of
+// Rk4At(ysav, dysav, thetaSav, h) into yWhole, side by side. notes[0..2] are
+// the half step's evaluations, notes[3..5] the whole step's.
+bool TCylinderEnd::PairedStages(const double* ysav, const double* dysav, double thetaSav, double h, double* yHalf,
+                                double* yWhole, TFlowNote (&notes)[6])
+{
+    if (c_.N != idxN_ || c_.M != idxM_)
+        return false; // the index terms are made where the first flow function meets them
+    const double hs[2] = {0.5 * h, h};
+    const TAngleTerms* mids[2] = {&attempt_[AtQuarter], &attempt_[AtMid]};
+    const TAngleTerms* ends[2] = {&attempt_[AtMid], &attempt_[AtEnd]};
+    double* youts[2] = {yHalf, yWhole};
+    double dym[2][NVar], dyt[2][NVar], yt[2][NVar], hhs[2], h6s[2];
+    for (int l = 0; l < 2; ++l) {
+        hhs[l] = hs[l] * 0.5;
+        h6s[l] = hs[l] / 6;
+        const double xh = thetaSav + hhs[l];
+        if (!(mids[l]->theta == xh && ends[l]->theta == thetaSav + hs[l]))
+            return false;
+    }
+    TLane a, b;
+    a.at = mids[0];
+    b.at = mids[1];
+    for (int l = 0; l < 2; ++l)
+        for (int i = 0; i < NVar; ++i)
+            yt[l][i] = ysav[i] + hhs[l] * dysav[i];
+    a.y = yt[0], a.dydx = dyt[0], a.note = &notes[0];
+    b.y = yt[1], b.dydx = dyt[1], b.note = &notes[3];
+    if (!RawDerivativesPair(a, b))
+        return false;
+    for (int l = 0; l < 2; ++l)
+        for (int i = 0; i < NVar; ++i)
+            yt[l][i] = ysav[i] + hhs[l] * dyt[l][i];
+    a.dydx = dym[0], a.note = &notes[1];
+    b.dydx = dym[1], b.note = &notes[4];
+    if (!RawDerivativesPair(a, b))
+        return false;
+    for (int l = 0; l < 2; ++l)
+        for (int i = 0; i < NVar; ++i) {
+            yt[l][i] = ysav[i] + hs[l] * dym[l][i];
+            dym[l][i] += dyt[l][i];
+        }
+    a.at = ends[0], a.dydx = dyt[0], a.note = &notes[2];
+    b.at = ends[1], b.dydx = dyt[1], b.note = &notes[5];
+    if (!RawDerivativesPair(a, b))
+        return false;
+    for (int l = 0; l < 2; ++l)
+        for (int i = 0; i < NVar; ++i)
+            youts[l][i] = ysav[i] + h6s[l] * (dysav[i] + dyt[l][i] + 2 * dym[l][i]);
+    return true;
+}
+
+void TCylinderEnd::Apply(const TFlowNote& note)
+{
+    if (note.inlet >= 0) {
+        Inlet.flag = note.inlet;
+        Inlet.evaluated = true;
+    }
+    if (note.exhaust >= 0) {
+        Exhaust.flag = note.exhaust;
+        Exhaust.evaluated = true;
+    }
+}
+
 TEndResult TCylinderEnd::Simulate(double pStart, double filmStart)
 {
     ForgetAngleTerms(); // the valve travel or the dimensions may have changed
@@ -867,12 +1032,31 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     for (;;) {
         const double hh = 0.5 * h;
         PrepareAngles(thetaSav, h);
-        Rk4At(ysav, dysav, thetaSav, hh, ytemp, attempt_[AtQuarter], attempt_[AtMid]);
-        theta = thetaSav + hh;
-        Derivatives(TermsAt(attempt_[AtMid], theta), ytemp, dydx);
-        Rk4At(ytemp, dydx, theta, hh, y, attempt_[AtThreeQuarter], attempt_[AtHalfEnd]);
-        theta = thetaSav + h;
-        Rk4At(ysav, dysav, thetaSav, h, ytemp, attempt_[AtMid], attempt_[AtEnd]);
+        TFlowNote notes[6];
+        double ywhole[NVar];
+        if (sideBySide_ && PairedStages(ysav, dysav, thetaSav, h, ytemp, ywhole, notes)) {
+            // As if the first half step had been made on its own ...
+            Evaluations += 3;
+            for (int k = 0; k < 3; ++k)
+                Apply(notes[k]);
+            theta = thetaSav + hh;
+            Derivatives(TermsAt(attempt_[AtMid], theta), ytemp, dydx);
+            Rk4At(ytemp, dydx, theta, hh, y, attempt_[AtThreeQuarter], attempt_[AtHalfEnd]);
+            theta = thetaSav + h;
+            // ... and the whole step after the second half step.
+            Evaluations += 3;
+            for (int k = 3; k < 6; ++k)
+                Apply(notes[k]);
+            for (int i = 0; i < NVar; ++i)
+                ytemp[i] = ywhole[i];
+        } else {
+            Rk4At(ysav, dysav, thetaSav, hh, ytemp, attempt_[AtQuarter], attempt_[AtMid]);
+            theta = thetaSav + hh;
+            Derivatives(TermsAt(attempt_[AtMid], theta), ytemp, dydx);
+            Rk4At(ytemp, dydx, theta, hh, y, attempt_[AtThreeQuarter], attempt_[AtHalfEnd]);
+            theta = thetaSav + h;
+            Rk4At(ysav, dysav, thetaSav, h, ytemp, attempt_[AtMid], attempt_[AtEnd]);
+        }
         double errmax = 0;
         for (int i = 0; i < NVar; ++i) {
             ytemp[i] = y[i] - ytemp[i];

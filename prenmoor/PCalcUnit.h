@@ -102,6 +102,10 @@ public:
     int End() const { return end_; }
     // Where domain errors (sqrt, pow) are shown.
     void SetUi(plat::IUserInterface& ui) { ui_ = &ui; }
+    // The first half step and the whole step of a sub-step attempt evaluated
+    // side by side (the default) or one after the other as written; the
+    // figures are the same either way.
+    void SetSideBySide(bool on) { sideBySide_ = on; }
 
     // One revolution from the starting pressure ratio and film thickness,
     // filling the end's history table.
@@ -176,6 +180,30 @@ private:
     void IndexTerms();
     void MakeIndexTerms();
 
+    // The first half step and the whole step of an attempt do not depend on
+    // each other; their stages are evaluated side by side (two independent
+    // chains of arithmetic keep the processor busier than one). This is done
+    // without raising anything and given up (false) wherever the checked
+    // evaluation would show a box or raise a fault, so that the attempt is
+    // then made one evaluation after another as written.
+    struct TFlowNote { // what one evaluation did to the sonic flags
+        int inlet = -1; // the flag it set, -1: not evaluated
+        int exhaust = -1;
+    };
+    struct TLane {
+        const TAngleTerms* at = nullptr;
+        const double* y = nullptr;
+        double* dydx = nullptr;
+        TFlowNote* note = nullptr;
+        double p = 0, film = 0, sink = 0, rb = 0, pc = 0, p1 = 0, p2 = 0;
+        int kind = 0; // 0: ports closed, 1: exhaust, 2: inlet
+        bool sonic = false;
+    };
+    bool RawDerivativesPair(TLane& a, TLane& b) const;
+    bool PairedStages(const double* ysav, const double* dysav, double thetaSav, double h, double* yHalf,
+                      double* yWhole, TFlowNote (&notes)[6]);
+    void Apply(const TFlowNote& note);
+
     const TPCalcUnit& c_;
     int end_;
     plat::IUserInterface* ui_;
@@ -184,6 +212,7 @@ private:
     unsigned angleNext_ = 0;
     // The terms at the angles of the attempt under way (see PrepareAngles).
     TAngleTerms attempt_[AttemptAngles];
+    bool sideBySide_ = true;
     TFlowTerms inlet_, exhaust_;
     double exhaustDen_ = 0, exhaustPExp_ = 0;
     double idxN_ = std::numeric_limits<double>::quiet_NaN();

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -135,6 +139,67 @@ TEST_F(RunTest, SampleLocomotiveOnTheSampleGearMakesItsExpectedPower)
     EXPECT_EQ(display.Text("EdCutoff"), "29.6");
     EXPECT_GT(calc->Ihp, 1700);
     EXPECT_LT(calc->Ihp, 1800);
+}
+
+// The figures of the sample locomotive at 40 mph on the sample gear, as an
+// implementation of the same equations written apart from this one gives them.
+TEST_F(RunTest, SampleLocomotiveAgreesWithAnIndependentImplementation)
+{
+    std::filesystem::copy_file(PRENMOOR_SAMPLE_VALVE, folder.File("valve.bin"),
+                               std::filesystem::copy_options::overwrite_existing);
+    auto e = Pacific();
+    e.M = 1.3 + 0.0001;
+    ASSERT_TRUE(Run(e, 40));
+    const struct {
+        const char* name;
+        double value, expected;
+    } figures[] = {
+        {"steam consumption", calc->Stcons, 21842.44576532824},
+        {"IHP", calc->Ihp, 1454.9666513109792},
+        {"efficiency", calc->Effy, 12.538360841244536},
+        {"blastpipe psig", calc->BlastPsig, 5.9730427672169535},
+        {"MEP", calc->Mep, 97.46530055826899},
+        {"tractive effort", calc->Teff, 13640.239500853588},
+        {"front work", calc->Work[Front], 0.36379027698083444},
+        {"back work", calc->Work[Back], 0.3726305810340428},
+        {"front steam", calc->Steam[Front], 0.26465160756440165},
+        {"back steam", calc->Steam[Back], 0.274253432097749},
+        {"admission ratio", calc->AdmissionRatio, 1.1539830411688323},
+    };
+    for (const auto& f : figures)
+        EXPECT_NEAR(f.value, f.expected, 1e-9 * f.expected) << f.name;
+    EXPECT_EQ(calc->Iterations, 5);
+}
+
+// The half and whole steps of an attempt evaluated side by side leave exactly
+// what evaluating them one after the other leaves, flags and counts included.
+TEST_F(RunTest, SideBySideStagesGiveExactlyTheFiguresOfOneAfterTheOther)
+{
+    for (const auto& [engine, speed] : {std::pair{Pacific(), 55.0}, std::pair{Mill(), 150.0}}) {
+        ASSERT_TRUE(Run(engine, speed));
+        const Figures paired = Of(*calc);
+        const auto texts = display.texts;
+        const std::uint64_t evaluations = calc->Evaluations;
+        THistoryRecord history[2][TPCalcUnit::HistoryRows];
+        std::copy(&calc->History[0][0], &calc->History[0][0] + 2 * TPCalcUnit::HistoryRows, &history[0][0]);
+
+        TRecordingDisplay serialDisplay;
+        auto serial = MakeCalc(serialDisplay);
+        for (int end : {Front, Back})
+            serial->EndModel(end).SetSideBySide(false);
+        ASSERT_TRUE(plat::RunHandler(ui, [&] { serial->RunPerformance(engine, speed); }));
+        EXPECT_EQ(Of(*serial), paired);
+        EXPECT_EQ(serialDisplay.texts, texts); // the sonic texts come from the flags
+        EXPECT_EQ(serial->Evaluations, evaluations);
+        for (int end : {Front, Back})
+            for (int k = 0; k <= 360; ++k) {
+                const THistoryRecord& a = serial->History[end][k];
+                const THistoryRecord& b = history[end][k];
+                ASSERT_TRUE(a.X == b.X && a.P == b.P && a.Steam == b.Steam && a.Film == b.Film && a.Cond == b.Cond &&
+                            a.DelT == b.DelT)
+                    << end << ' ' << k;
+            }
+    }
 }
 
 TEST_F(RunTest, EveryRunStartsAfreshSoRepeatingItRepeatsTheFigures)
