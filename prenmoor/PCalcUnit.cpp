@@ -720,14 +720,14 @@ bool TCylinderEnd::TryAngleTerms(double theta, double s, double c, TAngleTerms& 
 // the attempt meets it. Sine and cosine raise nothing, and an angle whose
 // terms would is left to be made when met, so making them early shows and
 // abandons nothing earlier.
-void TCylinderEnd::PrepareAngles(double thetaSav, double h)
+void TCylinderEnd::PrepareAngles(double thetaSav, double h, int from, int to)
 {
     const double hh = 0.5 * h;
     const double mid = thetaSav + hh;
     const double angles[AttemptAngles] = {thetaSav + hh * 0.5, mid, mid + hh * 0.5, mid + hh, thetaSav + h};
-    for (int k = 0; k < AttemptAngles; ++k) {
+    for (int k = from; k < to; ++k) {
         TAngleTerms& t = attempt_[k];
-        if (k > 0 && angles[k] == angles[k - 1]) {
+        if (k > 0 && angles[k] == angles[k - 1] && attempt_[k - 1].theta == angles[k]) {
             t = attempt_[k - 1]; // the same angle: the same terms
             continue;
         }
@@ -882,7 +882,7 @@ bool TCylinderEnd::RawDerivativesPair(TLane& a, TLane& b) const
 // Rk4At(ysav, dysav, thetaSav, h) into yWhole, side by side. notes[0..2] are
 // the half step's evaluations, notes[3..5] the whole step's.
 bool TCylinderEnd::PairedStages(const double* ysav, const double* dysav, double thetaSav, double h, double* yHalf,
-                                double* yWhole, TFlowNote (&notes)[6])
+                                double* yWhole, TFlowNote (&notes)[6], bool& rest)
 {
     if (c_.N != idxN_ || c_.M != idxM_)
         return false; // the index terms are made where the first flow function meets them
@@ -894,35 +894,38 @@ bool TCylinderEnd::PairedStages(const double* ysav, const double* dysav, double 
     for (int l = 0; l < 2; ++l) {
         hhs[l] = hs[l] * 0.5;
         h6s[l] = hs[l] / 6;
-        const double xh = thetaSav + hhs[l];
-        if (!(mids[l]->theta == xh && ends[l]->theta == thetaSav + hs[l]))
+        if (!(mids[l]->theta == thetaSav + hhs[l]))
             return false;
     }
     TLane a, b;
-    a.at = mids[0];
-    b.at = mids[1];
+    a.y = yt[0];
+    b.y = yt[1];
+    // One stage of both steps: the states in yt at the given angles.
+    const auto stage = [&](const TAngleTerms* atA, const TAngleTerms* atB, double* dA, double* dB, int k) {
+        a.at = atA, a.dydx = dA, a.note = &notes[k];
+        b.at = atB, b.dydx = dB, b.note = &notes[3 + k];
+        return RawDerivativesPair(a, b);
+    };
     for (int l = 0; l < 2; ++l)
         for (int i = 0; i < NVar; ++i)
             yt[l][i] = ysav[i] + hhs[l] * dysav[i];
-    a.y = yt[0], a.dydx = dyt[0], a.note = &notes[0];
-    b.y = yt[1], b.dydx = dyt[1], b.note = &notes[3];
-    if (!RawDerivativesPair(a, b))
+    if (!stage(mids[0], mids[1], dyt[0], dyt[1], 0))
+        return false;
+    PrepareAngles(thetaSav, h, AtThreeQuarter, AttemptAngles);
+    rest = true;
+    if (!(ends[0]->theta == thetaSav + hs[0] && ends[1]->theta == thetaSav + hs[1]))
         return false;
     for (int l = 0; l < 2; ++l)
         for (int i = 0; i < NVar; ++i)
             yt[l][i] = ysav[i] + hhs[l] * dyt[l][i];
-    a.dydx = dym[0], a.note = &notes[1];
-    b.dydx = dym[1], b.note = &notes[4];
-    if (!RawDerivativesPair(a, b))
+    if (!stage(mids[0], mids[1], dym[0], dym[1], 1))
         return false;
     for (int l = 0; l < 2; ++l)
         for (int i = 0; i < NVar; ++i) {
             yt[l][i] = ysav[i] + hs[l] * dym[l][i];
             dym[l][i] += dyt[l][i];
         }
-    a.at = ends[0], a.dydx = dyt[0], a.note = &notes[2];
-    b.at = ends[1], b.dydx = dyt[1], b.note = &notes[5];
-    if (!RawDerivativesPair(a, b))
+    if (!stage(ends[0], ends[1], dyt[0], dyt[1], 2))
         return false;
     for (int l = 0; l < 2; ++l)
         for (int i = 0; i < NVar; ++i)
@@ -1031,10 +1034,13 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
     double h = htry;
     for (;;) {
         const double hh = 0.5 * h;
-        PrepareAngles(thetaSav, h);
+        // The first stage's angles first; the others are made while the
+        // first stage's arithmetic is under way.
+        PrepareAngles(thetaSav, h, AtQuarter, AtThreeQuarter);
         TFlowNote notes[6];
         double ywhole[NVar];
-        if (sideBySide_ && PairedStages(ysav, dysav, thetaSav, h, ytemp, ywhole, notes)) {
+        bool rest = false; // the other angles made
+        if (sideBySide_ && PairedStages(ysav, dysav, thetaSav, h, ytemp, ywhole, notes, rest)) {
             // As if the first half step had been made on its own ...
             Evaluations += 3;
             for (int k = 0; k < 3; ++k)
@@ -1050,6 +1056,8 @@ bool TCylinderEnd::Integrate(double* ystart, double theta1, double theta2, doubl
             for (int i = 0; i < NVar; ++i)
                 ytemp[i] = ywhole[i];
         } else {
+            if (!rest)
+                PrepareAngles(thetaSav, h, AtThreeQuarter, AttemptAngles);
             Rk4At(ysav, dysav, thetaSav, hh, ytemp, attempt_[AtQuarter], attempt_[AtMid]);
             theta = thetaSav + hh;
             Derivatives(TermsAt(attempt_[AtMid], theta), ytemp, dydx);

@@ -169,7 +169,8 @@ private:
     {
         return slot.theta == theta ? slot : AngleTerms(theta);
     }
-    void PrepareAngles(double thetaSav, double h);
+    // The terms of the attempt's angles `from` up to, not including, `to`.
+    void PrepareAngles(double thetaSav, double h, int from = AtQuarter, int to = AttemptAngles);
     bool TryAngleTerms(double theta, double s, double c, TAngleTerms& t) const;
     void PistonTerms(double s, double c, double& x, double& dx) const;
     // The four equations with the piston and port terms already at hand.
@@ -200,8 +201,9 @@ private:
         bool sonic = false;
     };
     bool RawDerivativesPair(TLane& a, TLane& b) const;
+    // Makes the attempt's angles after the first stage's (rest: done).
     bool PairedStages(const double* ysav, const double* dysav, double thetaSav, double h, double* yHalf,
-                      double* yWhole, TFlowNote (&notes)[6]);
+                      double* yWhole, TFlowNote (&notes)[6], bool& rest);
     void Apply(const TFlowNote& note);
 
     const TPCalcUnit& c_;
