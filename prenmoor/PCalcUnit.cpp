@@ -750,6 +750,9 @@ void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dy
     Derivatives(AngleTerms(theta), y, dydx);
 }
 
+// RawDerivativesPair repeats these equations and those of the two flow
+// functions for two states at once; a change here belongs there too (a test
+// runs both and compares every cell).
 inline void TCylinderEnd::Derivatives(const TAngleTerms& at, const double* y, double* dydx)
 {
     ++Evaluations;
