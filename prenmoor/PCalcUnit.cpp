@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -230,14 +231,15 @@ void TPCalcUnit::SimulateBothEnds()
     }
     DeferredUi frontUi;
     std::exception_ptr frontError, backError;
-    ends_[Front].SetUi(frontUi);
-    worker_->Start([&] {
+    std::function<void()> frontJob = [&] {
         try {
             res[Front] = ends_[Front].Simulate(StartP[Front], StartFilm[Front]);
         } catch (...) {
             frontError = std::current_exception();
         }
-    });
+    };
+    ends_[Front].SetUi(frontUi);
+    worker_->Start(std::move(frontJob));
     ends_[Back].SetUi(ui_);
     try {
         res[Back] = ends_[Back].Simulate(StartP[Back], StartFilm[Back]);
