@@ -51,6 +51,23 @@ std::string AngleText(const kestrow::SampleEngine& s)
     return text;
 }
 
+// Times the "Go" of `sample` in full gear on a gear made ready for it: the
+// sweep and the return-crank and link labels that the button writes after it.
+void TimeGo(benchmark::State& state, kestrow::TValveGear& gear, const plat::RecordingUi& ui,
+            const kestrow::SampleEngine& sample)
+{
+    gear.LoadEngine(sample.record);
+    const std::string angle = AngleText(sample);
+    for (auto _ : state) {
+        gear.RunSweep(angle);
+        gear.ShowReturnCrankAndLink();
+        benchmark::DoNotOptimize(gear.EventPercent[2]);
+    }
+    if (!ui.shown.empty())
+        state.SkipWithError("the sweep showed a message box");
+    state.SetLabel(shed::NameText(sample.record.Name));
+}
+
 // One "Go" in full gear: the sweep with its files and labels, and the
 // return-crank and link labels that the button writes after it.
 void BM_GoSweep(benchmark::State& state)
@@ -60,16 +77,7 @@ void BM_GoSweep(benchmark::State& state)
     plat::RecordingUi ui;
     auto gear = std::make_unique<kestrow::TValveGear>(ui);
     gear->WorkDir = dir.Path();
-    gear->LoadEngine(sample.record);
-    const std::string angle = AngleText(sample);
-    for (auto _ : state) {
-        gear->RunSweep(angle);
-        gear->ShowReturnCrankAndLink();
-        benchmark::DoNotOptimize(gear->EventPercent[2]);
-    }
-    if (!ui.shown.empty())
-        state.SkipWithError("the sweep showed a message box");
-    state.SetLabel(shed::NameText(sample.record.Name));
+    TimeGo(state, *gear, ui, sample);
 }
 BENCHMARK(BM_GoSweep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -97,16 +105,7 @@ void BM_GoSweepNoFiles(benchmark::State& state)
     DiscardingWriter writer;
     auto gear = std::make_unique<kestrow::TValveGear>(ui);
     gear->FileWriter = &writer;
-    gear->LoadEngine(sample.record);
-    const std::string angle = AngleText(sample);
-    for (auto _ : state) {
-        gear->RunSweep(angle);
-        gear->ShowReturnCrankAndLink();
-        benchmark::DoNotOptimize(gear->EventPercent[2]);
-    }
-    if (!ui.shown.empty())
-        state.SkipWithError("the sweep showed a message box");
-    state.SetLabel(shed::NameText(sample.record.Name));
+    TimeGo(state, *gear, ui, sample);
 }
 BENCHMARK(BM_GoSweepNoFiles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
