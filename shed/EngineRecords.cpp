@@ -1,5 +1,7 @@
 #include "EngineRecords.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -8,45 +10,8 @@ namespace shed {
 
 namespace {
 
-// Little-endian field access, independent of the host's byte order.
-void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::uint32_t GetU32(const std::uint8_t* p)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return v;
-}
-void PutU64(std::uint8_t* p, std::uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::uint64_t GetU64(const std::uint8_t* p)
-{
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-    return v;
-}
-
-// Sequential writer/reader over one record.
-struct Out {
-    std::uint8_t* p;
-    void Bytes(const void* src, std::size_t n) { std::memcpy(p, src, n); p += n; }
-    void D(double v) { PutU64(p, std::bit_cast<std::uint64_t>(v)); p += 8; }
-    void I(std::int32_t v) { PutU32(p, static_cast<std::uint32_t>(v)); p += 4; }
-};
-struct In {
-    const std::uint8_t* p;
-    void Bytes(void* dst, std::size_t n) { std::memcpy(dst, p, n); p += n; }
-    void D(double& v) { v = std::bit_cast<double>(GetU64(p)); p += 8; }
-    void I(std::int32_t& v) { v = static_cast<std::int32_t>(GetU32(p)); p += 4; }
-};
+using Out = le::Writer;
+using In = le::Reader;
 
 // One field list serves both directions.
 template <class IO, class R>

@@ -1,0 +1,73 @@
+// valve.bin, the valve travel file: the only data that passes from Kestrow to
+// Prenmoor, and this unit its only reader and writer. It is 195 doubles,
+// little-endian, no header:
+//
+//   0..179   valve travel at crank step i (crank angle 2*i degrees in the
+//            running direction), inches, centred on the mean of the valve-pin
+//            positions at steps 0 and 90, positive toward the cylinder front
+//   180      the travel again at 360 degrees (the same as slot 0)
+//   181      0.0; read only as the upper neighbour of an interpolation at
+//            exactly 360 degrees, with weight 0
+//   182..189 the valve events in percent of stroke, in ValveEvent order:
+//            compression, admission, cut-off, release of the front end, then
+//            the same of the back end
+//   190      2.0, always; no reader uses it
+//   191..194 0.0; nothing writes or reads them
+//
+// Slot 0 is a dead centre at which the valve opens its port to steam: the
+// front dead centre for an inside-admission gear, the back dead centre for an
+// outside-admission gear.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace shed {
+
+inline constexpr const char* ValveFileName = "valve.bin";
+
+namespace valve_slot {
+inline constexpr int TravelSteps = 180;   // slots 0..179
+inline constexpr int TravelAt360 = 180;
+inline constexpr int AfterTravel = 181;
+inline constexpr int TravelValues = 182;  // slots 0..181, all lengths in inches
+inline constexpr int FirstEvent = 182;
+inline constexpr int EventCount = 8;
+inline constexpr int Mark = 190;
+inline constexpr double MarkValue = 2.0;
+inline constexpr int Count = 195;
+} // namespace valve_slot
+
+// Order of the events in slots 182..189.
+enum ValveEvent : int {
+    CompressionFront = 0,
+    AdmissionFront = 1,
+    CutOffFront = 2,
+    ReleaseFront = 3,
+    CompressionBack = 4,
+    AdmissionBack = 5,
+    CutOffBack = 6,
+    ReleaseBack = 7,
+};
+
+using ValveTable = std::array<double, valve_slot::Count>;
+inline constexpr std::size_t ValveFileSize = valve_slot::Count * 8; // 1560
+
+// The file's bytes for a table.
+std::array<std::uint8_t, ValveFileSize> EncodeValveTable(const ValveTable& table);
+
+// Decodes the whole values held by `size` bytes (at most 195) into the front
+// of `table`; the slots after them keep what they held. Returns how many
+// values were decoded.
+int DecodeValveTable(const std::uint8_t* bytes, std::size_t size, ValveTable& table);
+
+enum class ValveFileStatus { Ok, CannotOpen, Short };
+
+// Reads valve.bin at `path` into `table` as DecodeValveTable does. `bytesRead`
+// tells how many bytes the file gave (at most 1560). Short: the file holds
+// fewer than 1560 bytes; the table then holds what it gave.
+ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead);
+
+} // namespace shed
