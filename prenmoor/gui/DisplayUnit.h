@@ -1,0 +1,70 @@
+// "PERFORMANCE": the figures of the last run, the flow characteristics and
+// the indicator card of both ends, with Clear, Print Form, the two plot
+// windows and "Reset valvegear".
+#pragma once
+
+#include "FilmUnit.h"
+#include "FormPrinter.h"
+#include "ImageBox.h"
+#include "KestrowLauncher.h"
+#include "SessionLink.h"
+#include "ValveUnit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+namespace prenmoor::gui {
+
+class TDisplayForm : public QWidget, public IPerformanceDisplay {
+public:
+    TDisplayForm(plat::IUserInterface& ui, plat::IFormPrinter& printer, IKestrowStarter& kestrow,
+                 QWidget* parent = nullptr);
+    // The two plot windows, made after this form.
+    void SetPlotForms(TValveForm* valve, TFilmForm* film)
+    {
+        valve_ = valve;
+        film_ = film;
+    }
+
+    // What a run shows.
+    void Show() override;
+    void SetText(const std::string& control, const std::string& text) override;
+    void SetBusy(bool busy) override;
+    void DrawIndicatorCard(const TCardData& card) override;
+    void SetValvePlot(const TValvePlotData& data) override;
+    void SetFilmPlot(const TFilmPlotData& data) override;
+
+    // The text of a control by name (empty for an unknown name).
+    std::string Text(const std::string& control) const;
+
+    void BtnCloseClick();   // "Clear"
+    void BtPrintClick();    // "Print Form"
+    void BtValveClick();    // "More Detail"
+    void BtFilmClick();     // "Liquid film"
+    void BtKestrowClick();  // "Reset valvegear"
+
+    QLabel *LbEngName, *LblSpeed, *LbBackCo, *LbStmV;
+    QLabel *R_Stcons, *R_Ihp, *R_Effy, *R_Bpress, *R_Mep, *R_Teff, *R_MepF, *R_MepB, *R_StmF, *R_StmB;
+    QLineEdit *EdSpeed, *EdCutoff, *Ed_Tcover, *EdSonic, *EdCrit, *EdCret;
+    TImageBox* IndCard;
+    QPushButton *BtnClose, *BtPrint, *BtValve, *BtFilm, *BtKestrow;
+
+private:
+    QLabel* Result(const char* name, int top, int left = 190);
+    QLineEdit* Borderless(const char* name, int left, int top, int width);
+
+    plat::IUserInterface& ui_;
+    plat::IFormPrinter& printer_;
+    IKestrowStarter& kestrow_;
+    TValveForm* valve_ = nullptr;
+    TFilmForm* film_ = nullptr;
+    std::map<std::string, QWidget*> controls_;
+    int busy_ = 0;
+};
+
+} // namespace prenmoor::gui

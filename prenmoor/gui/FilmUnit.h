@@ -1,0 +1,35 @@
+// "Water Film thickness (mm)": the film along the stroke of both ends, the
+// front end over 0 ... 1 and the back end over 1 ... 2.
+#pragma once
+
+#include "FormPrinter.h"
+#include "ImageBox.h"
+#include "SessionLink.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace prenmoor::gui {
+
+class TFilmForm : public QWidget {
+public:
+    explicit TFilmForm(plat::IFormPrinter& printer, QWidget* parent = nullptr);
+
+    void SetData(const TFilmPlotData& data) { data_ = data; }
+    const TFilmPlotData& Data() const { return data_; }
+    void DrawPlot();
+    // "Clear": floods the picture from its centre up to blue pixels.
+    void BtClearClick();
+    // "Print": the window's image on the default printer.
+    void BtPrintClick();
+
+    TImageBox* ImFilm;
+    QPushButton* BtClear;
+    QPushButton* BtPrint;
+
+private:
+    plat::IFormPrinter& printer_;
+    TFilmPlotData data_;
+};
+
+} // namespace prenmoor::gui

@@ -1,0 +1,28 @@
+// Look shared by the Prenmoor windows: the font, fixed client sizes and
+// screen places, labels and boxes placed at absolute positions.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace prenmoor::gui {
+
+// The forms' font: DejaVu Sans (installed with Qt on Debian), 11 pixels high
+// unless said.
+QFont FormFont(bool bold = false, int pixels = 11);
+
+// A form of fixed client size at a screen place.
+void SetUpForm(QWidget& form, const QString& caption, int left, int top, int width, int height);
+
+QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int width = -1, int height = 14);
+QLineEdit* AddEdit(QWidget* parent, const char* name, int left, int top, int width, int height = 18);
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                       int height = 22);
+void SetTextColor(QWidget* w, const QColor& c);
+
+} // namespace prenmoor::gui

@@ -1,0 +1,28 @@
+// The three drawings of a performance run: the indicator card of both ends
+// (display form), the pressure near the dead centres and the water-film
+// thickness (their windows). Each sets up its frame from the image's size
+// and draws over what the image holds; nothing is erased first.
+#pragma once
+
+#include "Canvas.h"
+#include "PlotFrame.h"
+#include "SessionLink.h"
+
+namespace prenmoor::gui {
+
+TPlotFrame CardFrame(int width, int height);     // 0..1 of stroke, 0..1.2 pressure ratio
+TPlotFrame PressureFrame(int width, int height); // 0..0.1 of stroke, 0..1.5 pressure ratio
+TPlotFrame FilmFrame(int width, int height);     // 0..2 strokes, 0..0.1 mm
+
+void DrawCard(plat::Canvas& canvas, const TCardData& card);
+void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& data);
+void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& data);
+
+// Floods the image from its centre with the canvas brush colour, stopping at
+// pixels of the colour `bound`.
+void FloodFromCentre(plat::Canvas& canvas, const QColor& bound);
+// The card's frame: maroon, 3 pixels wide, from the top-left corner down,
+// across, up and back; the canvas keeps that pen.
+void FrameCard(plat::Canvas& canvas);
+
+} // namespace prenmoor::gui

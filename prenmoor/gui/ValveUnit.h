@@ -1,0 +1,32 @@
+// "Pressure near  Front & Back DC": the pressure in the first tenth of the
+// stroke at each dead centre, drawn from the last run's per-degree data.
+#pragma once
+
+#include "ImageBox.h"
+#include "SessionLink.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace prenmoor::gui {
+
+class TValveForm : public QWidget {
+public:
+    explicit TValveForm(QWidget* parent = nullptr);
+
+    // The last run's data (drawn when asked).
+    void SetData(const TValvePlotData& data) { data_ = data; }
+    const TValvePlotData& Data() const { return data_; }
+    // Draws the plot over what the picture holds.
+    void DrawPlot();
+    // "Clear": floods the picture from its centre up to blue pixels.
+    void Button1Click();
+
+    TImageBox* Card;
+    QPushButton* Button1;
+
+private:
+    TValvePlotData data_;
+};
+
+} // namespace prenmoor::gui

@@ -1,0 +1,217 @@
+// The engine-definition form: picks, the result files, new engines, saving
+// and deleting.
+#include "GuiFixture.h"
+
+#include <cmath>
+
+namespace prenmoor::gui::test {
+namespace {
+
+using plat::Answer;
+using plat::ShownBox;
+
+class EngineForm : public ::testing::Test {
+protected:
+    WorkFolder folder;
+    Program p;
+    void SetUp() override
+    {
+        folder.CopySamples();
+        p.Start();
+    }
+    TMainForm& f() { return *p.main; }
+};
+
+TEST_F(EngineForm, LocomotiveAndStationaryPicksSetTheBoxesTheUnitAndTheEnabledStates)
+{
+    struct Case {
+        const char* engine;
+        const char* unit;
+        bool loco;
+    };
+    for (const Case c : {Case{"Mill engine 18x36", "rpm", false}, Case{"Pacific 20x28", "mph", true},
+                         Case{"Mill engine 18x36", "rpm", false}}) {
+        SCOPED_TRACE(c.engine);
+        p.Pick(c.engine);
+        const shed::PrenmoorEngine e = StoredEngine(c.engine);
+        EXPECT_EQ(p.Text(f().EdName), c.engine);
+        EXPECT_EQ(p.Text(f().EdLoco), c.loco ? "1" : "0");
+        EXPECT_EQ(p.Text(f().Ed_Nc), std::to_string(e.Nc));
+        EXPECT_EQ(p.Text(f().Ed_po), plat::FormatGeneral(e.Po, 3));
+        EXPECT_EQ(f().LblSpeed->text().toStdString(), c.unit);
+        EXPECT_EQ(f().Ed_pex->isEnabled(), !c.loco);
+        EXPECT_EQ(f().Ed_wdia->isEnabled(), c.loco);
+        EXPECT_EQ(f().Ed_Db->isEnabled(), c.loco);
+        if (c.loco) {
+            EXPECT_EQ(p.Text(f().Ed_pex), "0");
+            EXPECT_EQ(p.Text(f().Ed_wdia), plat::FormatGeneral(e.Wdia, 3));
+        } else {
+            EXPECT_EQ(p.Text(f().Ed_wdia), "0");
+            EXPECT_EQ(p.Text(f().Ed_Db), "0");
+            EXPECT_EQ(p.Text(f().Ed_pex), plat::FormatGeneral(e.Pex, 3));
+        }
+        EXPECT_TRUE(f().BtnPerform->isEnabled());
+    }
+    EXPECT_TRUE(p.ui.shown.empty());
+}
+
+TEST_F(EngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
+{
+    p.Pick("Pacific 20x28");
+    p.Pick("Mill engine 18x36");
+    f().BtnExit->click(); // closes the files
+    EXPECT_EQ(folder.Read("Results.txt"),
+              "Engine: Mill engine 18x36\r\n"
+              "Cut-off\tSpeed\tSt.cons\tSt,cMod\tIHP\tBackP\tITE\tMEP\tEffy\tCover\r\n"
+              "  %\t mph\t lb/hr\t lb/hr \t \t psi\t  lb\t psi\t%\tdeg C\r\n");
+    EXPECT_EQ(folder.Read("detail.txt"),
+              "Engine: Mill engine 18x36\r\n"
+              "Angle Thick     DelT            Xi                Cond          v//vo          Tcov.\r\n");
+}
+
+TEST_F(EngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheForm)
+{
+    const std::vector<std::string> before = StoredNames();
+    p.Pick("Pacific 20x28");
+    p.Type(f().Ed_EnterNew, "Tank engine 16x24 with a name too long to keep");
+    EXPECT_EQ(p.Text(f().EdName), "Tank engine 16x24 with a name");
+    EXPECT_EQ(p.Text(f().EdName).size(), 29u);
+    EXPECT_EQ(f().CbEngine->currentText().toStdString(), "");
+    EXPECT_EQ(p.Text(f().Ed_Lap), "0");
+    EXPECT_EQ(p.Text(f().Ed_pex), "0");
+    EXPECT_EQ(p.Text(f().Ed_Cb), "0.9") << "the blast coefficient is not an engine field";
+
+    p.Type(f().EdLoco, "1");
+    p.Type(f().Ed_Lap, "1.066");
+    p.Type(f().Ed_m, "1.3");
+    p.Type(f().Ed_Nc, "2");
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnSave->click();
+
+    // The new engine first, then the others in the reverse of their order.
+    const std::vector<std::string> names{"Tank engine 16x24 with a name", before[1], before[0]};
+    EXPECT_EQ(StoredNames(), names);
+    const shed::PrenmoorEngine e = StoredEngine(names[0]);
+    EXPECT_EQ(e.Loco, 1);
+    EXPECT_EQ(e.Nc, 2);
+    EXPECT_DOUBLE_EQ(e.Lap, 1.066) << "a typed value is stored as typed";
+    EXPECT_DOUBLE_EQ(e.M, 1.3 + 0.0001);
+    ASSERT_EQ(p.ui.shown.size(), 2u);
+    EXPECT_EQ(p.ui.shown[0].text, names[0]);
+    EXPECT_EQ(p.ui.shown[0].caption, "Saving ");
+    EXPECT_EQ(p.ui.shown[1].text, "Records stored");
+    // The form is left with every field at 0 and no name, the list reloaded.
+    EXPECT_EQ(p.Text(f().Ed_EnterNew), "");
+    EXPECT_EQ(p.Text(f().EdName), "");
+    EXPECT_EQ(p.Text(f().Ed_Lap), "0");
+    EXPECT_EQ(f().CbEngine->count(), 3);
+    EXPECT_EQ(f().CbEngine->currentText().toStdString(), "");
+}
+
+TEST_F(EngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIndexRaised)
+{
+    p.Pick("Pacific 20x28");
+    const shed::PrenmoorEngine before = StoredEngine("Pacific 20x28");
+    p.Type(f().Ed_Lap, "1.066"); // as a record written elsewhere might show it
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnSave->click();
+    shed::PrenmoorEngine after = StoredEngine("Pacific 20x28");
+    EXPECT_DOUBLE_EQ(after.Lap, 1.066);
+    EXPECT_DOUBLE_EQ(after.M, plat::StrToFloat(plat::FormatGeneral(before.M, 3)) + 0.0001);
+    EXPECT_EQ(after.Pex, before.Pex) << "a locomotive keeps the exhaust pressure it had";
+    EXPECT_EQ(StoredNames().front(), "Pacific 20x28");
+
+    // Picked again it shows 1.07, and saved again it is stored as 1.07.
+    p.Pick("Pacific 20x28");
+    EXPECT_EQ(p.Text(f().Ed_Lap), "1.07");
+    f().BtnSave->click();
+    after = StoredEngine("Pacific 20x28");
+    EXPECT_DOUBLE_EQ(after.Lap, 1.07);
+    EXPECT_DOUBLE_EQ(after.M, plat::StrToFloat(plat::FormatGeneral(before.M, 3)) + 0.0001)
+        << "shown rounded again, so it gains 0.0001 only once";
+    EXPECT_DOUBLE_EQ(after.Dp, plat::StrToFloat(plat::FormatGeneral(before.Dp, 3)));
+}
+
+TEST_F(EngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
+{
+    const std::string file = folder.Read("eng_cyl.dat");
+    p.Type(f().Ed_EnterNew, "Half typed");
+    f().BtnSave->click(); // the cover temperature box is empty
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_EQ(p.ui.shown[0].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(p.ui.shown[0].text, "'' is not a valid floating point value");
+    p.Type(f().Ed_Tcover, "150");
+    p.Type(f().Ed_Nc, "2.5");
+    f().BtnSave->click();
+    ASSERT_EQ(p.ui.shown.size(), 2u);
+    EXPECT_EQ(p.ui.shown[1].text, "'2.5' is not a valid integer value");
+    EXPECT_EQ(folder.Read("eng_cyl.dat"), file) << "nothing stored";
+
+    f().Ed_EnterNew->clear();
+    f().EdName->clear();
+    f().BtnSave->click();
+    ASSERT_EQ(p.ui.shown.size(), 3u);
+    EXPECT_EQ(p.ui.shown[2].text, "Engine name required");
+    EXPECT_EQ(p.ui.shown[2].caption, "Message");
+}
+
+TEST_F(EngineForm, DeletingAsksFirstAndRemovesThePickedEngine)
+{
+    p.Pick("Mill engine 18x36");
+    p.ui.answers = {Answer::Cancel};
+    f().BtnDelete->click();
+    EXPECT_EQ(StoredNames().size(), 2u);
+    EXPECT_EQ(p.Text(f().EdName), "Mill engine 18x36");
+
+    f().BtnDelete->click(); // OK
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"Pacific 20x28"});
+    EXPECT_EQ(p.Text(f().EdName), "");
+    EXPECT_EQ(p.Text(f().Ed_Lap), "");
+    EXPECT_EQ(f().CbEngine->count(), 1);
+    ASSERT_EQ(p.ui.shown.size(), 2u);
+    EXPECT_EQ(p.ui.shown[1].text, "Are you sure?");
+    EXPECT_EQ(p.ui.shown[1].caption, "Message");
+}
+
+TEST_F(EngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesTheFile)
+{
+    const std::vector<std::string> before = StoredNames();
+    p.Pick("Pacific 20x28");
+    p.Type(f().Ed_EnterNew, "Pacific 20x28");
+    f().BtnDelete->click();
+    // Emptying the new-name box blanked the name first: no engine has the
+    // empty name, and the file is written anew (in the list's order, which
+    // is the file's reversed).
+    EXPECT_EQ(StoredNames(), std::vector<std::string>(before.rbegin(), before.rend()));
+    EXPECT_EQ(f().CbEngine->count(), 2);
+}
+
+TEST_F(EngineForm, PrintFormPrintsAtOnce)
+{
+    f().Button1->click();
+    ASSERT_EQ(p.printer.printed.size(), 1u);
+    EXPECT_EQ(p.printer.printed[0], p.main.get());
+    EXPECT_TRUE(p.ui.shown.empty());
+}
+
+TEST_F(EngineForm, TabOrderFollowsTheHint)
+{
+    std::vector<std::string> order;
+    QWidget* w = f().CbEngine;
+    for (int i = 0; i < 31; ++i) {
+        order.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+    }
+    const std::vector<std::string> expected{
+        "CbEngine", "EdName",   "EdLoco",     "Ed_Lap",     "Ed_lead",   "Ed_Lex",     "Ed_pw",
+        "Ed_perim", "Ed_Cd",    "Ed_xicv",    "Ed_n",       "Ed_m",      "Ed_c_s",     "Ed_po",
+        "Ed_suptemp", "Ed_Dp",  "Ed_stroke",  "Ed_Nc",      "Ed_Db",     "Ed_wdia",    "Ed_pex",
+        "BtnSave",  "BtnDelete", "Ed_EnterNew", "BtnExit",  "BtnPerform", "EdSpeed",   "Ed_Cb",
+        "Button1",  "Ed_Tcover", "CbOutside"};
+    EXPECT_EQ(order, expected);
+}
+
+} // namespace
+} // namespace prenmoor::gui::test

@@ -1,0 +1,151 @@
+// A working folder of its own for each window test (the sample engines, the
+// steam table and the sample gear's valve.bin), the forms of the program made
+// in their order, and fakes for Kestrow and the printer.
+#pragma once
+
+#include "DisplayUnit.h"
+#include "FilmUnit.h"
+#include "FormPrinter.h"
+#include "KestrowLauncher.h"
+#include "MainUnit.h"
+#include "NumFmt.h"
+#include "RecordingUi.h"
+#include "Shed.h"
+#include "ValveUnit.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace prenmoor::gui::test {
+
+namespace fs = std::filesystem;
+
+struct FakeKestrow : IKestrowStarter {
+    int runs = 0;
+    std::function<void()> during;
+    void RunKestrow() override
+    {
+        ++runs;
+        if (during)
+            during();
+    }
+};
+
+struct RecordingPrinter : plat::IFormPrinter {
+    std::vector<QWidget*> printed;
+    void Print(QWidget& form) override { printed.push_back(&form); }
+};
+
+class WorkFolder {
+public:
+    WorkFolder()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "prenmoor_gui_XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+        home_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~WorkFolder()
+    {
+        fs::current_path(home_);
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    // eng_cyl.dat, BINPSTM.BIN and valve.bin as the samples have them.
+    void CopySamples() const
+    {
+        fs::copy_file(fs::path(PRENMOOR_SAMPLES) / "eng_cyl.dat", path_ / "eng_cyl.dat");
+        fs::copy_file(fs::path(PRENMOOR_SAMPLES) / "BINPSTM.BIN", path_ / "BINPSTM.BIN");
+        fs::copy_file(PRENMOOR_SAMPLE_VALVE, path_ / "valve.bin");
+    }
+    const fs::path& Path() const { return path_; }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    fs::path path_, home_;
+};
+
+// The names of eng_cyl.dat in file order.
+inline std::vector<std::string> StoredNames(const std::string& file = "eng_cyl.dat")
+{
+    std::vector<std::string> names;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes(shed::PrenmoorEngine::RecordSize);
+    while (in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        shed::PrenmoorEngine e;
+        e.Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+        names.push_back(shed::NameText(e.Name));
+    }
+    return names;
+}
+
+inline shed::PrenmoorEngine StoredEngine(const std::string& name)
+{
+    std::ifstream in("eng_cyl.dat", std::ios::binary);
+    std::vector<char> bytes(shed::PrenmoorEngine::RecordSize);
+    while (in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        shed::PrenmoorEngine e;
+        e.Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+        if (shed::NameText(e.Name) == name)
+            return e;
+    }
+    ADD_FAILURE() << "no engine " << name;
+    return {};
+}
+
+// The program's forms, made as at start, with the boxes answered by `ui`.
+struct Program {
+    plat::RecordingUi ui;
+    FakeKestrow kestrow;
+    RecordingPrinter printer;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TDisplayForm> display;
+    std::unique_ptr<TValveForm> valve;
+    std::unique_ptr<TFilmForm> film;
+
+    // answers: to "Load Kestrow program?" and any question before it.
+    void Start(std::vector<plat::Answer> answers = {plat::Answer::Cancel})
+    {
+        ui.answers.assign(answers.begin(), answers.end());
+        main = std::make_unique<TMainForm>(ui, printer, kestrow);
+        display = std::make_unique<TDisplayForm>(ui, printer, kestrow);
+        main->SetDisplay(display.get());
+        display->show();
+        valve = std::make_unique<TValveForm>();
+        film = std::make_unique<TFilmForm>(printer);
+        display->SetPlotForms(valve.get(), film.get());
+        main->show();
+        ui.shown.clear();
+    }
+
+    // A pick from the list as the user makes it.
+    void Pick(const std::string& name)
+    {
+        const int i = main->CbEngine->findText(QString::fromStdString(name));
+        ASSERT_GE(i, 0) << name;
+        main->CbEngine->setCurrentIndex(i);
+        emit main->CbEngine->activated(i);
+    }
+    void Type(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
+    std::string Text(QLineEdit* box) const { return box->text().toStdString(); }
+};
+
+} // namespace prenmoor::gui::test

@@ -1,0 +1,180 @@
+// The plot frame and the three drawings on made data; printing with no
+// printer installed.
+#include "GuiFixture.h"
+#include "PlotFrame.h"
+#include "Plots.h"
+
+#include <QPrinterInfo>
+
+namespace prenmoor::gui::test {
+namespace {
+
+namespace c = plat::colors;
+
+QRgb Rgb(const QColor& col) { return col.rgb() & 0xFFFFFF; }
+QRgb Pixel(const TImageBox& box, int x, int y) { return box.Image().pixel(x, y) & 0xFFFFFF; }
+
+TEST(PlotFrame, MapsWorldPointsTruncatingTowardZero)
+{
+    const TPlotFrame card = CardFrame(221, 163);
+    struct Case {
+        double x, y;
+        int col, row;
+    };
+    for (const Case k : {Case{0, 1.2, 0, 0}, Case{1, 0, 221, 163}, Case{0.5, 0.6, 110, 81},
+                         Case{0.1, 0.1, 22, 149}, Case{0.999, 1.0, 220, 27}, Case{0, -0.05, 0, 169}}) {
+        EXPECT_EQ(card.Column(k.x), k.col) << k.x;
+        EXPECT_EQ(card.Row(k.y), k.row) << k.y;
+    }
+    TPlotFrame margins = card;
+    margins.XMargin = 0.1;
+    margins.YMargin = 0.1;
+    EXPECT_EQ(margins.Column(0), 22);   // 0.1 of the width kept free
+    EXPECT_EQ(margins.Column(1), 198);
+    EXPECT_EQ(margins.Row(0), 146);     // (1 - 0.1) of the height
+    EXPECT_EQ(margins.Row(1.2), 16);    // (1 - 0.1 - 0.8) of the height
+}
+
+TCardData FlatCard()
+{
+    TCardData card;
+    card.AtmosRatio = 0.1;
+    card.Front = {0.02, 0.3, 0.7, 0.9};
+    card.Back = {0.03, 0.35, 0.75, 0.85};
+    for (int j = 1; j < 360; ++j) {
+        card.FrontX[j] = 0.6;
+        card.FrontP[j] = 0.5;
+        card.BackX[j] = j < 180 ? 0.004 : 0; // the back end near and at its dead centre
+        card.BackP[j] = 0.5;
+    }
+    return card;
+}
+
+TEST(IndicatorCard, ReferenceLinesMarksAndCurvesLieWhereTheMappingPutsThem)
+{
+    TImageBox box(221, 163);
+    DrawCard(box.Canvas(), FlatCard());
+    const TPlotFrame f = CardFrame(221, 163);
+
+    // Atmospheric ratio 0.1: one twelfth of the height above the bottom edge.
+    EXPECT_EQ(f.Row(0.1), 149);
+    EXPECT_NEAR(163 - f.Row(0.1), 163 / 12.0, 1);
+    EXPECT_EQ(Pixel(box, 100, 149), Rgb(c::clLime));
+    EXPECT_EQ(Pixel(box, 100, f.Row(1.0)), Rgb(c::clLime));
+    EXPECT_EQ(Pixel(box, 100, 145), Rgb(c::clWhite));
+    // Grid in silver between the lines.
+    EXPECT_EQ(Pixel(box, f.Column(0.2), 60), Rgb(c::clSilver));
+    // Event marks: the front at its fraction, the back mirrored.
+    EXPECT_EQ(Pixel(box, f.Column(0.3), 60), Rgb(c::clBlue));
+    EXPECT_EQ(Pixel(box, f.Column(1 - 0.35), 60), Rgb(c::clBlue));
+    EXPECT_EQ(Pixel(box, f.Column(0.7), 60), Rgb(c::clRed));
+    EXPECT_EQ(Pixel(box, f.Column(0.9), 60), Rgb(c::clGreen));
+    // A back point at X = 0 lies on the right edge of the image, one near it
+    // in its last column; the front curve at its X.
+    EXPECT_EQ(f.Column(1 - 0.0), 221);
+    EXPECT_EQ(f.Column(1 - 0.004), 220);
+    EXPECT_EQ(Pixel(box, 220, 80), Rgb(c::clRed)); // on the way from (1, 1)
+    EXPECT_EQ(Pixel(box, f.Column(0.6), f.Row(0.5)), Rgb(c::clBlack));
+    EXPECT_EQ(box.Canvas().pen.color, c::clBlack);
+    EXPECT_EQ(box.Canvas().pen.width, 1);
+}
+
+TEST(IndicatorCard, ClearStopsAtMaroonAndLeavesTheFramePen)
+{
+    TImageBox box(221, 163);
+    DrawCard(box.Canvas(), FlatCard());
+    // A maroon box inside the card keeps what it holds from the fill.
+    box.Canvas().pen.color = c::clMaroon;
+    box.Canvas().brush.style = plat::BrushStyle::Clear;
+    box.Canvas().Rectangle(150, 100, 200, 140);
+    box.Canvas().brush.style = plat::BrushStyle::Solid;
+    const QRgb inside = Pixel(box, 175, 120);
+    FloodFromCentre(box.Canvas(), c::clMaroon);
+    FrameCard(box.Canvas());
+    EXPECT_EQ(Pixel(box, 100, 149), Rgb(c::clWhite)) << "the atmospheric line is flooded";
+    EXPECT_EQ(Pixel(box, 175, 120), inside) << "inside the maroon box";
+    EXPECT_EQ(Pixel(box, 0, 80), Rgb(c::clMaroon));
+    EXPECT_EQ(Pixel(box, 110, 0), Rgb(c::clMaroon));
+    EXPECT_EQ(Pixel(box, 220, 80), Rgb(c::clMaroon));
+    EXPECT_EQ(Pixel(box, 110, 162), Rgb(c::clMaroon));
+    EXPECT_EQ(box.Canvas().pen.width, 3);
+}
+
+TEST(PressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
+{
+    TImageBox box(400, 300);
+    TValvePlotData d;
+    d.AtmosRatio = 0.1;
+    d.FrontAdmission = 0.02;
+    d.BackAdmission = 0.03;
+    for (int j = 1; j < 360; ++j) {
+        d.BackX[j] = j < 180 ? 0.0002 : 0;
+        d.BackP[j] = 0.75;
+        d.FrontX[j] = 0.05;
+        d.FrontP[j] = 0.5;
+    }
+    DrawPressurePlot(box.Canvas(), d);
+    const TPlotFrame f = PressureFrame(400, 300);
+    EXPECT_EQ(f.Column(0.1 - 0.0), 400) << "X = 0 on the right edge";
+    EXPECT_EQ(Pixel(box, 399, 135), Rgb(c::clRed)); // on the way from (0.1, 1)
+    EXPECT_EQ(Pixel(box, f.Column(0.05), f.Row(0.5)), Rgb(c::clBlack));
+    EXPECT_EQ(Pixel(box, f.Column(0.02), 5), Rgb(c::clLime)) << "front admission mark";
+    EXPECT_EQ(Pixel(box, f.Column(0.1 - 0.03), 5), Rgb(c::clLime)) << "back admission mark";
+    EXPECT_EQ(Pixel(box, 250, f.Row(0.1)), Rgb(c::clLime)) << "atmospheric line";
+    EXPECT_EQ(Pixel(box, f.Column(0.01), 40), Rgb(c::clGreen)) << "grid";
+}
+
+TEST(FilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
+{
+    TImageBox box(500, 250);
+    TFilmPlotData d;
+    for (int j = 1; j < 360; ++j) {
+        d.FrontX[j] = d.BackX[j] = j / 360.0;
+        d.FrontFilmMm[j] = 0.05;
+        d.BackFilmMm[j] = 0.2; // above the image
+    }
+    DrawFilmPlot(box.Canvas(), d);
+    const TPlotFrame f = FilmFrame(500, 250);
+    EXPECT_EQ(f.Row(0.05), 125);
+    EXPECT_EQ(Pixel(box, f.Column(0.5) + 3, 125), Rgb(c::clBlack));
+    EXPECT_EQ(Pixel(box, f.Column(1), 200), Rgb(c::clBlack)) << "the divider between the strokes";
+    int red = 0;
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 500; ++x)
+            red += Pixel(box, x, y) == Rgb(c::clRed);
+    EXPECT_LT(red, 260) << "only the way up from the bottom: the back film lies above the image";
+}
+
+TEST(FormPrinter, WithNoPrinterOffersAPdfAndReportsOnlyWhatWasWritten)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed here";
+    WorkFolder folder;
+    plat::RecordingUi ui;
+    QWidget form;
+    form.resize(200, 100);
+    std::string asked;
+    plat::TFormPrinter printer(ui, [&](QWidget&) { return asked; });
+
+    ui.answers = {plat::Answer::Cancel};
+    printer.Print(form);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "No printer is installed. Save the form as a PDF file instead?");
+
+    printer.Print(form); // OK, but no file name given
+    EXPECT_EQ(ui.shown.size(), 2u);
+
+    asked = (folder.Path() / "form.pdf").string();
+    printer.Print(form);
+    ASSERT_EQ(ui.shown.size(), 4u);
+    EXPECT_EQ(ui.shown[3].text, "The form was saved as " + asked);
+    EXPECT_EQ(folder.Read("form.pdf").substr(0, 5), "%PDF-");
+
+    asked = (folder.Path() / "no-such-folder" / "form.pdf").string();
+    printer.Print(form);
+    ASSERT_EQ(ui.shown.size(), 6u);
+    EXPECT_EQ(ui.shown[5].text, "The PDF file " + asked + " could not be written.");
+}
+
+} // namespace
+} // namespace prenmoor::gui::test

@@ -1,0 +1,288 @@
+// "Get  Performance" and the performance display: the run from the form
+// against the headless run, the card it draws, Clear, the plot windows.
+#include "GuiFixture.h"
+#include "PlotFrame.h"
+#include "Plots.h"
+#include "PrenmoorBatch.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace prenmoor::gui::test {
+namespace {
+
+using plat::Answer;
+using plat::ShownBox;
+namespace c = plat::colors;
+
+// The headless run of the same engine in a folder of its own: its JSON line.
+nlohmann::json HeadlessRun(std::vector<std::string> args, WorkFolder& into)
+{
+    const fs::path back = fs::current_path();
+    fs::current_path(into.Path());
+    args.insert(args.begin(), {"prenmoor", "--batch", "--json"});
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    std::ostringstream out, err;
+    const int status = RunPrenmoorBatch(static_cast<int>(argv.size()), argv.data(), out, err);
+    fs::current_path(back);
+    EXPECT_EQ(status, 0) << err.str();
+    return nlohmann::json::parse(out.str());
+}
+
+class RunDisplay : public ::testing::Test {
+protected:
+    WorkFolder folder;
+    Program p;
+    void SetUp() override
+    {
+        folder.CopySamples();
+        p.Start();
+    }
+    TMainForm& f() { return *p.main; }
+    TDisplayForm& d() { return *p.display; }
+    void Perform(const std::string& engine, const std::string& speed, const std::string& cover)
+    {
+        p.Pick(engine);
+        p.Type(f().EdSpeed, speed);
+        p.Type(f().Ed_Tcover, cover);
+        f().BtnPerform->click();
+    }
+    static QRgb Pixel(const TImageBox* box, int x, int y) { return box->Image().pixel(x, y) & 0xFFFFFF; }
+};
+
+TEST_F(RunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
+{
+    struct Case {
+        const char* engine;
+        const char* speed;
+        const char* cover;
+        const char* cb;
+        bool outside;
+    };
+    for (const Case c : {Case{"Pacific 20x28", "40", "150", "0.9", false},
+                         Case{"Pacific 20x28", "55", "120", "0.85", true},
+                         Case{"Mill engine 18x36", "90", "110", "0.9", false}}) {
+        SCOPED_TRACE(std::string(c.engine) + " at " + c.speed);
+        p.Type(f().Ed_Cb, c.cb);
+        f().CbOutside->setChecked(c.outside);
+        Perform(c.engine, c.speed, c.cover);
+        ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
+
+        WorkFolder other;
+        other.CopySamples();
+        std::vector<std::string> args{"--engine", c.engine, "--speed", c.speed, "--cover", c.cover, "--cb", c.cb};
+        if (c.outside)
+            args.push_back("--outside-admission");
+        const nlohmann::json headless = HeadlessRun(args, other);
+        int compared = 0;
+        for (const auto& [control, text] : headless.items()) {
+            if (!text.is_string())
+                continue;
+            EXPECT_EQ(d().Text(control), text.get<std::string>()) << control;
+            ++compared;
+        }
+        EXPECT_EQ(compared, 20);
+        EXPECT_EQ(d().Text("LbEngName"), c.engine);
+        EXPECT_EQ(folder.Read("Results.txt"), other.Read("Results.txt"));
+        EXPECT_EQ(folder.Read("detail.txt"), other.Read("detail.txt"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone after the run";
+    }
+}
+
+TEST_F(RunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
+{
+    p.Pick("Pacific 20x28");
+    p.Type(f().EdSpeed, "45.56");
+    f().BtnPerform->click();
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_EQ(p.ui.shown[0].text, "Set Speed and Cover Temperature");
+    EXPECT_EQ(p.ui.shown[0].caption, "Note !");
+    EXPECT_EQ(d().Text("EdSpeed"), "45.6");
+    EXPECT_EQ(d().Text("R_Ihp"), "");
+    f().BtnExit->click();
+    const std::string results = folder.Read("Results.txt");
+    EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 3) << "headings only";
+
+    p.Type(f().EdSpeed, "fast");
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnPerform->click();
+    ASSERT_EQ(p.ui.shown.size(), 2u);
+    EXPECT_EQ(p.ui.shown[1].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(p.ui.shown[1].text, "'fast' is not a valid floating point value");
+}
+
+TEST_F(RunDisplay, AnAbandonedRunLeavesTheProgramRunning)
+{
+    fs::remove("valve.bin");
+    Perform("Pacific 20x28", "40", "150");
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_EQ(p.ui.shown[0].text, "Can't open valve data file");
+    EXPECT_EQ(p.ui.shown[0].caption, "Warning !");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // With the file back the next run goes through.
+    fs::copy_file(PRENMOOR_SAMPLE_VALVE, "valve.bin");
+    f().BtnPerform->click();
+    EXPECT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_NE(d().Text("R_Ihp"), "");
+}
+
+TEST_F(RunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
+{
+    Perform("Pacific 20x28", "40", "150");
+    const TValvePlotData& run = p.valve->Data(); // the run's per-degree arrays
+    const TImageBox* card = d().IndCard;
+    const TPlotFrame frame = CardFrame(card->width(), card->height());
+    ASSERT_EQ(card->width(), 221);
+    ASSERT_EQ(card->height(), 163);
+    int front = 0, back = 0;
+    for (int j = 1; j < 360; ++j) {
+        const QPoint pf = frame.Map(run.FrontX[j], run.FrontP[j]);
+        const QPoint pb = frame.Map(1 - run.BackX[j], run.BackP[j]);
+        if (card->rect().contains(pf)) {
+            // The back curve, drawn later, may cross the front one.
+            const QRgb px = Pixel(card, pf.x(), pf.y());
+            EXPECT_TRUE(px == c::clBlack.rgb() % 0x1000000 || px == (c::clRed.rgb() & 0xFFFFFF)) << j;
+            ++front;
+        }
+        if (card->rect().contains(pb)) {
+            EXPECT_EQ(Pixel(card, pb.x(), pb.y()), c::clRed.rgb() & 0xFFFFFF) << j;
+            ++back;
+        }
+    }
+    EXPECT_GT(front, 300);
+    EXPECT_GT(back, 300);
+    // A second run draws over the first: the card is not erased.
+    const QImage first = card->Image();
+    p.Type(f().EdSpeed, "60");
+    f().BtnPerform->click();
+    int kept = 0, changed = 0;
+    for (int y = 0; y < 163; ++y)
+        for (int x = 0; x < 221; ++x) {
+            if ((first.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                kept += card->Image().pixel(x, y) != 0xFFFFFFFF;
+            changed += first.pixel(x, y) != card->Image().pixel(x, y);
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(kept, [&] {
+        int n = 0;
+        for (int y = 0; y < 163; ++y)
+            for (int x = 0; x < 221; ++x)
+                n += (first.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    }()) << "nothing drawn turned white again";
+}
+
+TEST_F(RunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon)
+{
+    Perform("Pacific 20x28", "40", "150");
+    const std::string backCutOff = d().Text("LbBackCo");
+    d().BtnClose->click();
+    for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB",
+                             "R_Teff", "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
+        EXPECT_EQ(d().Text(name), "") << name;
+    EXPECT_EQ(d().Text("LbBackCo"), backCutOff);
+    EXPECT_EQ(d().Text("Ed_Tcover"), "150");
+    EXPECT_EQ(d().Text("LblSpeed"), "mph");
+    EXPECT_NE(d().Text("EdSonic"), "");
+    EXPECT_NE(d().Text("EdCrit"), "");
+    EXPECT_NE(d().Text("EdCret"), "");
+
+    // No maroon in the drawing: the whole card is flooded white; then the
+    // frame, 3 pixels wide, shows along the top and left edges (its right and
+    // bottom lines lie on the image's far edges).
+    const TImageBox* card = d().IndCard;
+    const QRgb maroon = c::clMaroon.rgb() & 0xFFFFFF;
+    for (int y = 0; y < 163; ++y)
+        for (int x = 0; x < 221; ++x) {
+            const QRgb px = Pixel(card, x, y);
+            const bool edge = x <= 1 || y <= 1 || x >= 219 || y >= 161;
+            if (!edge)
+                ASSERT_EQ(px, 0xFFFFFFu) << x << "," << y;
+            else
+                ASSERT_TRUE(px == maroon || px == 0xFFFFFFu) << x << "," << y;
+        }
+    for (int i = 0; i < 160; ++i) {
+        EXPECT_EQ(Pixel(card, 0, i), maroon) << i;
+        EXPECT_EQ(Pixel(card, i, 0), maroon) << i;
+    }
+    EXPECT_EQ(d().IndCard->Canvas().pen.color, c::clMaroon) << "the card's pen keeps the frame's colour";
+    EXPECT_EQ(d().IndCard->Canvas().pen.width, 3);
+
+    // The next card's border is drawn with that pen, and the fill of a later
+    // Clear stops at the maroon lines it drew: pixels outside stay as they are.
+    f().BtnPerform->click();
+    EXPECT_EQ(Pixel(card, 100, 1), maroon);
+}
+
+TEST_F(RunDisplay, PrintFormAsksFirst)
+{
+    p.ui.answers = {Answer::Cancel};
+    d().BtPrint->click();
+    EXPECT_TRUE(p.printer.printed.empty());
+    d().BtPrint->click();
+    ASSERT_EQ(p.printer.printed.size(), 1u);
+    EXPECT_EQ(p.printer.printed[0], p.display.get());
+    ASSERT_EQ(p.ui.shown.size(), 2u);
+    EXPECT_EQ(p.ui.shown[0].text, "Are you sure?");
+    EXPECT_EQ(p.ui.shown[0].caption, "Message");
+}
+
+TEST_F(RunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
+{
+    Perform("Pacific 20x28", "40", "150");
+    d().BtValve->click();
+    ASSERT_TRUE(p.valve->isVisible());
+    const TValvePlotData& v = p.valve->Data();
+    const TImageBox* im = p.valve->Card;
+    const TPlotFrame vf = PressureFrame(im->width(), im->height());
+    int inside = 0;
+    for (int j = 1; j < 360; ++j) {
+        const QPoint pt = vf.Map(v.FrontX[j], v.FrontP[j]);
+        if (!im->rect().contains(pt))
+            continue;
+        ++inside;
+        const QRgb px = Pixel(im, pt.x(), pt.y());
+        EXPECT_TRUE(px == 0 || px == 0xFF0000u) << j;
+    }
+    EXPECT_GT(inside, 5) << "the front curve near its dead centre";
+    // A back point at X = 0 lies on the right edge.
+    EXPECT_EQ(vf.Column(0.1 - 0.0), im->width());
+
+    d().BtFilm->click();
+    ASSERT_TRUE(p.film->isVisible());
+    const TFilmPlotData& fd = p.film->Data();
+    const TImageBox* fim = p.film->ImFilm;
+    const TPlotFrame ff = FilmFrame(fim->width(), fim->height());
+    inside = 0;
+    for (int j = 1; j < 360; ++j) {
+        const QPoint pt = ff.Map(fd.FrontX[j], fd.FrontFilmMm[j]);
+        if (!fim->rect().contains(pt))
+            continue;
+        ++inside;
+        const QRgb px = Pixel(fim, pt.x(), pt.y());
+        EXPECT_NE(px, 0xFFFFFFu) << j;
+    }
+    EXPECT_GT(inside, 100);
+
+    for (QPushButton* clear : {p.valve->Button1, p.film->BtClear}) {
+        clear->click();
+    }
+    for (const TImageBox* box : {im, fim})
+        EXPECT_EQ(box->Image().convertToFormat(QImage::Format_RGB32),
+                  [&] {
+                      QImage white(box->Image().size(), QImage::Format_RGB32);
+                      white.fill(Qt::white);
+                      return white;
+                  }())
+            << "nothing blue is drawn, so Clear whitens the whole image";
+
+    p.film->BtPrint->click();
+    ASSERT_EQ(p.printer.printed.size(), 1u);
+    EXPECT_EQ(p.printer.printed[0], p.film.get());
+}
+
+} // namespace
+} // namespace prenmoor::gui::test
