@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# Usage: tests/prenmoor/reference/compare.sh [BUILD_DIR] [--quick]  (compares build/prenmoor/prenmoor with prenmoor_reference.py, figures and result files)
+# Usage: tests/prenmoor/reference/compare.sh [BUILD_DIR] [--quick] [--step-rule|--step-rule-before-error]  (compares build/prenmoor/prenmoor with prenmoor_reference.py: figures, faults, result files)
 #
 # For each case below Kestrow writes valve.bin for its gear and angle in a copy
 # of samples/, then Prenmoor (--batch --json) and the reference run the same
 # engine, speeds, cover and blast coefficient. Reported: the largest relative
 # difference of every figure over all runs, runs whose fault differs, and
-# whether Results.txt and detail.txt are byte-identical. Exit status 0 when
-# everything agrees exactly.
+# whether Results.txt and detail.txt are byte-identical. --quick runs two
+# cases only; --step-rule runs the reference with the rule that rejects a
+# faulting step-doubling attempt (the runs that never fault must stay
+# identical; the runs that fault without it are listed with the reference's
+# figures). Exit status 0 when everything agrees exactly.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build}
+build=$root/build
+quick=
+step_rule=
+for arg in "$@"; do
+    case $arg in
+        --quick) quick=1 ;;
+        --step-rule|--step-rule-before-error) step_rule=$arg ;;
+        *) build=$arg ;;
+    esac
+done
 build=$(cd "$build" && pwd)
-quick=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$root" "$build" "$here/prenmoor_reference.py" "$work" "$quick" <<'EOF'
+python3 - "$root" "$build" "$here/prenmoor_reference.py" "$work" "$quick" "$step_rule" <<'EOF'
 import json, os, shutil, subprocess, sys
 
-root, build, reference, work, quick = sys.argv[1:6]
+root, build, reference, work, quick, step_rule = sys.argv[1:7]
 prenmoor = os.path.join(build, "prenmoor", "prenmoor")
 kestrow = os.path.join(build, "kestrow", "kestrow")
 
@@ -77,8 +88,8 @@ for n, (engine, gear, angle, cover, cb, speeds, outside) in enumerate(CASES):
         opts.append("--outside-admission")
     p = subprocess.run([prenmoor, "--batch", "--json"] + opts, cwd=prog_dir,
                        capture_output=True, text=True)
-    r = subprocess.run([sys.executable, reference, "--dir", prog_dir, "--out", ref_dir] + opts,
-                       capture_output=True, text=True)
+    r = subprocess.run([sys.executable, reference, "--dir", prog_dir, "--out", ref_dir] + opts
+                       + ([step_rule] if step_rule else []), capture_output=True, text=True)
     prog = [json.loads(line) for line in p.stdout.splitlines() if line.startswith("{")]
     ref = [json.loads(line) for line in r.stdout.splitlines() if line.startswith("{")]
     ref_ok = [x for x in ref if "fault" not in x]
@@ -89,6 +100,11 @@ for n, (engine, gear, angle, cover, cb, speeds, outside) in enumerate(CASES):
         continue
     if len(prog) != len(ref_ok):
         problems.append("%s: program finished %d runs, reference %d" % (label, len(prog), len(ref_ok)))
+        for rj in ref_ok[len(prog):]:
+            problems.append("    reference at %s: IHP %.6g, steam %.6g lb/hr, efficiency %.5g %%, "
+                            "blastpipe %.5g psi, MEP %.5g psi, %d step-rule rejections"
+                            % (rj["speed"], rj["Ihp"], rj["SteamConsumption"], rj["Efficiency"],
+                               rj["BlastpipePsig"], rj["Mep"], rj["StepRuleRejections"]))
     if (ref_fault[0] if ref_fault else "") != prog_fault:
         problems.append("%s: fault differs: program '%s', reference '%s'"
                         % (label, prog_fault, ref_fault[0] if ref_fault else ""))

@@ -9,7 +9,7 @@ its operations as written, so the figures can be compared bit for bit.
 
     prenmoor_reference.py --dir WORK --engine NAME --speed S[,S2,...]
                           --cover T [--cb C] [--outside-admission]
-                          [--step-rule] [--out OUTDIR]
+                          [--step-rule | --step-rule-before-error] [--out OUTDIR]
 
 WORK holds eng_cyl.dat, valve.bin and BINPSTM.BIN; Results.txt and detail.txt
 are written afresh into OUTDIR (default WORK) with the rows of every speed.
@@ -147,8 +147,9 @@ class SteamTable:
 
 class Calculator:
     def __init__(self, engine, speed, cover, cb, valve, steam,
-                 outside_admission=False, step_rule=False):
-        self.step_rule = step_rule
+                 outside_admission=False, step_rule=False, rule_first=False):
+        self.step_rule = step_rule or rule_first
+        self.rule_first = rule_first
         self.cover = cover
         self.speed = speed
         e = engine
@@ -230,6 +231,7 @@ class Calculator:
         self.history = {0: [[0.0] * 6 for _ in range(361)],
                         1: [[0.0] * 6 for _ in range(361)]}
         self.gave_up = 0
+        self.rejections = 0     # attempts rejected by the step rule
 
     # -- flow (port and blast pipe)
     def inlet_flow(self, P):
@@ -364,20 +366,23 @@ class Calculator:
                 err = [ynew[i] - yfull[i] for i in range(4)]
                 if self.step_rule:
                     finite(err)
-                    if not ynew[0] + err[0] * EXTRAPOLATION > 0:
-                        raise FloatFault(INVALID)
+                    if self.rule_first:
+                        self.check_extrapolated(ynew, err)
+                errmax = 0.0
+                for i in range(4):
+                    temp = abs(div(err[i], yscal[i]))
+                    if errmax < temp:
+                        errmax = temp
+                errmax = errmax / eps
+                if self.step_rule and not self.rule_first and errmax <= 1.0:
+                    self.check_extrapolated(ynew, err)
             except FloatFault:
                 if not self.step_rule or rejections >= MAX_REJECTIONS:
                     raise
                 rejections += 1
+                self.rejections += 1
                 h = h / 4
                 continue
-            errmax = 0.0
-            for i in range(4):
-                temp = abs(div(err[i], yscal[i]))
-                if errmax < temp:
-                    errmax = temp
-            errmax = errmax / eps
             if errmax <= 1.0:
                 hdid = h
                 hnext = 0.9 * h * pw(errmax, -0.2) if errmax > 0.0006 else 4.0 * h
@@ -386,6 +391,13 @@ class Calculator:
             rejections = 0
         ynew = [ynew[i] + err[i] * EXTRAPOLATION for i in range(4)]
         return th, ynew, hdid, hnext
+
+    @staticmethod
+    def check_extrapolated(ynew, err):
+        """The step rule: an attempt whose extrapolated pressure ratio is
+        not positive is refused like a faulting one."""
+        if not ynew[0] + err[0] * EXTRAPOLATION > 0:
+            raise FloatFault(INVALID)
 
     def integrate(self, ystart, x1, x2, eps, h1):
         th = x1
@@ -489,6 +501,7 @@ class Calculator:
             "AdmissionRatio": self.adm_ratio,
             "Iterations": self.iterations,
             "GaveUpDegrees": self.gave_up,
+            "StepRuleRejections": self.rejections,
             "CutoffFront": self.cutoff_f * 100,
             "CutoffBack": self.cutoff_b * 100,
             "SonicBlast": self.sonic_blast,
@@ -519,7 +532,11 @@ def main(argv=None):
     ap.add_argument("--cb", type=float, default=0.9, help="blast discharge coefficient")
     ap.add_argument("--outside-admission", action="store_true")
     ap.add_argument("--step-rule", action="store_true",
-                    help="reject a faulting step-doubling attempt and retry with h/4")
+                    help="reject a step-doubling attempt that faults, or that the error test "
+                         "accepts with a pressure ratio not above zero, and retry it with h/4")
+    ap.add_argument("--step-rule-before-error", action="store_true",
+                    help="the step rule with its pressure test made before the error test "
+                         "(an attempt too inexact anyway is also cut to h/4)")
     a = ap.parse_args(argv)
     speeds = [float(s) for s in a.speed.split(",")]
     out = a.out or a.dir
@@ -533,7 +550,7 @@ def main(argv=None):
     status = 0
     for speed in speeds:
         calc = Calculator(engine, speed, a.cover, a.cb, valve, SteamTable(a.dir),
-                          a.outside_admission, a.step_rule)
+                          a.outside_admission, a.step_rule, a.step_rule_before_error)
         try:
             calc.run()
         except FloatFault as fault:
