@@ -12,7 +12,8 @@
 # stdout, stderr, status and the two result files. Prints one line per case
 # that differs and a summary; exit status 0 when every case is identical.
 # Cases named in EXPECTED_CHANGES (a space-separated list) are reported as
-# "changed (expected)" and do not fail the comparison.
+# "changed (expected)" and do not fail the comparison. With REUSE_BEFORE=1
+# the before/ outputs already in WORK are kept instead of being made again.
 set -uo pipefail
 
 before=$(cd "$1" && pwd)
@@ -110,7 +111,9 @@ run_case() { # build outdir valve steam args
 same=0; differ=0; expected=0
 for spec in "${cases[@]}"; do
   IFS='|' read -r name valve steam args <<<"$spec"
-  run_case "$before" "$work/cases/$name/before" "$valve" "$steam" "$args"
+  if [ -z "${REUSE_BEFORE:-}" ] || [ ! -f "$work/cases/$name/before/status" ]; then
+    run_case "$before" "$work/cases/$name/before" "$valve" "$steam" "$args"
+  fi
   run_case "$after" "$work/cases/$name/after" "$valve" "$steam" "$args"
   if diff -r "$work/cases/$name/before" "$work/cases/$name/after" >/dev/null; then
     same=$((same + 1))
