@@ -57,23 +57,24 @@ int LoadRecordFile(const std::uint8_t* data, std::size_t size, const char* fileN
     FUZZ_CHECK(store.LoadEngines() == static_cast<int>(whole));
     FUZZ_CHECK(names.items.size() == whole);
 
-    // Every name the pick list shows is found again, the first such record
-    // in the file, unless it is longer than a name the store looks up.
+    // Every name the pick list shows is looked up as the store looks names up
+    // (the first 29 characters) and gives the first record of that name in
+    // the file, if there is one.
+    const auto nameAt = [&](std::size_t k) {
+        shed::EngineName n{};
+        std::memcpy(n.data(), data + k * R, n.size());
+        return shed::NameText(n);
+    };
     for (std::size_t i = 0; i < names.items.size() && i < 16; ++i) {
-        const std::string& name = names.items[i];
+        const std::string wanted = names.items[i].substr(0, shed::MaxNameChars);
+        std::size_t first = 0;
+        while (first < whole && nameAt(first) != wanted)
+            ++first;
         Rec found{};
-        const bool ok = store.FindEngine(name, found);
-        FUZZ_CHECK(ok == (name.size() <= shed::MaxNameChars));
+        const bool ok = store.FindEngine(names.items[i], found);
+        FUZZ_CHECK(ok == (first < whole));
         if (!ok)
             continue;
-        const auto nameAt = [&](std::size_t k) {
-            shed::EngineName n{};
-            std::memcpy(n.data(), data + k * R, n.size());
-            return shed::NameText(n);
-        };
-        std::size_t first = 0;
-        while (nameAt(first) != name)
-            ++first;
         std::uint8_t bytes[R];
         found.Encode(bytes);
         FUZZ_CHECK(std::memcmp(bytes, data + first * R, R) == 0);

@@ -1,7 +1,8 @@
 // The general number format and the conversion of text to numbers. Any text
 // is either a finite number or refused with the conversion error; and every
 // text the format writes for a finite value reads back: to the same text with
-// up to 15 digits, to the very same value with 17.
+// up to 15 digits (for values a double holds to that many digits), to the very
+// same value with 17.
 #include "FuzzFiles.h"
 #include "NumFmt.h"
 
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "FormatGeneral(%.17g, %d) = '%s' does not read back\n", x, p, t.c_str());
         FUZZ_CHECK(false);
     }
-    if (p <= 15)
+    // A subnormal double holds fewer digits than 15: there the text reads
+    // back to the nearest value the double can hold.
+    if (p <= 15 && std::isnormal(back))
         FUZZ_CHECK(plat::FormatGeneral(back, p, sep) == t);
     if (p == 17)
         FUZZ_CHECK(back == x);

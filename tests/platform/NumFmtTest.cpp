@@ -100,7 +100,8 @@ TEST(FormatGeneral, TheLargestDoubleReadsBackToItself)
 }
 
 // Every finite double written with 17 digits reads back exactly; with fewer
-// digits it reads back to a value written the same way.
+// digits it reads back to a value written the same way (where the double
+// holds that many digits: subnormal ones hold fewer).
 TEST(FormatGeneral, EveryTextItWritesReadsBack)
 {
     const double values[] = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
