@@ -163,6 +163,53 @@ int FileReplacer::RemoveLeftovers(const std::string& path)
     return removed;
 }
 
+bool FileReplacer::WriteNewFile(const std::string& path, unsigned mode, const std::vector<std::uint8_t>& bytes,
+                                bool unnamedIfPossible, std::string& temp, std::string& error, bool& linkFailed)
+{
+    temp.clear();
+    linkFailed = false;
+    int fd = unnamedIfPossible ? OpenUnnamed(DirectoryOf(path)) : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        temp = TempPrefix(path) + "XXXXXX";
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            error = ErrnoText(DirectoryOf(path).c_str(), errno);
+            temp.clear();
+            return false;
+        }
+    }
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    if (!ok)
+        error = ErrnoText("fchmod", errno);
+    if (ok && !WriteAll(fd, bytes)) {
+        ok = false;
+        error = ErrnoText(path.c_str(), errno ? errno : EIO);
+    }
+    if (ok && !Sync(fd)) {
+        ok = false;
+        error = ErrnoText(path.c_str(), errno ? errno : EIO);
+    }
+    if (ok && unnamed) {
+        int err = 0;
+        if (!LinkUnnamed(fd, path, temp, err)) {
+            ok = false;
+            linkFailed = true;
+            temp.clear();
+            error = ErrnoText(DirectoryOf(path).c_str(), err);
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText(path.c_str(), errno);
+    }
+    if (!ok && !temp.empty()) {
+        ::unlink(temp.c_str());
+        temp.clear();
+    }
+    return ok;
+}
+
 bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
     mode_t mode = 0644;
@@ -185,48 +232,18 @@ bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8
     RemoveLeftovers(path);
 
     // The new contents: an unnamed file where the file system has them,
-    // otherwise a named one that a kill may leave behind.
+    // otherwise (or where it cannot be given a name) a named one that a kill
+    // may leave behind.
     std::string temp;
-    int fd = OpenUnnamed(DirectoryOf(path));
-    const bool unnamed = fd >= 0;
-    if (!unnamed) {
-        temp = TempPrefix(path) + "XXXXXX";
-        fd = ::mkstemp(temp.data());
-        if (fd < 0) {
-            error = ErrnoText(DirectoryOf(path).c_str(), errno);
-            return false;
-        }
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool linkFailed = false;
+    bool ok = WriteNewFile(path, mode, bytes, true, temp, error, linkFailed);
+    if (!ok && linkFailed)
+        ok = WriteNewFile(path, mode, bytes, false, temp, error, linkFailed);
     if (!ok)
-        error = ErrnoText("fchmod", errno);
-    if (ok && !WriteAll(fd, bytes)) {
-        ok = false;
-        error = ErrnoText(path.c_str(), errno ? errno : EIO);
-    }
-    if (ok && !Sync(fd)) {
-        ok = false;
-        error = ErrnoText(path.c_str(), errno ? errno : EIO);
-    }
-    if (ok && unnamed) {
-        int err = 0;
-        if (!LinkUnnamed(fd, path, temp, err)) {
-            ok = false;
-            temp.clear();
-            error = ErrnoText(DirectoryOf(path).c_str(), err);
-        }
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+        return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = ErrnoText(path.c_str(), errno);
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText(path.c_str(), errno);
-    }
-    if (!ok) {
-        if (!temp.empty())
-            ::unlink(temp.c_str());
+        ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.

@@ -53,6 +53,13 @@ protected:
     // Opens an unnamed file for writing in `folder`; -1 (with errno) where
     // the file system has none. Tests override it to take the named way.
     virtual int OpenUnnamed(const std::string& folder);
+
+private:
+    // Writes, flushes and names the new file beside `path`; `temp` is its
+    // name. `linkFailed`: an unnamed file was written but could not be named
+    // (no /proc and no privilege to link a descriptor).
+    bool WriteNewFile(const std::string& path, unsigned mode, const std::vector<std::uint8_t>& bytes,
+                      bool unnamedIfPossible, std::string& temp, std::string& error, bool& linkFailed);
 };
 
 } // namespace plat

@@ -97,6 +97,31 @@ TEST_F(AtomicFileTest, ReplacesAndCreates)
     }
 }
 
+// An unnamed file that cannot be given a name (as where /proc is missing):
+// the contents are written again the named way.
+TEST_F(AtomicFileTest, UnnamedFileThatCannotBeNamedFallsBackToANamedOne)
+{
+    struct CannotLink : plat::FileReplacer {
+        int opened = 0;
+
+    protected:
+        int OpenUnnamed(const std::string& folder) override
+        {
+            ++opened;
+            std::string name = folder + "/gone.XXXXXX";
+            const int fd = ::mkstemp(name.data());
+            ::unlink(name.c_str()); // a deleted file is no unnamed file: linking it fails
+            return fd;
+        }
+    } r;
+    WriteRaw("old");
+    std::string error;
+    ASSERT_TRUE(r.Replace(path, Bytes("new"), error)) << error;
+    EXPECT_EQ(r.opened, 1);
+    EXPECT_EQ(ReadRaw(), "new");
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
 TEST_F(AtomicFileTest, RelativePathInTheWorkingFolder)
 {
     const fs::path before = fs::current_path();
