@@ -161,7 +161,7 @@ void TMainForm::FormCreate()
     CbEngine->clear();
     CbEngine->setCurrentIndex(-1);
     session_->LoadEngines();
-    session_->MakeCalculator();
+    session_->MakeCalculator(sep_);
     ui_.MessageBox("Works best at screen resolution of 1024x768, or greater", "Message", plat::Buttons::Ok);
 }
 
@@ -202,7 +202,7 @@ void TMainForm::CbEngineClick()
     if (name.empty())
         return;
     TEngineFields f = Fields();
-    session_->PickEngine(name, f, sep_);
+    const bool filesStarted = session_->PickEngine(name, f);
     ShowFields(f);
     if (session_->Loco() == 1) {
         Ed_pex->setEnabled(false);
@@ -216,7 +216,7 @@ void TMainForm::CbEngineClick()
         LblSpeed->setText(QStringLiteral("rpm"));
     }
     BtnPerform->setEnabled(true);
-    if (!session_->StartResultFiles())
+    if (!filesStarted)
         ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder; runs will not be "
                        "recorded.",
                        "Message");
@@ -259,24 +259,11 @@ void TMainForm::BtnDeleteClick()
 
 void TMainForm::BtnPerformClick()
 {
-    int count = 0;
-    const std::string speedText = Left29(EdSpeed);
-    if (!speedText.empty()) {
-        Speed = plat::StrToFloat(speedText, sep_);
-        display_->SetText("EdSpeed", plat::FormatGeneral(Speed, 3, sep_));
-        ++count;
-    }
-    const std::string coverText = Left29(Ed_Tcover);
-    if (!coverText.empty()) {
-        display_->SetText("Ed_Tcover", plat::FormatGeneral(plat::StrToFloat(coverText, sep_), 3, sep_));
-        ++count;
-    }
-    if (count < 2) {
-        ui_.MessageBox("Set Speed and Cover Temperature", "Note !", plat::Buttons::Ok);
-        return;
-    }
-    ReadEngineFields(); // with no name the record stands as it was
-    session_->RunPerformance(Speed, CbOutside->isChecked(), sep_);
+    // The speed and cover temperature are read with at most 29 characters.
+    TEngineFields f = Fields();
+    f.EdSpeed = Left29(EdSpeed);
+    f.Ed_Tcover = Left29(Ed_Tcover);
+    session_->GetPerformance(f, CbOutside->isChecked());
 }
 
 void TMainForm::Button1Click() { printer_.Print(*this); }
@@ -291,7 +278,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
     QCoreApplication::quit();
 }
 
-int TMainForm::ReadEngineFields() { return session_->ReadEngineFields(Fields(), sep_); }
+int TMainForm::ReadEngineFields() { return session_->ReadEngineFields(Fields()); }
 
 void TMainForm::ClearEngineFields()
 {

@@ -46,9 +46,6 @@ public:
     void ClearEngineFields();
     void ZeroEngineFields();
 
-    // The form's own values.
-    double Speed = 0;
-
     QComboBox* CbEngine;
     QLineEdit *Ed_EnterNew, *EdName, *EdLoco;
     QLineEdit *Ed_Lap, *Ed_lead, *Ed_Lex, *Ed_pw, *Ed_perim, *Ed_Cd, *Ed_xicv, *Ed_n, *Ed_m, *Ed_c_s;

@@ -11,51 +11,48 @@ TSessionLink::~TSessionLink() = default;
 
 int TSessionLink::LoadEngines() { return store_.LoadEngines(); }
 
-void TSessionLink::MakeCalculator()
+void TSessionLink::MakeCalculator(char decimalSeparator)
 {
-    calc_ = std::make_unique<TPCalcUnit>(ui_);
-    calc_->SetResultFiles(&files_);
-    calc_->SetFormValues(&values_);
-    calc_->SetDisplay(display_);
+    sep_ = decimalSeparator;
+    session_ = std::make_unique<TPerformanceSession>(ui_);
+    session_->SetDecimalSeparator(sep_);
 }
 
-void TSessionLink::SetDisplay(IPerformanceDisplay* display)
+void TSessionLink::SetDisplay(IPerformanceDisplay* display) { session_->SetDisplay(display); }
+
+const shed::PrenmoorEngine& TSessionLink::Current() const { return session_->Engine(); }
+
+int TSessionLink::Loco() const { return Current().Loco; }
+
+bool TSessionLink::PickEngine(const std::string& name, TEngineFields& fields)
 {
-    display_ = display;
-    if (calc_)
-        calc_->SetDisplay(display);
+    shed::PrenmoorEngine engine = Current();
+    store_.FindEngine(name, engine);
+    return session_->Pick(engine, fields);
 }
 
-void TSessionLink::PickEngine(const std::string& name, TEngineFields& fields, char sep)
+void TSessionLink::CloseResultFiles() { session_->Runs().CloseResultFiles(); }
+
+int TSessionLink::ReadEngineFields(const TEngineFields& fields)
 {
-    store_.FindEngine(name, current_);
-    ShowEngineFields(current_, fields, sep);
+    read_ = Current();
+    readValues_ = session_->FormValues();
+    return prenmoor::ReadEngineFields(fields, read_, readValues_, sep_);
 }
 
-std::string TSessionLink::CurrentName() const { return shed::NameText(current_.Name); }
-
-bool TSessionLink::StartResultFiles() { return files_.Start("", CurrentName()); }
-
-void TSessionLink::CloseResultFiles() { files_.Close(); }
-
-int TSessionLink::ReadEngineFields(const TEngineFields& fields, char sep)
-{
-    return prenmoor::ReadEngineFields(fields, current_, values_, sep);
-}
-
-void TSessionLink::SaveEngine() { store_.SaveEngine(current_); }
+void TSessionLink::SaveEngine() { store_.SaveEngine(read_); }
 
 void TSessionLink::DeleteEngine(const std::string& name)
 {
-    shed::SetNameText(current_.Name, name.substr(0, shed::MaxNameChars));
-    store_.DeleteEngine(current_);
+    shed::PrenmoorEngine engine = Current();
+    shed::SetNameText(engine.Name, name.substr(0, shed::MaxNameChars));
+    store_.DeleteEngine(engine);
 }
 
-void TSessionLink::RunPerformance(double speed, bool outsideAdmission, char sep)
+void TSessionLink::GetPerformance(const TEngineFields& fields, bool outsideAdmission)
 {
-    calc_->SetDecimalSeparator(sep);
-    calc_->SetAdmission(outsideAdmission ? TAdmission::Outside : TAdmission::Inside);
-    calc_->RunPerformance(current_, speed);
+    session_->SetOutsideAdmission(outsideAdmission);
+    session_->GetPerformance(fields);
 }
 
 } // namespace prenmoor::gui

@@ -1,14 +1,13 @@
 // Everything the Prenmoor windows take from the calculation side, in one
-// place: the engine store on eng_cyl.dat, the current engine record and the
-// form's boxes as texts, the two result files and the performance run. The
-// forms hold box texts and widgets only; every conversion, calculation and
-// file row is made by the objects behind this link.
+// place: the engine store on eng_cyl.dat and the performance session (the
+// current engine record, the pick that starts the result files, "Get
+// Performance" and its run). The forms hold box texts and widgets only; every
+// conversion, calculation and file row is made behind this link.
 #pragma once
 
 #include "EngineFields.h"
-#include "PCalcUnit.h"
-#include "PerfDisplay.h"
-#include "ResultFiles.h"
+#include "PerformanceDisplay.h"
+#include "RunSession.h"
 #include "Shed.h"
 #include "UserInterface.h"
 
@@ -39,43 +38,41 @@ public:
     TSessionLink& operator=(const TSessionLink&) = delete;
 
     int LoadEngines();
-    void MakeCalculator();
+    // The calculator and the state kept around the current engine record.
+    void MakeCalculator(char decimalSeparator);
     void SetDisplay(IPerformanceDisplay* display);
 
-    // A pick: the engine of that name into the current engine record ("Engine
-    // not found" and the record unchanged when there is none), then the boxes
-    // showing the record.
-    void PickEngine(const std::string& name, TEngineFields& fields, char sep);
-    int Loco() const { return current_.Loco; }
-    std::string CurrentName() const;
-    // Results.txt and detail.txt started afresh with the current engine's
-    // headings. False when they cannot be written.
-    bool StartResultFiles();
+    // A pick: the engine of that name becomes the current engine record
+    // ("Engine not found" and the record as it was when there is none), the
+    // boxes show it and the result files start afresh. False when the result
+    // files cannot be written.
+    bool PickEngine(const std::string& name, TEngineFields& fields);
+    int Loco() const;
     void CloseResultFiles();
 
-    // The boxes into the current engine record and the form values; 1 when
-    // the name box is empty (nothing read). Conversion errors propagate.
-    int ReadEngineFields(const TEngineFields& fields, char sep);
-    // The current engine record into the store (its boxes and messages).
+    // ReadEngineFields: the boxes into the engine record to store (and the
+    // cover temperature and blast coefficient beside it); 1 when the name
+    // box is empty (nothing read), else 0. Conversion errors propagate.
+    int ReadEngineFields(const TEngineFields& fields);
+    // The record ReadEngineFields made into the store.
     void SaveEngine();
-    // Deletes the engine named `name` (at most 29 characters), which becomes
-    // the current engine record's name.
+    // Deletes the engine named `name` (at most 29 characters).
     void DeleteEngine(const std::string& name);
 
-    // The performance run of the current engine record at `speed`.
-    void RunPerformance(double speed, bool outsideAdmission, char sep);
+    // "Get  Performance" with the boxes as they stand.
+    void GetPerformance(const TEngineFields& fields, bool outsideAdmission);
 
-    const shed::PrenmoorEngine& Current() const { return current_; }
-    const TFormValues& FormValues() const { return values_; }
+    const shed::PrenmoorEngine& Current() const;
 
 private:
     plat::IUserInterface& ui_;
     shed::TShed<shed::PrenmoorEngine> store_;
-    shed::PrenmoorEngine current_{};
-    TFormValues values_;
-    TResultFiles files_;
-    std::unique_ptr<TPCalcUnit> calc_;
-    IPerformanceDisplay* display_ = nullptr;
+    char sep_ = '.';
+    std::unique_ptr<TPerformanceSession> session_;
+    // The session keeps the current engine record for its runs, which only
+    // a pick or "Get  Performance" set; what the form saves is read here.
+    shed::PrenmoorEngine read_{};
+    TFormValues readValues_;
 };
 
 } // namespace prenmoor::gui

@@ -1,3 +1,0 @@
-#include "PrenmoorDesktop.h"
-
-int main(int argc, char** argv) { return prenmoor::gui::RunPrenmoorDesktop(argc, argv); }
