@@ -116,14 +116,14 @@ void TMainForm::BuildControls()
 
     y += 2;
     AddLabel(this, QStringLiteral("Speed"), labelLeft, y + 1);
-    EdSpeed = AddEdit(this, "EdSpeed", 40, y, 44, boxHeight);
+    EdSpeed = AddEdit(this, "EdSpeed", 40, y, 38, boxHeight);
     boxes_.push_back({EdSpeed, &TEngineFields::EdSpeed});
     boxes_.push_back({EdName, &TEngineFields::EdName});
-    LblSpeed = AddLabel(this, QString(), 87, y + 1, 24);
+    LblSpeed = AddLabel(this, QString(), 81, y + 1, 22);
     LblSpeed->setObjectName(QStringLiteral("LblSpeed"));
     CbOutside = new QCheckBox(QStringLiteral("Outside admission gear"), this);
     CbOutside->setObjectName(QStringLiteral("CbOutside"));
-    CbOutside->setGeometry(111, y, 140, boxHeight);
+    CbOutside->setGeometry(104, y, 147, boxHeight);
     CbOutside->setFont(FormFont(false, 10));
     CbOutside->setToolTip(QStringLiteral("Tick when valve.bin was written for an outside-admission gear"));
     y += step + 4;
