@@ -114,6 +114,23 @@ TEST_F(RunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
     EXPECT_EQ(p.ui.shown[1].text, "'fast' is not a valid floating point value");
 }
 
+TEST_F(RunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemperatureLastRead)
+{
+    Perform("Pacific 20x28", "40", "150");
+    p.Type(f().Ed_Tcover, "100");
+    f().BtnDelete->click();
+    ASSERT_EQ(StoredNames(), std::vector<std::string>{"Mill engine 18x36"});
+    ASSERT_EQ(p.Text(f().EdName), "");
+    f().BtnPerform->click();
+    ASSERT_EQ(p.ui.shown.size(), 1u) << "only the delete's question";
+    EXPECT_EQ(d().Text("LbEngName"), "Pacific 20x28");
+    EXPECT_EQ(d().Text("Ed_Tcover"), "100") << "the display shows the temperature typed";
+    f().BtnExit->click();
+    const std::string results = folder.Read("Results.txt");
+    EXPECT_EQ(results.substr(results.rfind('\t') + 1), " 150\r\n")
+        << "the run takes the cover temperature of the last ReadEngineFields";
+}
+
 TEST_F(RunDisplay, AnAbandonedRunLeavesTheProgramRunning)
 {
     fs::remove("valve.bin");
