@@ -10,7 +10,7 @@ namespace {
 using plat::Answer;
 using plat::ShownBox;
 
-class EngineForm : public ::testing::Test {
+class PrenmoorEngineForm : public ::testing::Test {
 protected:
     WorkFolder folder;
     Program p;
@@ -22,7 +22,7 @@ protected:
     TMainForm& f() { return *p.main; }
 };
 
-TEST_F(EngineForm, LocomotiveAndStationaryPicksSetTheBoxesTheUnitAndTheEnabledStates)
+TEST_F(PrenmoorEngineForm, LocomotiveAndStationaryPicksSetTheBoxesTheUnitAndTheEnabledStates)
 {
     struct Case {
         const char* engine;
@@ -55,7 +55,7 @@ TEST_F(EngineForm, LocomotiveAndStationaryPicksSetTheBoxesTheUnitAndTheEnabledSt
     EXPECT_TRUE(p.ui.shown.empty());
 }
 
-TEST_F(EngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
+TEST_F(PrenmoorEngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
 {
     p.Pick("Pacific 20x28");
     p.Pick("Mill engine 18x36");
@@ -69,7 +69,7 @@ TEST_F(EngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
               "Angle Thick     DelT            Xi                Cond          v//vo          Tcov.\r\n");
 }
 
-TEST_F(EngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheForm)
+TEST_F(PrenmoorEngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheForm)
 {
     const std::vector<std::string> before = StoredNames();
     p.Pick("Pacific 20x28");
@@ -108,7 +108,7 @@ TEST_F(EngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheForm)
     EXPECT_EQ(f().CbEngine->currentText().toStdString(), "");
 }
 
-TEST_F(EngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIndexRaised)
+TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIndexRaised)
 {
     p.Pick("Pacific 20x28");
     const shed::PrenmoorEngine before = StoredEngine("Pacific 20x28");
@@ -132,7 +132,7 @@ TEST_F(EngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIn
     EXPECT_DOUBLE_EQ(after.Dp, plat::StrToFloat(plat::FormatGeneral(before.Dp, 3)));
 }
 
-TEST_F(EngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
+TEST_F(PrenmoorEngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
 {
     const std::string file = folder.Read("eng_cyl.dat");
     p.Type(f().Ed_EnterNew, "Half typed");
@@ -155,7 +155,7 @@ TEST_F(EngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
     EXPECT_EQ(p.ui.shown[2].caption, "Message");
 }
 
-TEST_F(EngineForm, DeletingAsksFirstAndRemovesThePickedEngine)
+TEST_F(PrenmoorEngineForm, DeletingAsksFirstAndRemovesThePickedEngine)
 {
     p.Pick("Mill engine 18x36");
     p.ui.answers = {Answer::Cancel};
@@ -173,7 +173,7 @@ TEST_F(EngineForm, DeletingAsksFirstAndRemovesThePickedEngine)
     EXPECT_EQ(p.ui.shown[1].caption, "Message");
 }
 
-TEST_F(EngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesTheFile)
+TEST_F(PrenmoorEngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesTheFile)
 {
     const std::vector<std::string> before = StoredNames();
     p.Pick("Pacific 20x28");
@@ -186,7 +186,7 @@ TEST_F(EngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesTheFile)
     EXPECT_EQ(f().CbEngine->count(), 2);
 }
 
-TEST_F(EngineForm, PrintFormPrintsAtOnce)
+TEST_F(PrenmoorEngineForm, PrintFormPrintsAtOnce)
 {
     f().Button1->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(EngineForm, PrintFormPrintsAtOnce)
     EXPECT_TRUE(p.ui.shown.empty());
 }
 
-TEST_F(EngineForm, TabOrderFollowsTheHint)
+TEST_F(PrenmoorEngineForm, TabOrderFollowsTheHint)
 {
     std::vector<std::string> order;
     QWidget* w = f().CbEngine;

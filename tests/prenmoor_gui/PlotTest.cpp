@@ -14,7 +14,7 @@ namespace c = plat::colors;
 QRgb Rgb(const QColor& col) { return col.rgb() & 0xFFFFFF; }
 QRgb Pixel(const TImageBox& box, int x, int y) { return box.Image().pixel(x, y) & 0xFFFFFF; }
 
-TEST(PlotFrame, MapsWorldPointsTruncatingTowardZero)
+TEST(PrenmoorPlotFrame, MapsWorldPointsTruncatingTowardZero)
 {
     const TPlotFrame card = CardFrame(221, 163);
     struct Case {
@@ -50,7 +50,7 @@ TCardData FlatCard()
     return card;
 }
 
-TEST(IndicatorCard, ReferenceLinesMarksAndCurvesLieWhereTheMappingPutsThem)
+TEST(PrenmoorIndicatorCard, ReferenceLinesMarksAndCurvesLieWhereTheMappingPutsThem)
 {
     TImageBox box(221, 163);
     DrawCard(box.Canvas(), FlatCard());
@@ -79,7 +79,7 @@ TEST(IndicatorCard, ReferenceLinesMarksAndCurvesLieWhereTheMappingPutsThem)
     EXPECT_EQ(box.Canvas().pen.width, 1);
 }
 
-TEST(IndicatorCard, ClearStopsAtMaroonAndLeavesTheFramePen)
+TEST(PrenmoorIndicatorCard, ClearStopsAtMaroonAndLeavesTheFramePen)
 {
     TImageBox box(221, 163);
     DrawCard(box.Canvas(), FlatCard());
@@ -100,7 +100,7 @@ TEST(IndicatorCard, ClearStopsAtMaroonAndLeavesTheFramePen)
     EXPECT_EQ(box.Canvas().pen.width, 3);
 }
 
-TEST(PressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
+TEST(PrenmoorPressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
 {
     TImageBox box(400, 300);
     TValvePlotData d;
@@ -124,7 +124,7 @@ TEST(PressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
     EXPECT_EQ(Pixel(box, f.Column(0.01), 40), Rgb(c::clGreen)) << "grid";
 }
 
-TEST(FilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
+TEST(PrenmoorFilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
 {
     TImageBox box(500, 250);
     TFilmPlotData d;
@@ -145,7 +145,7 @@ TEST(FilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
     EXPECT_LT(red, 260) << "only the way up from the bottom: the back film lies above the image";
 }
 
-TEST(FormPrinter, WithNoPrinterOffersAPdfAndReportsOnlyWhatWasWritten)
+TEST(PrenmoorFormPrinter, WithNoPrinterOffersAPdfAndReportsOnlyWhatWasWritten)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a printer is installed here";

@@ -32,7 +32,7 @@ nlohmann::json HeadlessRun(std::vector<std::string> args, WorkFolder& into)
     return nlohmann::json::parse(out.str());
 }
 
-class RunDisplay : public ::testing::Test {
+class PrenmoorRunDisplay : public ::testing::Test {
 protected:
     WorkFolder folder;
     Program p;
@@ -53,7 +53,7 @@ protected:
     static QRgb Pixel(const TImageBox* box, int x, int y) { return box->Image().pixel(x, y) & 0xFFFFFF; }
 };
 
-TEST_F(RunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
+TEST_F(PrenmoorRunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
 {
     struct Case {
         const char* engine;
@@ -92,7 +92,7 @@ TEST_F(RunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
     }
 }
 
-TEST_F(RunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
+TEST_F(PrenmoorRunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
 {
     p.Pick("Pacific 20x28");
     p.Type(f().EdSpeed, "45.56");
@@ -114,7 +114,7 @@ TEST_F(RunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
     EXPECT_EQ(p.ui.shown[1].text, "'fast' is not a valid floating point value");
 }
 
-TEST_F(RunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemperatureLastRead)
+TEST_F(PrenmoorRunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemperatureLastRead)
 {
     Perform("Pacific 20x28", "40", "150");
     p.Type(f().Ed_Tcover, "100");
@@ -131,7 +131,7 @@ TEST_F(RunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemperatureLas
         << "the run takes the cover temperature of the last ReadEngineFields";
 }
 
-TEST_F(RunDisplay, AnAbandonedRunLeavesTheProgramRunning)
+TEST_F(PrenmoorRunDisplay, AnAbandonedRunLeavesTheProgramRunning)
 {
     fs::remove("valve.bin");
     Perform("Pacific 20x28", "40", "150");
@@ -146,7 +146,7 @@ TEST_F(RunDisplay, AnAbandonedRunLeavesTheProgramRunning)
     EXPECT_NE(d().Text("R_Ihp"), "");
 }
 
-TEST_F(RunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
+TEST_F(PrenmoorRunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
 {
     Perform("Pacific 20x28", "40", "150");
     const TValvePlotData& run = p.valve->Data(); // the run's per-degree arrays
@@ -192,7 +192,7 @@ TEST_F(RunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
     }()) << "nothing drawn turned white again";
 }
 
-TEST_F(RunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon)
+TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon)
 {
     Perform("Pacific 20x28", "40", "150");
     const std::string backCutOff = d().Text("LbBackCo");
@@ -234,7 +234,7 @@ TEST_F(RunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon)
     EXPECT_EQ(Pixel(card, 100, 1), maroon);
 }
 
-TEST_F(RunDisplay, PrintFormAsksFirst)
+TEST_F(PrenmoorRunDisplay, PrintFormAsksFirst)
 {
     p.ui.answers = {Answer::Cancel};
     d().BtPrint->click();
@@ -247,7 +247,7 @@ TEST_F(RunDisplay, PrintFormAsksFirst)
     EXPECT_EQ(p.ui.shown[0].caption, "Message");
 }
 
-TEST_F(RunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
+TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
 {
     Perform("Pacific 20x28", "40", "150");
     d().BtValve->click();

@@ -89,7 +89,7 @@ std::string WriteStandIn(const fs::path& dir)
     return script.string();
 }
 
-TEST(KestrowProcess, StartsTheProgramInTheWorkingFolderAndWaitsWithTheWindowsDisabled)
+TEST(PrenmoorKestrowStart, StartsTheProgramInTheWorkingFolderAndWaitsWithTheWindowsDisabled)
 {
     WorkFolder folder;
     WorkFolder programFolder; // the program lies elsewhere; the working folder is the first one
@@ -121,7 +121,7 @@ TEST(KestrowProcess, StartsTheProgramInTheWorkingFolderAndWaitsWithTheWindowsDis
     EXPECT_TRUE(window.isEnabled());
 }
 
-TEST(KestrowProcess, AProgramThatCannotStartIsReportedWithTheReasonAndPrenmoorCarriesOn)
+TEST(PrenmoorKestrowStart, AProgramThatCannotStartIsReportedWithTheReasonAndPrenmoorCarriesOn)
 {
     WorkFolder folder;
     plat::RecordingUi ui;
@@ -137,7 +137,7 @@ TEST(KestrowProcess, AProgramThatCannotStartIsReportedWithTheReasonAndPrenmoorCa
     EXPECT_TRUE(window.isEnabled());
 }
 
-TEST(KestrowProcess, LooksBesideThisProgramFirst)
+TEST(PrenmoorKestrowStart, LooksBesideThisProgramFirst)
 {
     const QString path = KestrowProgramPath();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/kestrow"))) << path.toStdString();
