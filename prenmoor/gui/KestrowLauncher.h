@@ -28,7 +28,7 @@ public:
 // build gave (when there is nothing beside).
 QString KestrowProgramPath();
 
-class TKestrowProcess : public IKestrowStarter, public QObject {
+class TKestrowProcess : public QObject, public IKestrowStarter {
 public:
     TKestrowProcess(QString program, plat::IUserInterface& ui) : program_(std::move(program)), ui_(ui) {}
 

@@ -131,6 +131,27 @@ TEST_F(PrenmoorRunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemper
         << "the run takes the cover temperature of the last ReadEngineFields";
 }
 
+TEST(PrenmoorDecimalSeparator, TheFormsReadAndShowTheUsersSeparatorAndTheFilesKeepAFullStop)
+{
+    WorkFolder folder;
+    folder.CopySamples();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Program p;
+    p.Start();
+    p.Pick("Pacific 20x28");
+    EXPECT_EQ(p.Text(p.main->Ed_lead), "0,25");
+    p.Type(p.main->Ed_Cb, "0,9");
+    p.Type(p.main->EdSpeed, "40");
+    p.Type(p.main->Ed_Tcover, "150");
+    p.main->BtnPerform->click();
+    QLocale::setDefault(before);
+    ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
+    EXPECT_EQ(p.display->Text("EdCutoff"), "29,6");
+    p.main->BtnExit->click();
+    EXPECT_NE(folder.Read("Results.txt").find("29.6\t40.0\t"), std::string::npos);
+}
+
 TEST_F(PrenmoorRunDisplay, AnAbandonedRunLeavesTheProgramRunning)
 {
     fs::remove("valve.bin");
