@@ -296,7 +296,25 @@ double TValveGear::RadiusRodError(int s)
 // ---------------------------------------------------------------------------
 // The sweep
 
-void TValveGear::RunSweep(double angleDegrees)
+void TValveGear::RunSweep(double angleDegrees) { Run(angleDegrees, true); }
+
+SweepOutcome TValveGear::Sweep(double angleDegrees)
+{
+    Run(angleDegrees, false);
+    return {armAngle_, direction_, results_, travel_, Warnings()};
+}
+
+std::vector<std::string> TValveGear::Warnings() const
+{
+    std::vector<std::string> w;
+    if (diagnostics_.firstUnassembledStep >= 0)
+        w.push_back(UnassembledWarning(diagnostics_.firstUnassembledStep, diagnostics_.firstUnassembledConstruction));
+    if (diagnostics_.firstUnsettledStep >= 0)
+        w.push_back(UnsettledWarning(diagnostics_.firstUnsettledStep));
+    return w;
+}
+
+void TValveGear::Run(double angleDegrees, bool writeFiles)
 {
     armAngle_ = fp::Chk(angleDegrees * Pi * (1.0 / 180));
     direction_ = fp::Gt(armAngle_, 0) ? 1 : -1;
@@ -308,12 +326,8 @@ void TValveGear::RunSweep(double angleDegrees)
     diagnostics_.firstUnsettledStep = -1;
 
     const auto showWarnings = [this] {
-        if (diagnostics_.firstUnassembledStep >= 0)
-            ui_.MessageBox(UnassembledWarning(diagnostics_.firstUnassembledStep,
-                                              diagnostics_.firstUnassembledConstruction),
-                           "Message");
-        if (diagnostics_.firstUnsettledStep >= 0)
-            ui_.MessageBox(UnsettledWarning(diagnostics_.firstUnsettledStep), "Message");
+        for (const std::string& w : Warnings())
+            ui_.MessageBox(w, "Message");
     };
 
     try {
@@ -328,8 +342,12 @@ void TValveGear::RunSweep(double angleDegrees)
             SolveStep(s, direction_);
         step_ = StepsPerRevolution;
 
+        // Centred on the mean of the two dead-centre positions of the pin.
         results_.travelCentre = (travel_[0] + travel_[90]) * 0.5;
-        WriteResultsFile(); // centres the travel as it writes it
+        for (int s = 0; s < StepsPerRevolution; ++s)
+            travel_[s] = travel_[s] - results_.travelCentre;
+        if (writeFiles)
+            WriteResultsFile();
         travel_[StepsPerRevolution] = travel_[0];
         pistonPos_[StepsPerRevolution] = pistonPos_[0];
 
@@ -337,7 +355,8 @@ void TValveGear::RunSweep(double angleDegrees)
         for (int j = 0; j < EventCount; ++j)
             travel_[shed::valve_slot::FirstEvent + j] = results_.revolution.events.percent[j];
         travel_[shed::valve_slot::Mark] = shed::valve_slot::MarkValue;
-        WriteValveFile();
+        if (writeFiles)
+            WriteValveFile();
     } catch (const plat::Exception&) {
         // A floating-point fault: what was found wrong before it still counts.
         showWarnings();
@@ -387,7 +406,6 @@ void TValveGear::WriteResultsFile()
                   armAngle_ * 180 * (1 / Pi));
     text += line;
     for (int s = 0; s < StepsPerRevolution; ++s) {
-        travel_[s] = travel_[s] - results_.travelCentre;
         std::snprintf(line, sizeof line, "i=%10i, %10.3f, %10.3f\r\n", 2 * s, pistonPos_[s], travel_[s]);
         text += line;
     }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kestrow {
 
@@ -67,6 +68,15 @@ struct OvalDiagram {
     std::array<Point, StepsPerRevolution> curve{};
 };
 
+// What one sweep gives, as a value (for studies of many sweeps).
+struct SweepOutcome {
+    double armAngle = 0;  // radians
+    int direction = 0;
+    SweepResults results; // events, extremes, leads, port openings, die deflection, link swing
+    shed::ValveTable valveTable{}; // what valve.bin holds after the sweep
+    std::vector<std::string> warnings; // a construction with no point, a valve that did not settle
+};
+
 class TValveGear;
 
 // Told at the moments of a "Go" at which the results form shows something,
@@ -105,6 +115,12 @@ public:
     // settle) are shown at its end, or before its fault.
     void RunSweep(double angleDegrees);
 
+    // The same sweep without writing results.txt or valve.bin: the figures,
+    // the valve table and the warnings (also shown) as a value. Faults raise
+    // as in RunSweep. Objects share nothing, so sweeps of separate objects
+    // may run side by side.
+    SweepOutcome Sweep(double angleDegrees);
+
     // Solves every point of `step` at the lifting-arm angle set last (by
     // RunSweep or SetArmAngle): row `step` of the joint table, entry `step`
     // of the piston position and valve travel tables.
@@ -129,7 +145,11 @@ public:
     const SweepDiagnostics& Diagnostics() const { return diagnostics_; }
     const OvalDiagram& Oval() const { return oval_; }
 
+    // The warnings of the last sweep, as their message boxes show them.
+    std::vector<std::string> Warnings() const;
+
 private:
+    void Run(double angleDegrees, bool writeFiles);
     void SolveLink(int step, int direction);
     void SolveValve(int step);
     void PlaceCombinationLever(int step, double x);

@@ -172,16 +172,7 @@ void ResultsSession::ClearResults()
         SetLabel(l, "");
 }
 
-std::vector<std::string> ResultsSession::Warnings() const
-{
-    const SweepDiagnostics& d = gear_->Diagnostics();
-    std::vector<std::string> w;
-    if (d.firstUnassembledStep >= 0)
-        w.push_back(UnassembledWarning(d.firstUnassembledStep, d.firstUnassembledConstruction));
-    if (d.firstUnsettledStep >= 0)
-        w.push_back(UnsettledWarning(d.firstUnsettledStep));
-    return w;
-}
+std::vector<std::string> ResultsSession::Warnings() const { return gear_->Warnings(); }
 
 SweepFigures ResultsSession::Figures() const
 {

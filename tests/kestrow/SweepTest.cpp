@@ -103,6 +103,31 @@ TEST(SweepFiles, ValveFileLayout)
     EXPECT_NEAR(t[0], 1.6 + 0.25, 0.01);
 }
 
+TEST(SweepFiles, SweepWithoutFilesGivesWhatGoWrites)
+{
+    ScratchDir dir;
+    plat::RecordingUi ui;
+    auto g = std::make_unique<TValveGear>(ui);
+    g->SetFiles(dir.Path(), plat::FileReplacer::Default());
+    g->LoadEngine(test::Pacific());
+    const SweepOutcome o = g->Sweep(30);
+    EXPECT_EQ(test::FolderEntries(dir.Path()), 0u) << "no file is written";
+    const auto bytes = shed::EncodeValveTable(o.valveTable);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), ReadBytes(Fixture("pacific_p30.valve.bin")));
+    EXPECT_EQ(o.direction, 1);
+    EXPECT_TRUE(o.warnings.empty());
+    EXPECT_TRUE(o.results.revolution.events.found[CutOffFront]);
+    EXPECT_EQ(o.results.revolution.events.percent[CutOffFront], o.valveTable[182 + CutOffFront]);
+
+    // Its warnings are those its message boxes show.
+    shed::KestrowEngine shortLink = test::Pacific();
+    shortLink.TtoT = 8;
+    g->LoadEngine(shortLink);
+    const SweepOutcome w = g->Sweep(30);
+    EXPECT_EQ(w.warnings, std::vector<std::string>{UnassembledWarning(129, Construction::TailPin)});
+    EXPECT_EQ(ui.Texts(), w.warnings);
+}
+
 // A made-up revolution: piston at R cos(2 degrees x i), valve travel
 // A sin(2 degrees x (i + shift)). Events then fall where the circle says:
 // admissions at 50 (1 - cos a) percent, cut-offs at 50 (1 + cos a), with
