@@ -93,10 +93,4 @@ inline double Exp(double x) { return Chk(std::exp(Chk(x))); }
 double Pow(double x, double y, plat::IUserInterface& ui);
 double Log(double x, plat::IUserInterface& ui);
 
-// std::pow itself, called past the C library's errno bookkeeping where the
-// library lets us (the results are those of std::pow, bit for bit; faults
-// are for the caller to check, as everywhere here). For inner loops.
-using PowFunction = double (*)(double, double);
-extern const PowFunction RawPow;
-
 } // namespace fp

@@ -104,19 +104,18 @@ TEST_F(BatchTest, FiguresAreThoseOfTheRecordAsTheFormsBoxesShowIt)
     ASSERT_EQ(ReadEngineFields(fields, rec, form), 0);
     ASSERT_EQ(rec.M, 1.3 + 0.0001);
     TPCalcUnit calc(ui);
-    calc.SetFormValues(&form);
     std::size_t at = 0;
     for (double speed : {40.0, 55.0}) {
-        calc.RunPerformance(rec, speed);
+        const TPerformance& p = calc.RunPerformance(rec, speed, TRunConditions{form.Tcover, form.Cb});
         char ihp[64], effy[64];
-        std::snprintf(ihp, sizeof ihp, "\"Ihp\":%.17g,", calc.Ihp);
-        std::snprintf(effy, sizeof effy, "\"Efficiency\":%.17g,", calc.Effy);
+        std::snprintf(ihp, sizeof ihp, "\"Ihp\":%.17g,", p.Ihp);
+        std::snprintf(effy, sizeof effy, "\"Efficiency\":%.17g,", p.Efficiency);
         const std::size_t line = json.find('\n', at);
         const std::string one = json.substr(at, line - at);
         EXPECT_NE(one.find(ihp), std::string::npos) << one;
         EXPECT_NE(one.find(effy), std::string::npos) << one;
-        EXPECT_NE(one.find("\"R_Ihp\":\"" + plat::FormatGeneral(calc.Ihp, 3) + "\""), std::string::npos);
-        EXPECT_NE(one.find("\"Iterations\":" + std::to_string(calc.Iterations)), std::string::npos);
+        EXPECT_NE(one.find("\"R_Ihp\":\"" + plat::FormatGeneral(p.Ihp, 3) + "\""), std::string::npos);
+        EXPECT_NE(one.find("\"Iterations\":" + std::to_string(p.Iterations)), std::string::npos);
         at = line + 1;
     }
     // One heading per file, then every run's rows.

@@ -1,0 +1,95 @@
+#include "Integrator.h"
+
+#include "FloatMath.h"
+
+#include <cmath>
+
+namespace prenmoor {
+
+bool TStepDoubling::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1, double hmin)
+{
+    (void)hmin; // the least step is not enforced
+    double y[NVar], dydx[NVar], scale[NVar];
+    for (int i = 0; i < NVar; ++i)
+        y[i] = ystart[i];
+    double theta = theta1;
+    double h = theta2 - theta1 >= 0 ? std::fabs(h1) : -std::fabs(h1);
+    for (int n = 0; n < MaxSubSteps; ++n) {
+        eq_.Derivatives(theta, y, dydx);
+        for (int i = 0; i < NVar; ++i)
+            scale[i] = std::fabs(y[i]) + std::fabs(dydx[i] * h) + 1e-30;
+        if (fp::Gt((theta + h - theta2) * (theta + h - theta1), 0))
+            h = theta2 - theta; // do not step past the end
+        double hdid, hnext;
+        AdaptiveStep(y, dydx, theta, h, tolerance, scale, hdid, hnext);
+        if (fp::Ge((theta - theta2) * (theta2 - theta1), 0)) {
+            for (int i = 0; i < NVar; ++i)
+                ystart[i] = y[i];
+            return true;
+        }
+        h = hnext;
+    }
+    return false;
+}
+
+void TStepDoubling::AdaptiveStep(double* y, const double* dydx, double& theta, double htry, double tolerance,
+                                 const double* scale, double& hdid, double& hnext)
+{
+    const double thetaSav = theta;
+    double ysav[NVar], dysav[NVar], ytemp[NVar], dymid[NVar];
+    for (int i = 0; i < NVar; ++i) {
+        ysav[i] = y[i];
+        dysav[i] = dydx[i];
+    }
+    double h = htry;
+    for (;;) {
+        // Two half steps ...
+        const double hh = 0.5 * h;
+        Rk4Step(ysav, dysav, thetaSav, hh, ytemp);
+        theta = thetaSav + hh;
+        eq_.Derivatives(theta, ytemp, dymid);
+        Rk4Step(ytemp, dymid, theta, hh, y);
+        // ... and one whole step.
+        theta = thetaSav + h;
+        Rk4Step(ysav, dysav, thetaSav, h, ytemp);
+        double errmax = 0;
+        for (int i = 0; i < NVar; ++i) {
+            ytemp[i] = y[i] - ytemp[i];
+            const double temp = std::fabs(fp::Div(ytemp[i], scale[i]));
+            if (fp::Lt(errmax, temp))
+                errmax = temp;
+        }
+        errmax = fp::Div(errmax, tolerance);
+        if (fp::Le(errmax, 1.0)) {
+            hdid = h;
+            hnext = errmax > 0.0006 ? 0.9 * h * fp::Pow(errmax, -0.2, ui_) : 4 * h;
+            break;
+        }
+        h = 0.9 * h * fp::Pow(errmax, -0.25, ui_);
+    }
+    for (int i = 0; i < NVar; ++i)
+        y[i] = fp::Chk(y[i] + ytemp[i] * Extrapolation);
+}
+
+void TStepDoubling::Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout)
+{
+    double dym[NVar], dyt[NVar], yt[NVar];
+    const double hh = h * 0.5;
+    const double h6 = h / 6;
+    const double xh = theta + hh;
+    for (int i = 0; i < NVar; ++i)
+        yt[i] = y[i] + hh * dydx[i];
+    eq_.Derivatives(xh, yt, dyt);
+    for (int i = 0; i < NVar; ++i)
+        yt[i] = y[i] + hh * dyt[i];
+    eq_.Derivatives(xh, yt, dym);
+    for (int i = 0; i < NVar; ++i) {
+        yt[i] = y[i] + h * dym[i];
+        dym[i] += dyt[i];
+    }
+    eq_.Derivatives(theta + h, yt, dyt);
+    for (int i = 0; i < NVar; ++i)
+        yout[i] = y[i] + h6 * (dydx[i] + dyt[i] + 2 * dym[i]);
+}
+
+} // namespace prenmoor
