@@ -15,16 +15,6 @@ double DomainError(plat::IUserInterface& ui, const char* function)
     return NaN;
 }
 
-double Pow(double x, double y, plat::IUserInterface&)
-{
-    ChkOrdered(x, y);
-    if (x < 0.0 && std::trunc(y) != y)
-        RaiseInvalid(); // no real result
-    if (x == 0.0 && y < 0.0)
-        RaiseZeroDivide();
-    return Chk(std::pow(x, y));
-}
-
 double Log(double x, plat::IUserInterface&)
 {
     if (std::isnan(x))

@@ -26,36 +26,41 @@ double SignedRoot(double e) { return (e >= 0 ? 1.0 : -1.0) * std::sqrt(std::fabs
 } // namespace
 
 TPortFlow::TPortFlow(double n, double m, plat::IUserInterface& ui)
-    : ui_(ui), n_(n), m_(m), inletCritical_(CriticalRatio(n, ui)), exhaustCritical_(CriticalRatio(m, ui))
+    : ui_(ui), n_(n), m_(m), inletCritical_(CriticalRatio(n, ui)), exhaustCritical_(CriticalRatio(m, ui)),
+      inletChoked_(InletBracket(inletCritical_)), exhaustChoked_(ExhaustBracket(exhaustCritical_))
 {
 }
 
+// e = (r^(2/n) - r^((n+1)/n)) x 2 / (n - 1)
+double TPortFlow::InletBracket(double r) const { return fp::Div(Bracket(r, n_, ui_) * 2, n_ - 1); }
+
+// e = (r^(2/m) - r^((m+1)/m)) x 2m / (n (m - 1))
+double TPortFlow::ExhaustBracket(double r) const { return fp::Div(Bracket(r, m_, ui_) * 2 * m_, n_ * (m_ - 1)); }
+
 double TPortFlow::InletFlowFunction(double p, TSonicFlags& flags) const
 {
-    double r;
+    double e;
     if (fp::Ge(p, inletCritical_)) {
-        r = p;
+        e = InletBracket(p);
         flags.Inlet = 0;
     } else {
-        r = inletCritical_;
+        e = inletChoked_; // r = the critical ratio
         flags.Inlet = 1;
     }
-    const double e = fp::Div(Bracket(r, n_, ui_) * 2, n_ - 1);
     return fp::Div(SignedRoot(e), p);
 }
 
 double TPortFlow::ExhaustFlowFunction(double p, double backRatio, TSonicFlags& flags) const
 {
     const double rb = fp::Div(backRatio, p);
-    double r;
+    double e;
     if (fp::Ge(rb, exhaustCritical_)) {
-        r = rb;
+        e = ExhaustBracket(rb);
         flags.Exhaust = 0;
     } else {
-        r = exhaustCritical_;
+        e = exhaustChoked_; // r = the critical ratio
         flags.Exhaust = 1;
     }
-    const double e = fp::Div(Bracket(r, m_, ui_) * 2 * m_, n_ * (m_ - 1));
     return SignedRoot(e) * fp::Pow(p, fp::Div(n_ - 1, 2 * n_), ui_);
 }
 

@@ -20,7 +20,8 @@ struct TSonicFlags {
 class TPortFlow {
 public:
     // The flow functions of the expansion index n and compression index m;
-    // the critical ratios are made here: (2 / (k + 1))^(k / (k - 1)).
+    // the critical ratios (2 / (k + 1))^(k / (k - 1)) and the flow brackets
+    // at them, which choked ports see, are made here.
     TPortFlow(double n, double m, plat::IUserInterface& ui);
 
     // F(P) of the steam port; P the cylinder pressure / chest pressure.
@@ -29,9 +30,14 @@ public:
     double ExhaustFlowFunction(double p, double backRatio, TSonicFlags& flags) const;
 
 private:
+    double InletBracket(double r) const;
+    double ExhaustBracket(double r) const;
+
     plat::IUserInterface& ui_;
     double n_, m_;
-    double inletCritical_, exhaustCritical_;
+    double inletCritical_, exhaustCritical_; // critical pressure ratios
+    double inletChoked_, exhaustChoked_;     // the brackets e at the critical ratios
+
 };
 
 // Constants of a revolution, the same for both ends.
