@@ -39,6 +39,7 @@ TEndResult SimulateEnd(TEnd end, double pStart, double filmStart, const TTravelT
     res.Work = y[TCylinderEnd::W];
     res.Steam = y[TCylinderEnd::A] - 1;
     res.Evaluations = equations.Evaluations;
+    res.Rejections = integrator.Rejections;
     return res;
 }
 

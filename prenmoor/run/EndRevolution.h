@@ -43,6 +43,7 @@ struct TEndResult {
     bool InletSonic = false;   // the inlet flag was set after some crank step
     bool ExhaustSonic = false;
     int GaveUpDegrees = 0;     // steps the integrator could not finish
+    int Rejections = 0;        // trial steps rejected as faulting
     std::uint64_t Evaluations = 0;
 };
 

@@ -143,6 +143,7 @@ void TPCalcUnit::SimulateIteration(const TRevolution& rev, double (&startP)[2], 
         perf_.Steam[end] = r.Steam;
         perf_.GaveUpDegrees += r.GaveUpDegrees;
         perf_.Evaluations += r.Evaluations;
+        perf_.Rejections += r.Rejections;
     }
 }
 

@@ -70,6 +70,7 @@ struct TPerformance {
     double Mep = 0;            // psi
     int Iterations = 0;
     int GaveUpDegrees = 0;
+    int Rejections = 0;            // trial steps rejected as faulting and tried again smaller
     std::uint64_t Evaluations = 0; // evaluations of the cylinder equations
 };
 

@@ -225,3 +225,100 @@ TEST_F(CylinderEndTest, EachSubStepCostsElevenEvaluations)
 
 } // namespace
 } // namespace prenmoor
+
+namespace prenmoor {
+namespace {
+
+// A system whose pressure falls at a constant rate, and which can be made to
+// fault (with a domain-error box first) wherever a trial step reaches beyond
+// a given angle.
+class Falling : public IEquations {
+public:
+    double rate = -1;       // dP/dtheta
+    double faultBeyond = 1e9; // angles beyond this fault
+    plat::IUserInterface* ui = nullptr;
+    int evaluations = 0;
+
+    void Derivatives(double theta, const double*, double* dydx) override
+    {
+        ++evaluations;
+        if (theta > faultBeyond) {
+            ui->MathErrorBox("pow: DOMAIN error");
+            throw plat::EInvalidOp();
+        }
+        dydx[0] = rate;
+        dydx[1] = dydx[2] = dydx[3] = 0;
+    }
+    void SetUi(plat::IUserInterface& u) override { ui = &u; }
+};
+
+class StepRuleTest : public ::testing::Test {
+protected:
+    plat::RecordingUi ui;
+    Falling eq;
+    TStepDoubling integrator{eq, ui};
+    void SetUp() override { eq.SetUi(ui); }
+};
+
+// A trial step that meets a fault is tried again with a quarter of its step,
+// without a word, until it no longer does.
+TEST_F(StepRuleTest, AFaultingTrialIsQuarteredSilently)
+{
+    const struct {
+        double faultBeyond; // from 0 with a first trial of 0.01
+        int rejections;
+    } cases[] = {{1.0, 0}, {0.009, 1}, {0.0024, 2}, {0.0006, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faultBeyond);
+        eq.faultBeyond = c.faultBeyond;
+        integrator.Rejections = 0;
+        double y[4] = {1, 0, 1, 0}, dydx[4];
+        eq.Derivatives(0, y, dydx);
+        const double scale[4] = {1, 1, 1, 1};
+        double theta = 0, hdid = 0, hnext = 0;
+        integrator.AdaptiveStep(y, dydx, theta, 0.01, 1e-7, scale, hdid, hnext);
+        EXPECT_EQ(integrator.Rejections, c.rejections);
+        EXPECT_EQ(hdid, 0.01 / std::pow(4, c.rejections));
+        EXPECT_EQ(theta, hdid);
+        EXPECT_NEAR(y[0], 1 - hdid, 1e-15);
+        EXPECT_TRUE(ui.shown.empty());
+    }
+}
+
+// After 60 rejections in a row the fault stands, with the box of the last
+// trial only.
+TEST_F(StepRuleTest, SixtyRejectionsInARowLetTheFaultStand)
+{
+    eq.faultBeyond = 0; // every trial faults
+    double y[4] = {1, 0, 1, 0}, dydx[4] = {-1, 0, 0, 0};
+    const double scale[4] = {1, 1, 1, 1};
+    double theta = 0, hdid = 0, hnext = 0;
+    EXPECT_THROW(integrator.AdaptiveStep(y, dydx, theta, 0.01, 1e-7, scale, hdid, hnext), plat::EInvalidOp);
+    EXPECT_EQ(integrator.Rejections, TStepDoubling::MaxRejections);
+    EXPECT_EQ(integrator.MaxRejections, 60);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "pow: DOMAIN error");
+}
+
+// A pressure that would have to fall below zero: each trial whose
+// extrapolated pressure is not positive is rejected like a faulting one, so
+// the steps close in on zero without crossing it until the integration gives
+// up and leaves the state as it was.
+TEST_F(StepRuleTest, ATrialThatTakesThePressureBelowZeroIsRejected)
+{
+    eq.rate = -10; // zero at 0.005
+    double y[4] = {0.05, 0, 1, 0};
+    EXPECT_FALSE(integrator.Integrate(y, 0, 0.01, 1e-7, 0.01, 0));
+    EXPECT_EQ(y[0], 0.05);
+    EXPECT_GT(integrator.Rejections, 1000);
+    // Short of zero the same system integrates with the trial quartered once.
+    integrator.Rejections = 0;
+    double z[4] = {0.05, 0, 1, 0};
+    ASSERT_TRUE(integrator.Integrate(z, 0, 0.004, 1e-7, 0.01, 0));
+    EXPECT_NEAR(z[0], 0.01, 1e-15);
+    EXPECT_EQ(integrator.Rejections, 0);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+} // namespace
+} // namespace prenmoor

@@ -389,6 +389,52 @@ TEST_F(RunTest, OutsideAdmissionPairsTheBackEndEventsWithTheFirstDeadCentre)
     EXPECT_EQ(results.substr(results.rfind("\r\n", results.size() - 3) + 2, 5), "27.0\t");
 }
 
+// --- trial steps that fault --------------------------------------------------------------
+
+// Runs in which a trial step of the integrator takes the pressure below zero
+// during exhaust. Each finishes; its IHP lies between those of its
+// neighbours, which never met such a trial, and is the figure the
+// independent implementation gives with the same rule.
+TEST_F(RunTest, RunsWhoseTrialStepsFaultFinishBetweenTheirNeighbours)
+{
+    const struct {
+        const char* valve;
+        shed::PrenmoorEngine engine;
+        double below, faulting, above; // speeds
+        double ihp;                    // at the faulting speed
+    } cases[] = {
+        {PRENMOOR_SAMPLE_VALVE, Pacific(), 15, 18, 22, 793.2154987138761},
+        {PRENMOOR_SAMPLE_VALVE, Pacific(), 15, 20, 22, 869.1036872594657},
+        {PRENMOOR_SAMPLE_VALVE_20, Mill(), 60, 80, 120, 453.32602019522943},
+        {PRENMOOR_SAMPLE_VALVE_20, Mill(), 60, 100, 120, 560.52016231533628},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faulting);
+        std::filesystem::copy_file(c.valve, folder.File("valve.bin"), std::filesystem::copy_options::overwrite_existing);
+        // The record as the form's boxes give it back.
+        auto e = c.engine;
+        TEngineFields fields;
+        ShowEngineFields(e, fields);
+        fields.Ed_Tcover = "150";
+        TFormValues values;
+        ASSERT_EQ(ReadEngineFields(fields, e, values), 0);
+        double ihp[3];
+        int rejections[3];
+        const double speeds[3] = {c.below, c.faulting, c.above};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Run(e, speeds[i])) << ui.Texts().back();
+            ihp[i] = P().Ihp;
+            rejections[i] = P().Rejections;
+        }
+        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_EQ(rejections[0], 0);
+        EXPECT_GT(rejections[1], 0);
+        EXPECT_LT(ihp[0], ihp[1]);
+        EXPECT_LT(ihp[1], ihp[2]);
+        EXPECT_EQ(ihp[1], c.ihp);
+    }
+}
+
 // --- runs that end early ---------------------------------------------------------------
 
 TEST_F(RunTest, MissingValveFileWarnsAndAbandonsTheRun)
