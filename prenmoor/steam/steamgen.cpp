@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -53,14 +52,10 @@ int main(int argc, char** argv)
             std::printf("\n");
         }
     }
-    const std::vector<unsigned char> bytes = steamgen::Encode(table);
-    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
+    if (!steamfile::Write(out, table)) {
         std::cerr << "steamgen: cannot write " << out << "\n";
         return 1;
     }
-    std::cerr << "steamgen: wrote " << bytes.size() << " bytes to " << out << "\n";
+    std::cerr << "steamgen: wrote " << steamfile::FileBytes << " bytes to " << out << "\n";
     return 0;
 }

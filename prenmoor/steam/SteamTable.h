@@ -1,7 +1,8 @@
-// The saturated-steam table that Prenmoor reads from BINPSTM.BIN: 375 rows at
-// 0, 1, ..., 374 degrees C, 7 columns each, written as little-endian doubles
-// without header or trailer (56 bytes a row, 21000 bytes in all).
+// The saturated-steam table that Prenmoor reads from BINPSTM.BIN, built from
+// IAPWS-IF97 (the file layout is SteamTableFile.h).
 #pragma once
+
+#include "SteamTableFile.h"
 
 #include <array>
 #include <string>
@@ -9,23 +10,8 @@
 
 namespace steamgen {
 
-inline constexpr int Rows = 375;
-inline constexpr int Cols = 7;
-inline constexpr int FileBytes = Rows * Cols * 8;
-
-// Column numbers.
-enum Column {
-    VolLiquid = 0,  // specific volume of saturated liquid, m3/kg
-    VolVapour = 1,  // specific volume of saturated vapour, m3/kg
-    EnthLiquid = 2, // hf, kJ/kg
-    EnthVapour = 3, // hg, kJ/kg
-    EntrLiquid = 4, // sf, kJ/(kg K)
-    EntrVapour = 5, // sg, kJ/(kg K)
-    Pressure = 6,   // saturation pressure, MPa absolute
-};
-
-using Row = std::array<double, Cols>;
-using Table = std::array<Row, Rows>;
+// Rows, Cols, the column names, Row, Table and Encode of the file.
+using namespace steamfile;
 
 // Row k holds the saturation state at k degrees C (T = k + 273.15 K).
 // Rows 0..373 are IF97 saturation states (regions 1 and 2 up to 350 C,
@@ -35,9 +21,6 @@ using Table = std::array<Row, Rows>;
 // hold the critical state, where liquid and vapour coincide, so that the
 // interpolation between rows 373 and 374 runs toward the critical point.
 Table BuildTable();
-
-// The table as the file holds it, byte for byte.
-std::vector<unsigned char> Encode(const Table& table);
 
 // An empty text when the table is usable by the program (every value finite,
 // the pressure column strictly increasing through row 374, hf below hg below

@@ -3,53 +3,42 @@
 #include "Errors.h"
 #include "FloatMath.h"
 
-#include <bit>
-#include <cstdint>
+#include "SteamTableFile.h"
 
 namespace prenmoor {
 
 namespace {
 
-constexpr int RowBytes = TStmData::Cols * 8;
-
-// One little-endian IEEE-754 double from 8 bytes.
-double DecodeLe(const unsigned char* b)
-{
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | b[i];
-    return std::bit_cast<double>(bits);
-}
-
 // The lowest pressure looked up: zero or a negative pressure stands for it.
 constexpr double MinPressure = 0.0007;
+
+[[noreturn]] void Refuse(plat::IUserInterface& ui, const std::string& text)
+{
+    ui.MessageBox(text, "Message", plat::Buttons::Ok);
+    throw plat::EAbort(text);
+}
 
 } // namespace
 
 TStmData::TStmData(plat::IUserInterface& ui, const std::string& path, CloseFn closeFile)
     : ui_(ui)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        const char* text = "Failed to open steam file, 'binpstm.bin'";
-        ui_.MessageBox(text, "Message", plat::Buttons::Ok);
-        throw plat::EAbort(text);
+    steamfile::Table table{};
+    switch (steamfile::Read(path, table, closeFile)) {
+    case steamfile::Status::CannotOpen:
+        Refuse(ui_, "Failed to open steam file, 'binpstm.bin'");
+    case steamfile::Status::CannotClose:
+        Refuse(ui_, "Failed to close BINARY file");
+    case steamfile::Status::Short:
+        // Missing rows would break the pressure search: refused whole.
+        Refuse(ui_, "The steam table file '" + path + "' is incomplete: it must hold " +
+                        std::to_string(steamfile::FileBytes) + " bytes.");
+    case steamfile::Status::Ok:
+        break;
     }
-    // Row by row; a short read leaves the rest of the row (and the rows after
-    // it) zero. Only whole doubles are taken.
-    unsigned char buf[RowBytes];
-    for (int k = 0; k < Rows; ++k) {
-        const std::size_t got = std::fread(buf, 1, RowBytes, f);
-        for (std::size_t c = 0; c < got / 8; ++c)
-            table_[k][c] = DecodeLe(buf + 8 * c);
-        if (got < RowBytes)
-            break;
-    }
-    if (closeFile(f) != 0) {
-        const char* text = "Failed to close BINARY file";
-        ui_.MessageBox(text, "Message", plat::Buttons::Ok);
-        throw plat::EAbort(text);
-    }
+    for (int k = 0; k < Rows; ++k)
+        for (int c = 0; c < Cols; ++c)
+            table_[k][c] = table[k][c];
 }
 
 int TStmData::Lookup(SteamState& result, int byPressure, double value)

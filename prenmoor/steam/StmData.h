@@ -29,14 +29,13 @@ public:
     // Closes the table file; 0 on success (the contract of std::fclose).
     using CloseFn = int (*)(std::FILE*);
 
-    // Loads the table from `path`: 375 rows of 7 little-endian doubles, each
-    // converted field by field whatever the host's byte order. A shorter file
-    // leaves the rest of the table zero; bytes past the table are ignored.
-    // A file that cannot be opened shows "Failed to open steam file,
-    // 'binpstm.bin'" (caption "Message"), and a file that cannot be closed
-    // shows "Failed to close BINARY file"; either abandons the run with
-    // plat::EAbort and the program carries on. `closeFile` closes the file
-    // (tests replace it to make the close fail).
+    // Loads the table from `path` (SteamTableFile.h). A file that cannot be
+    // opened shows "Failed to open steam file, 'binpstm.bin'" (caption
+    // "Message"), one that cannot be closed "Failed to close BINARY file",
+    // and one shorter than the whole table a message naming the file as
+    // incomplete; each abandons the run with plat::EAbort and the program
+    // carries on. `closeFile` closes the file (tests replace it to make the
+    // close fail).
     explicit TStmData(plat::IUserInterface& ui, const std::string& path = "BINPSTM.BIN",
                       CloseFn closeFile = &std::fclose);
     virtual ~TStmData() = default;

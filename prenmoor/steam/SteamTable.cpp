@@ -2,9 +2,7 @@
 
 #include "If97.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace steamgen {
 
@@ -31,19 +29,6 @@ Table BuildTable()
         r[Pressure] = if97::SaturationPressure(T);
     }
     return t;
-}
-
-std::vector<unsigned char> Encode(const Table& table)
-{
-    std::vector<unsigned char> bytes;
-    bytes.reserve(FileBytes);
-    for (const Row& r : table)
-        for (double x : r) {
-            const auto bits = std::bit_cast<std::uint64_t>(x);
-            for (int b = 0; b < 8; ++b)
-                bytes.push_back(static_cast<unsigned char>(bits >> (8 * b)));
-        }
-    return bytes;
 }
 
 std::string CheckTable(const Table& table)
