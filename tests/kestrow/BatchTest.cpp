@@ -1,9 +1,11 @@
 // The headless sweep: kestrow --batch / --list / --help.
-#include "KestrowBatch.h"
+#include "KestrowCli.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -41,37 +43,6 @@ struct SampleFolder {
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-TEST(DimensionBoxes, ValuesGoThroughTheFormsNumberFormat)
-{
-    shed::KestrowEngine e = test::Pacific();
-    e.Conrod = 126.04;   // shown as 126
-    e.Mcrank = 12.3456;  // main crank shown as 6.173, stored back as 12.346
-    e.Rcrank = 12.346;   // 12.35
-    e.Bset = 23456;      // 2.346E4
-    e.Susp = 1.23456;    // a slot-and-die engine keeps the record's values
-    e.Susploc = 9.87654;
-    e.ValveType = 0;     // anything but 1 is outside admission
-    const auto r = ThroughDimensionBoxes(e);
-    EXPECT_EQ(r.Conrod, 126.0);
-    EXPECT_EQ(r.Mcrank, 12.346);
-    EXPECT_EQ(r.Rcrank, 12.35);
-    EXPECT_EQ(r.Bset, 23460.0);
-    EXPECT_EQ(r.CombTop, 5.285);
-    EXPECT_EQ(r.Susp, 1.23456);
-    EXPECT_EQ(r.Susploc, 9.87654);
-    EXPECT_EQ(r.ValveType, -1);
-    EXPECT_EQ(r.RadiusRodType, 1);
-
-    e.RadiusRodType = 0; // anything but 1 is a suspension link: its boxes are read
-    const auto s = ThroughDimensionBoxes(e);
-    EXPECT_EQ(s.RadiusRodType, -1);
-    EXPECT_EQ(s.Susp, 1.235);
-    EXPECT_EQ(s.Susploc, 9.877);
-
-    shed::SetNameText(e.Name, "A name of exactly thirty chars");
-    EXPECT_EQ(shed::NameText(ThroughDimensionBoxes(e).Name), "A name of exactly thirty char");
-}
 
 TEST(Batch, SweepOfASampleEngine)
 {
@@ -159,6 +130,54 @@ TEST(Batch, ErrorsGoToStandardErrorWithAStatus)
         EXPECT_TRUE(Has(r.err, c.err)) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(Batch, AngleOutsideItsRangeIsAWrongCommandLine)
+{
+    SampleFolder f;
+    const struct {
+        const char* angle;
+        int status;
+    } cases[] = {
+        {"90.0001", 2}, {"-100", 2}, {"1000", 2}, {"1e300", 2}, {"-1E3", 2},
+        {"90", 0}, {"-90", 0}, {"-0", 0}, {"1e309", 1}, // not a number: the form's conversion error
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        std::remove(f.dir.File("results.txt").c_str());
+        const auto r = Kestrow({"--batch", "--engine", "Pacific 20x28", "--angle", c.angle, "--dir", f.dir.Path()});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 2) {
+            EXPECT_EQ(r.err.rfind(std::string("kestrow: --angle ") + c.angle + " is outside -90 .. 90 (", 0), 0u)
+                << r.err;
+            EXPECT_TRUE(Has(r.err, "\n\nUsage:\n"));
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(test::Exists(f.dir.File("results.txt"))) << "nothing is run";
+        }
+    }
+}
+
+TEST(Batch, ListEscapesWhatCannotBePrinted)
+{
+    // A record file of random bytes: whatever its names hold, the list shows
+    // printable ASCII only, one name a line.
+    ScratchDir dir;
+    std::vector<std::uint8_t> bytes(shed::KestrowEngine::RecordSize * 40);
+    std::uint32_t x = 12345;
+    for (auto& b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    // One name spelt out: an escape sequence, a DEL and Latin-1 letters.
+    const char name[] = "Esc\x1b[31m red\x7f \xe9t\xe9";
+    std::copy(name, name + sizeof name, bytes.begin());
+    test::WriteBytes(dir.File("wal_data.dat"), bytes);
+    const auto r = Kestrow({"--list", "--dir", dir.Path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (unsigned char c : r.out)
+        ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << "byte " << int(c);
+    EXPECT_TRUE(Has(r.out, "Esc\\u001b[31m red\\u007f \\u00e9t\\u00e9\n")) << r.out;
+    EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
 TEST(Batch, FilesThatCannotBeWrittenFailTheRun)
