@@ -6,6 +6,7 @@
 #include "QtUserInterface.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCloseEvent>
 
 namespace prenmoor::gui {
@@ -62,13 +63,16 @@ void TMainForm::BuildControls()
     SetUpForm(*this, QStringLiteral("DEFINE THE ENGINE"), 329, 98, 251, 501);
 
     AddLabel(this, QStringLiteral("SELECT ENGINE"), 4, 1);
-    AddLabel(this, QStringLiteral("ENTER NEW ENGINE"), 128, 1);
+    QLabel* enterNew = AddLabel(this, QStringLiteral("ENTER NEW ENGINE"), 146, 1);
+    enterNew->setFont(FormFont(false, 10));
+    enterNew->adjustSize();
     CbEngine = new QComboBox(this);
     CbEngine->setObjectName(QStringLiteral("CbEngine"));
-    CbEngine->setGeometry(4, 15, 120, 20);
+    CbEngine->setGeometry(4, 15, 138, 20);
+    CbEngine->view()->setMinimumWidth(220); // the list shows whole names
     CbEngine->setToolTip(QStringLiteral("Select engine and then use 'Tab' to move through data slots"));
     CbEngine->setMaxVisibleItems(16);
-    Ed_EnterNew = AddEdit(this, "Ed_EnterNew", 128, 15, 119, 20);
+    Ed_EnterNew = AddEdit(this, "Ed_EnterNew", 146, 15, 101, 20);
     QLabel* current = AddLabel(this, QStringLiteral("CURRENT  ENGINE"), 4, 37);
     current->setFont(FormFont(true));
     current->adjustSize();
