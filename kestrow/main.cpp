@@ -1,11 +1,18 @@
-// The Kestrow program. Until the windows are there it runs the headless
-// sweep only; the windowed program hands --batch, --list and --help to the
-// same function.
+// The Kestrow program: without options the desktop program; --batch,
+// --list and --help run the headless sweep.
 #include "KestrowBatch.h"
+
+#ifdef KESTROW_DESKTOP
+#include "KestrowDesktop.h"
+#endif
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+#ifdef KESTROW_DESKTOP
+    if (!kestrow::IsBatchInvocation(argc, argv))
+        return kestrow::gui::RunDesktop(argc, argv);
+#endif
     return kestrow::RunKestrowBatch(argc, argv, std::cout, std::cerr);
 }
