@@ -13,6 +13,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QTextBrowser(parent)
     setWindowTitle("Kestrow Help");
     setOpenExternalLinks(true);
     resize(640, 560);
+    move(660, 40); // beside the data-entry form rather than over it
 }
 
 QString DefaultHelpFile() { return QCoreApplication::applicationDirPath() + "/" + HelpFileName; }

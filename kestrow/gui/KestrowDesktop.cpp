@@ -78,7 +78,6 @@ int RunDesktop(int argc, char** argv)
         QCoreApplication::processEvents();
 
         QApplication::setApplicationName("Kestrow");
-        QApplication::setApplicationDisplayName("Kestrow");
         QApplication::setWindowIcon(QIcon(":/kestrow/icon.png"));
 
         FormGroup group;

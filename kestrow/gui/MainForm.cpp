@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -208,6 +209,10 @@ void TMainForm::AddItem(const std::string& name)
         ++at;
     CB_Engines->insertItem(at, item);
     CB_Engines->setCurrentIndex(-1);
+    // The list opens wide enough for the longest name.
+    const int wide = CB_Engines->fontMetrics().horizontalAdvance(item) + 24;
+    if (CB_Engines->view()->minimumWidth() < wide)
+        CB_Engines->view()->setMinimumWidth(wide);
 }
 
 void TMainForm::EmptyEngineList()
@@ -218,7 +223,7 @@ void TMainForm::EmptyEngineList()
 
 void TMainForm::FormCreate(const std::string& dataFile)
 {
-    store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, *this);
+    store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
     EmptyEngineList();
     store_->LoadEngines();
     CB_Engines->setEditText(QString());
@@ -260,12 +265,8 @@ void TMainForm::CB_EnginesClick()
     store_->FindEngine(Bytes(name), current_);
     DataForm->hide();
     ChBDims->setChecked(false);
-    if (ResultForm) {
-        ResultForm->ClearResults();
-        ResultForm->close();
-        ResultForm->setEnabled(false);
-        ResultForm->BtAnima->setEnabled(false);
-    }
+    if (ResultForm)
+        ResultForm->EnginePicked();
     if (AnimaForm)
         AnimaForm->close();
     ClearDimensions();
@@ -421,17 +422,8 @@ void TMainForm::BtResultsClick()
         context_.ui.MessageBox("Data missing at ???", "Message");
         return;
     }
-    if (!ResultForm)
-        return;
-    ResultForm->setEnabled(true);
-    ResultForm->LabelNamed("LbDieDef")->setText(QString());
-    ResultForm->LabelNamed("LbEccRod")->setText(QString());
-    ResultForm->EdLa_ang->setText(QString());
-    ResultForm->LoadEngine(current_);
-    ResultForm->show();
-    ResultForm->raise();
-    ResultForm->activateWindow();
-    ResultForm->BtGo->setEnabled(false);
+    if (ResultForm)
+        ResultForm->ShowEngine(current_);
 }
 
 void TMainForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf); }

@@ -201,6 +201,27 @@ void TResultForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui,
 
 void TResultForm::LoadEngine(const shed::KestrowEngine& engine) { link_.LoadEngine(engine); }
 
+void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
+{
+    setEnabled(true);
+    LabelNamed("LbDieDef")->setText(QString());
+    LabelNamed("LbEccRod")->setText(QString());
+    EdLa_ang->setText(QString());
+    LoadEngine(engine);
+    show();
+    raise();
+    activateWindow();
+    BtGo->setEnabled(false);
+}
+
+void TResultForm::EnginePicked()
+{
+    ClearResults();
+    close();
+    setEnabled(false);
+    BtAnima->setEnabled(false);
+}
+
 void TResultForm::ClearResults()
 {
     plat::Canvas& c = Oval->GetCanvas();

@@ -39,6 +39,12 @@ public:
     void BtPrintClick();
 
     // ---- used by the other forms ------------------------------------------
+    // "GET    RESULTS" of the data-entry form: the form enabled, its die
+    // deflection, eccentric rod and angle emptied, the engine loaded, the
+    // form shown and "Go" disabled.
+    void ShowEngine(const shed::KestrowEngine& engine);
+    // Another engine picked: cleared, closed, disabled, "Animate" disabled.
+    void EnginePicked();
     void LoadEngine(const shed::KestrowEngine& engine);
     void ClearResults();
     // Oval diagram mapping of the picture: trunc(x*W), trunc((1-y)*H).

@@ -12,6 +12,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     group_.setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
+        b->setStyleSheet("QRadioButton { spacing: 3px; } QRadioButton::indicator { width: 10px; height: 10px; }");
         group_.addButton(b, i);
         buttons_.push_back(b);
     }
@@ -49,10 +50,12 @@ void RadioGroup::Arrange()
 {
     if (buttons_.empty())
         return;
-    const int top = 16, left = 8;
-    const int step = std::max(16, (height() - top - 4) / static_cast<int>(buttons_.size()));
+    // Compact, as the forms are designed: the caption's line, then the items
+    // evenly below it, each as wide as the group allows.
+    const int top = fontMetrics().height() + 1, left = 4;
+    const int step = std::max(13, (height() - top - 2) / static_cast<int>(buttons_.size()));
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setGeometry(left, top + static_cast<int>(i) * step, std::max(20, width() - 2 * left), 17);
+        buttons_[i]->setGeometry(left, top + static_cast<int>(i) * step, std::max(20, width() - left - 2), step);
 }
 
 QFont FormFont(int pixelHeight, bool bold)
