@@ -6,7 +6,8 @@ namespace kestrow::gui {
 
 using namespace plat::colors;
 
-TDataForm::TDataForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TDataForm::TDataForm(FormGroup* group, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), group_(group)
 {
     setObjectName("DataForm");
     setWindowTitle("DIMENSIONS");
@@ -23,6 +24,13 @@ TDataForm::TDataForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Customi
     plat::MakeLabel(this, "Click on an entry in the DATA FORM to identify", 52, 7, font());
     plat::MakeLabel(this, "a domension which will show here in RED", 279, 7, font());
     plat::MakeLabel(this, "NOT  TO  SCALE", 205, 235, plat::FormFont(12), clRed);
+}
+
+void TDataForm::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (group_ && e->type() == QEvent::ActivationChange && isActiveWindow())
+        group_->Activated(this);
 }
 
 TDimensionDiagram::TDimensionDiagram(plat::ImageBox& picture) : picture_(picture), canvas_(picture.GetCanvas())

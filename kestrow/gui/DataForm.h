@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "FormBase.h"
 
 #include <QWidget>
 
@@ -12,9 +13,17 @@ namespace kestrow::gui {
 
 class TDataForm : public QWidget {
 public:
-    explicit TDataForm(QWidget* parent = nullptr);
+    // `group`: the program's forms, among which this one counts when the
+    // user moves from one window to another.
+    explicit TDataForm(FormGroup* group = nullptr, QWidget* parent = nullptr);
 
     plat::ImageBox* Img_Scantlings;
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    FormGroup* group_;
 };
 
 // The drawing routines of the diagram. The diagram is laid out on a grid of

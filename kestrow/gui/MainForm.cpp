@@ -179,7 +179,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     adjustSize();
     setFixedSize(sizeHint());
 
-    ownDataForm_ = std::make_unique<TDataForm>();
+    ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
     DataForm = ownDataForm_.get();
     diagram_ = std::make_unique<TDimensionDiagram>(*DataForm->Img_Scantlings);
 
