@@ -2,9 +2,7 @@
 
 namespace kestrow::gui {
 
-GearLink::GearLink(plat::IUserInterface& ui) : gear_(std::make_unique<TValveGear>(ui, static_cast<IResultsView*>(this))) {}
-
-GearLink::~GearLink() = default;
+GearLink::GearLink(plat::IUserInterface& ui) : session_(ui) { session_.SetView(static_cast<IResultsFormView*>(this)); }
 
 void GearLink::LabelChanged(ResultLabel label, const std::string& text)
 {
@@ -12,37 +10,39 @@ void GearLink::LabelChanged(ResultLabel label, const std::string& text)
         OnLabel(LabelName(label), text);
 }
 
-void GearLink::DrawOval(const TValveGear&)
+void GearLink::DrawOval(const ResultsSession&)
 {
     if (OnDrawOval)
         OnDrawOval();
 }
 
-void GearLink::LoadEngine(const shed::KestrowEngine& engine) { gear_->LoadEngine(engine); }
+void GearLink::ShowEngine(const shed::KestrowEngine& engine) { session_.ShowEngine(engine); }
+void GearLink::EnginePicked() { session_.EnginePicked(); }
+void GearLink::AngleChanged(const std::string& text) { session_.AngleChanged(text); }
 
-void GearLink::Go(const std::string& angleText, char decimalSeparator)
+void GearLink::Go(char decimalSeparator)
 {
-    gear_->DecimalSeparator = decimalSeparator;
-    gear_->RunSweep(angleText);
-    gear_->ShowReturnCrankAndLink();
+    session_.SetDecimalSeparator(decimalSeparator);
+    session_.Go();
 }
 
-void GearLink::ClearResults() { gear_->ClearResults(); }
+void GearLink::ClearResults() { session_.ClearResults(); }
 
 OvalLines GearLink::Lines() const
 {
-    return {gear_->OvalLapHigh, gear_->OvalLapLow, gear_->OvalPortHigh, gear_->OvalPortLow};
+    const OvalLevels l = session_.Levels();
+    return {l.lapHigh, l.lapLow, l.portHigh, l.portLow};
 }
 
-double GearLink::OvalX(int step) const { return gear_->OvalCurvePoint(step).x; }
-double GearLink::OvalY(int step) const { return gear_->OvalCurvePoint(step).y; }
-int GearLink::ValveType() const { return gear_->ValveType; }
-int GearLink::RadiusRodType() const { return gear_->RadiusRodType; }
-double GearLink::Conrod() const { return gear_->Conrod; }
-double GearLink::Slap() const { return gear_->Slap; }
-double GearLink::Port() const { return gear_->Port; }
-double GearLink::PointX(int step, GearPoint point) const { return gear_->X[step][point]; }
-double GearLink::PointY(int step, GearPoint point) const { return gear_->Y[step][point]; }
-double GearLink::Travel(int step) const { return gear_->Travel[step]; }
+double GearLink::OvalX(int step) const { return session_.OvalCurvePoint(step).x; }
+double GearLink::OvalY(int step) const { return session_.OvalCurvePoint(step).y; }
+int GearLink::ValveType() const { return session_.Engine().ValveType; }
+int GearLink::RadiusRodType() const { return session_.Engine().RadiusRodType; }
+double GearLink::Conrod() const { return session_.Engine().Conrod; }
+double GearLink::Slap() const { return session_.Engine().Slap; }
+double GearLink::Port() const { return session_.Engine().Port; }
+double GearLink::PointX(int step, GearPoint point) const { return session_.Joint(step, point).x; }
+double GearLink::PointY(int step, GearPoint point) const { return session_.Joint(step, point).y; }
+double GearLink::Travel(int step) const { return session_.ValveTravel(step); }
 
 } // namespace kestrow::gui

@@ -1,40 +1,43 @@
-// The one place where the windows call into the gear calculation: the
-// results form and the animation reach the calculation, its label texts and
-// its tables only through this class.
+// The one place where the windows call into the results session: the
+// results form and the animation reach the sweep, its label texts and the
+// solved gear only through this class.
 #pragma once
 
 #include "EngineRecords.h"
+#include "ResultsSession.h"
 #include "UserInterface.h"
-#include "ValveGear.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace kestrow::gui {
 
-// The figures of the oval diagram in world coordinates (0..1 both ways).
+// The heights of the oval diagram's lines in world coordinates (0..1).
 struct OvalLines {
     double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
 };
 
-class GearLink : private IResultsView {
+class GearLink : private IResultsFormView {
 public:
     explicit GearLink(plat::IUserInterface& ui);
-    ~GearLink() override;
 
-    // Told of every label text the calculation writes, by control name.
+    // Told of every label text the session writes, by control name.
     std::function<void(const char* label, const std::string& text)> OnLabel;
     // Asked to draw the frame, the lap and port lines and the curve.
     std::function<void()> OnDrawOval;
 
-    // Engine hand-over from the data-entry form (writes LbMid_deg).
-    void LoadEngine(const shed::KestrowEngine& engine);
-    // "Go" at the angle as typed: the sweep, its files and labels, then the
-    // return-crank and link labels.
-    void Go(const std::string& angleText, char decimalSeparator);
-    // "CLEAR  FORM": empties the figure labels.
+    // ---- what the data-entry form does to the results form -----------------
+    void ShowEngine(const shed::KestrowEngine& engine);
+    void EnginePicked();
+
+    // ---- the results form's handlers --------------------------------------
+    void AngleChanged(const std::string& text);
+    // "Go" at the angle text: the sweep, its files and labels, then the
+    // return-crank and link labels. Errors are raised to the handler.
+    void Go(char decimalSeparator);
     void ClearResults();
+    bool GoEnabled() const { return session_.GoEnabled(); }
+    bool AnimateEnabled() const { return session_.AnimateEnabled(); }
 
     // ---- what the drawing reads --------------------------------------------
     OvalLines Lines() const;
@@ -51,13 +54,11 @@ public:
     double PointY(int step, GearPoint point) const;
     double Travel(int step) const;
 
-    const TValveGear& Gear() const { return *gear_; }
-
 private:
     void LabelChanged(ResultLabel label, const std::string& text) override;
-    void DrawOval(const TValveGear&) override;
+    void DrawOval(const ResultsSession&) override;
 
-    std::unique_ptr<TValveGear> gear_;
+    ResultsSession session_;
 };
 
 } // namespace kestrow::gui

@@ -171,16 +171,28 @@ void TResultForm::FormActivate()
         AnimaForm->close();
 }
 
+void TResultForm::SyncButtons()
+{
+    BtGo->setEnabled(link_.GoEnabled());
+    BtAnima->setEnabled(link_.AnimateEnabled());
+}
+
 void TResultForm::EdLa_angChange()
 {
-    BtGo->setEnabled(true);
-    BtAnima->setEnabled(false);
+    link_.AngleChanged(EdLa_ang->text().toStdString());
+    SyncButtons();
 }
 
 void TResultForm::BtGoClick()
 {
     BtAnima->setEnabled(true);
-    link_.Go(EdLa_ang->text().left(29).toStdString(), plat::LocaleDecimalSeparator());
+    try {
+        link_.Go(plat::LocaleDecimalSeparator());
+    } catch (...) {
+        SyncButtons();
+        throw;
+    }
+    SyncButtons();
 }
 
 void TResultForm::BtAnimaClick()
@@ -199,34 +211,36 @@ void TResultForm::BtCloseClick() { close(); }
 
 void TResultForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf); }
 
-void TResultForm::LoadEngine(const shed::KestrowEngine& engine) { link_.LoadEngine(engine); }
-
 void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
 {
     setEnabled(true);
-    LabelNamed("LbDieDef")->setText(QString());
-    LabelNamed("LbEccRod")->setText(QString());
     EdLa_ang->setText(QString());
-    LoadEngine(engine);
+    link_.ShowEngine(engine);
+    SyncButtons();
     show();
     raise();
     activateWindow();
-    BtGo->setEnabled(false);
 }
 
 void TResultForm::EnginePicked()
 {
-    ClearResults();
+    BlankPicture();
+    link_.EnginePicked();
     close();
     setEnabled(false);
-    BtAnima->setEnabled(false);
+    SyncButtons();
 }
 
-void TResultForm::ClearResults()
+void TResultForm::BlankPicture()
 {
     plat::Canvas& c = Oval->GetCanvas();
     c.FloodFill(Oval->Image().width() / 2, Oval->Image().height() / 2, clBlue);
     Oval->Changed();
+}
+
+void TResultForm::ClearResults()
+{
+    BlankPicture();
     link_.ClearResults();
 }
 

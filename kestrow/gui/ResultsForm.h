@@ -45,7 +45,6 @@ public:
     void ShowEngine(const shed::KestrowEngine& engine);
     // Another engine picked: cleared, closed, disabled, "Animate" disabled.
     void EnginePicked();
-    void LoadEngine(const shed::KestrowEngine& engine);
     void ClearResults();
     // Oval diagram mapping of the picture: trunc(x*W), trunc((1-y)*H).
     int OvalX(double x) const;
@@ -72,6 +71,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void SyncButtons();
+    void BlankPicture();
     void InitOvalFrame();
     void DrawOvalDiagram();
     void Line(double x1, double y1, double x2, double y2);

@@ -24,9 +24,7 @@ struct AnimaFixture : ::testing::Test {
     void Load(int sample)
     {
         results.AnimaForm = &anima;
-        results.setEnabled(true);
-        results.LoadEngine(kestrow::SampleEngines().at(static_cast<std::size_t>(sample)).record);
-        results.show();
+        results.ShowEngine(kestrow::SampleEngines().at(static_cast<std::size_t>(sample)).record);
         test::Pump(30); // the results form is active before "Animate" is pressed
         results.EdLa_ang->setText("8");
         results.BtGo->click();

@@ -20,9 +20,7 @@ struct ResultsFixture : ::testing::Test {
 
     void SetUp() override
     {
-        form.setEnabled(true);
-        form.LoadEngine(kestrow::SampleEngines().at(0).record); // Pacific, inside admission
-        form.show();
+        form.ShowEngine(kestrow::SampleEngines().at(0).record); // Pacific, inside admission
     }
     void Go(const QString& angle)
     {

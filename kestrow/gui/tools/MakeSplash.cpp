@@ -30,8 +30,7 @@ int main(int argc, char** argv)
     TResultForm results(FormContext{ui, group});
     TAnimaForm anima(FormContext{ui, group}, results);
     const kestrow::SampleEngine& pacific = kestrow::SampleEngines().front();
-    results.LoadEngine(pacific.record);
-    results.setEnabled(true);
+    results.ShowEngine(pacific.record);
     results.EdLa_ang->setText(QString::number(pacific.fullGearAngle));
     results.BtGoClick();
     anima.show();
