@@ -103,9 +103,9 @@ void TAnimaForm::BtCloseClick() { close(); }
 
 void TAnimaForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf); }
 
-int TAnimaForm::AnimaX(double x) const { return static_cast<int>(std::trunc(x * w_)); }
+int TAnimaForm::AnimaX(double x) const { return PixelOf(x * w_); }
 
-int TAnimaForm::AnimaY(double y) const { return static_cast<int>(std::trunc((1 - y) * h_)); }
+int TAnimaForm::AnimaY(double y) const { return PixelOf((1 - y) * h_); }
 
 QPoint TAnimaForm::World(double x, double y) const { return {AnimaX(x), AnimaY(y)}; }
 
@@ -256,12 +256,10 @@ void TAnimaForm::DrawFrame()
     const double r = std::sqrt(double(q.x() - t.x()) * (q.x() - t.x()) + double(q.y() - t.y()) * (q.y() - t.y()));
     if (r > 0) {
         const double phi = std::asin((q.y() - t.y()) / r);
-        const auto at = [&](double a) {
-            return QPoint(static_cast<int>(q.x() - r * std::cos(a)), static_cast<int>(q.y() - r * std::sin(a)));
-        };
+        const auto at = [&](double a) { return QPoint(PixelOf(q.x() - r * std::cos(a)), PixelOf(q.y() - r * std::sin(a))); };
         const QPoint from = at(phi + 0.15), to = at(phi - 0.15);
-        c.Arc(static_cast<int>(q.x() - r), static_cast<int>(q.y() - r), static_cast<int>(q.x() + r),
-              static_cast<int>(q.y() + r), from.x(), from.y(), to.x(), to.y());
+        c.Arc(PixelOf(q.x() - r), PixelOf(q.y() - r), PixelOf(q.x() + r), PixelOf(q.y() + r), from.x(), from.y(), to.x(),
+              to.y());
     }
 
     // The valve over its ports.

@@ -45,6 +45,19 @@ struct FormContext {
     plat::PdfFileChooser choosePdf = plat::ChoosePdfFileWithDialog;
 };
 
+// A pixel coordinate from a scaled world value, cut toward zero; a value
+// beyond any picture (or not a number, from a table a failed "Go" left
+// behind) is kept far outside it instead of overflowing the integer.
+inline int PixelOf(double v)
+{
+    constexpr double far = 1e6;
+    if (!(v > -far))
+        return -static_cast<int>(far);
+    if (!(v < far))
+        return static_cast<int>(far);
+    return static_cast<int>(v);
+}
+
 // A form's face: button-face colour (or another), the forms' font.
 inline void SetFace(QWidget* form, const QColor& colour, int fontPixels)
 {

@@ -250,9 +250,9 @@ void TResultForm::InitOvalFrame()
     h_ = Oval->Image().height();
 }
 
-int TResultForm::OvalX(double x) const { return static_cast<int>(std::trunc(x * w_)); }
+int TResultForm::OvalX(double x) const { return PixelOf(x * w_); }
 
-int TResultForm::OvalY(double y) const { return static_cast<int>(std::trunc((1 - y) * h_)); }
+int TResultForm::OvalY(double y) const { return PixelOf((1 - y) * h_); }
 
 void TResultForm::Line(double x1, double y1, double x2, double y2)
 {

@@ -155,3 +155,46 @@ TEST_F(ResultsFixture, MidGearZeroShowsUpAndTheNameComesFromTheDataEntryForm)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResultsFixture, AResultsFileThatCannotBeWrittenAbandonsTheGoAndTheProgramCarriesOn)
+{
+    std::filesystem::create_directory(folder.File("results.txt")); // in the way of the file
+    Go("8");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Message);
+    EXPECT_EQ(ui.shown[0].text, "Can't open Results file");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("valve.bin")));
+    // The form goes on working once the way is clear.
+    std::filesystem::remove(folder.File("results.txt"));
+    Go("9");
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(ResultsFixture, AFaultInTheSweepShowsItsBoxesAndTheFormCarriesOn)
+{
+    // A connecting rod shorter than the crank: the crosshead cannot be
+    // placed once the crank pin is higher than the rod is long.
+    shed::KestrowEngine e = kestrow::SampleEngines().at(0).record;
+    e.Conrod = 13;
+    e.LetoDa = 2 - 113;
+    form.ShowEngine(e);
+    Go("8");
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::MathError);
+    EXPECT_EQ(ui.shown[0].text, "sqrt: DOMAIN error");
+    EXPECT_EQ(ui.shown[1].kind, plat::ShownBox::Kind::Error);
+    EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
+    EXPECT_TRUE(form.BtAnima->isEnabled()) << "enabled before the sweep";
+
+    form.ShowEngine(kestrow::SampleEngines().at(0).record);
+    Go("8");
+    EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+}
+
+} // namespace
