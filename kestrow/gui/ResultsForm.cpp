@@ -3,7 +3,10 @@
 #include "AnimaForm.h"
 #include "QtUserInterface.h"
 
+#include <QFontMetrics>
 #include <QShowEvent>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -162,6 +165,13 @@ void TResultForm::changeEvent(QEvent* e)
 void TResultForm::FormShow()
 {
     LbName->setText(EngineName ? EngineName().left(29) : QString());
+    // A long name is set narrower so that it ends before "Lifting  Arm  Angle".
+    QFont f = plat::FormFont(11, true);
+    const int room = 358 - 234 - 3;
+    const int wide = QFontMetrics(f).horizontalAdvance(LbName->text());
+    if (wide > room)
+        f.setStretch(std::max(55, room * 100 / wide));
+    LbName->setFont(f);
     LbName->adjustSize();
 }
 

@@ -3,6 +3,7 @@
 #include "AnimaForm.h"
 #include "GuiSupport.h"
 #include "HelpWindow.h"
+#include "KestrowDesktop.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
 #include "SplashForm.h"
@@ -185,6 +186,23 @@ TEST(Print, WithoutAPrinterTheFormIsOfferedAsAPdfAndNothingIsSaidPrinted)
     form.BtPrint->click();
     ASSERT_EQ(ui.shown.size(), 4u);
     EXPECT_NE(ui.shown[3].text.find("could not be saved"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartUp, TheSplashWaitIsFourSecondsUnlessAskedOtherwise)
+{
+    unsetenv("KESTROW_SPLASH_MS");
+    EXPECT_EQ(SplashWaitMs(), 4000);
+    setenv("KESTROW_SPLASH_MS", "250", 1);
+    EXPECT_EQ(SplashWaitMs(), 250);
+    for (const char* bad : {"", "fast", "-5", "12ms", "999999"}) {
+        setenv("KESTROW_SPLASH_MS", bad, 1);
+        EXPECT_EQ(SplashWaitMs(), 4000) << bad;
+    }
+    unsetenv("KESTROW_SPLASH_MS");
 }
 
 } // namespace

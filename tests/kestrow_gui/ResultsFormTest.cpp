@@ -150,6 +150,8 @@ TEST_F(ResultsFixture, MidGearZeroShowsUpAndTheNameComesFromTheDataEntryForm)
     form.hide();
     form.show();
     EXPECT_EQ(form.LbName->text(), QString("A name longer than twenty-nine characters").left(29));
+    EXPECT_LE(form.LbName->x() + form.LbName->fontMetrics().horizontalAdvance(form.LbName->text()), 358)
+        << "ends before the angle's caption";
     EXPECT_TRUE(Label("LbMid_deg").startsWith(" down ") || Label("LbMid_deg").startsWith(" up "));
     EXPECT_TRUE(Label("LbMid_deg").endsWith(" deg. "));
 }
