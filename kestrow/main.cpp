@@ -1,6 +1,6 @@
 // The Kestrow program: without options the desktop program; --batch,
-// --list and --help run the headless sweep.
-#include "KestrowBatch.h"
+// --list and --help run the headless front end.
+#include "KestrowCli.h"
 
 #ifdef KESTROW_DESKTOP
 #include "KestrowDesktop.h"

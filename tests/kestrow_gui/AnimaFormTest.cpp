@@ -4,7 +4,7 @@
 #include "GuiSupport.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "AnimaForm.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 
 #include <QApplication>
 #include <QDir>
