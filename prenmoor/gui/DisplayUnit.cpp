@@ -33,7 +33,7 @@ QLineEdit* TDisplayForm::Borderless(const char* name, int left, int top, int wid
     return e;
 }
 
-TDisplayForm::TDisplayForm(plat::IUserInterface& ui, plat::IFormPrinter& printer, IKestrowStarter& kestrow,
+TDisplayForm::TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
                            QWidget* parent)
     : QWidget(parent), ui_(ui), printer_(printer), kestrow_(kestrow)
 {
@@ -99,12 +99,12 @@ TDisplayForm::TDisplayForm(plat::IUserInterface& ui, plat::IFormPrinter& printer
     EdCret = Borderless("EdCret", 130, y + 32, 150);
 
     AddLabel(this, QStringLiteral("Pressure"), CardLeft, CardTop - 16);
-    IndCard = new TImageBox(CardWidth, CardHeight, this);
+    IndCard = new plat::ImageBox(CardWidth, CardHeight, plat::colors::clWhite, this);
     IndCard->setObjectName(QStringLiteral("IndCard"));
     IndCard->move(CardLeft, CardTop);
     const TPlotFrame f = CardFrame(CardWidth, CardHeight);
-    SetTextColor(AddLabel(this, QStringLiteral("S/chest"), 2, CardTop + f.Row(1.0) - 7, 43), plat::colors::clLime);
-    SetTextColor(AddLabel(this, QStringLiteral("Atmos."), 2, CardTop + f.Row(0.1) - 7, 43), plat::colors::clLime);
+    plat::SetTextColor(AddLabel(this, QStringLiteral("S/chest"), 2, CardTop + f.Row(1.0) - 7, 43), plat::colors::clLime);
+    plat::SetTextColor(AddLabel(this, QStringLiteral("Atmos."), 2, CardTop + f.Row(0.1) - 7, 43), plat::colors::clLime);
     AddLabel(this, QStringLiteral("Front"), CardLeft, CardTop + CardHeight + 2);
     auto* back = AddLabel(this, QStringLiteral("Back"), 0, CardTop + CardHeight + 2);
     back->move(CardLeft + CardWidth - back->width(), back->y());
@@ -168,17 +168,17 @@ void TDisplayForm::SetBusy(bool busy)
 
 void TDisplayForm::DrawIndicatorCard(const TCardData& card)
 {
-    DrawCard(IndCard->Canvas(), card);
+    DrawCard(IndCard->GetCanvas(), card);
     IndCard->Changed();
 }
 
 void TDisplayForm::BtnCloseClick()
 {
-    FloodFromCentre(IndCard->Canvas(), plat::colors::clMaroon);
+    FloodFromCentre(IndCard->GetCanvas(), plat::colors::clMaroon);
     for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB",
                              "R_Teff", "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
         SetText(name, std::string());
-    FrameCard(IndCard->Canvas());
+    FrameCard(IndCard->GetCanvas());
     IndCard->Changed();
 }
 

@@ -5,7 +5,7 @@
 
 #include "FilmUnit.h"
 #include "FormPrinter.h"
-#include "ImageBox.h"
+#include "Controls.h"
 #include "KestrowLauncher.h"
 #include "SessionLink.h"
 #include "ValveUnit.h"
@@ -22,7 +22,7 @@ namespace prenmoor::gui {
 
 class TDisplayForm : public QWidget, public IPerformanceDisplay {
 public:
-    TDisplayForm(plat::IUserInterface& ui, plat::IFormPrinter& printer, IKestrowStarter& kestrow,
+    TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
                  QWidget* parent = nullptr);
     // The two plot windows, made after this form.
     void SetPlotForms(TValveForm* valve, TFilmForm* film)
@@ -51,7 +51,7 @@ public:
     QLabel *LbEngName, *LblSpeed, *LbBackCo, *LbStmV;
     QLabel *R_Stcons, *R_Ihp, *R_Effy, *R_Bpress, *R_Mep, *R_Teff, *R_MepF, *R_MepB, *R_StmF, *R_StmB;
     QLineEdit *EdSpeed, *EdCutoff, *Ed_Tcover, *EdSonic, *EdCrit, *EdCret;
-    TImageBox* IndCard;
+    plat::ImageBox* IndCard;
     QPushButton *BtnClose, *BtPrint, *BtValve, *BtFilm, *BtKestrow;
 
 private:
@@ -59,7 +59,7 @@ private:
     QLineEdit* Borderless(const char* name, int left, int top, int width);
 
     plat::IUserInterface& ui_;
-    plat::IFormPrinter& printer_;
+    IFormPrinter& printer_;
     IKestrowStarter& kestrow_;
     TValveForm* valve_ = nullptr;
     TFilmForm* film_ = nullptr;

@@ -9,10 +9,10 @@ namespace {
 constexpr int ImLeft = 44, ImTop = 16, ImWidth = 500, ImHeight = 250;
 }
 
-TFilmForm::TFilmForm(plat::IFormPrinter& printer, QWidget* parent) : QWidget(parent), printer_(printer)
+TFilmForm::TFilmForm(IFormPrinter& printer, QWidget* parent) : QWidget(parent), printer_(printer)
 {
     SetUpForm(*this, QStringLiteral("Water Film thickness (mm)"), 120, 420, 560, 350);
-    ImFilm = new TImageBox(ImWidth, ImHeight, this);
+    ImFilm = new plat::ImageBox(ImWidth, ImHeight, plat::colors::clWhite, this);
     ImFilm->setObjectName(QStringLiteral("ImFilm"));
     ImFilm->move(ImLeft, ImTop);
 
@@ -33,13 +33,13 @@ TFilmForm::TFilmForm(plat::IFormPrinter& printer, QWidget* parent) : QWidget(par
 
 void TFilmForm::DrawPlot()
 {
-    DrawFilmPlot(ImFilm->Canvas(), data_);
+    DrawFilmPlot(ImFilm->GetCanvas(), data_);
     ImFilm->Changed();
 }
 
 void TFilmForm::BtClearClick()
 {
-    FloodFromCentre(ImFilm->Canvas(), plat::colors::clBlue);
+    FloodFromCentre(ImFilm->GetCanvas(), plat::colors::clBlue);
     ImFilm->Changed();
 }
 

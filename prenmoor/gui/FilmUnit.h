@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FormPrinter.h"
-#include "ImageBox.h"
+#include "Controls.h"
 #include "SessionLink.h"
 
 #include <QPushButton>
@@ -13,7 +13,7 @@ namespace prenmoor::gui {
 
 class TFilmForm : public QWidget {
 public:
-    explicit TFilmForm(plat::IFormPrinter& printer, QWidget* parent = nullptr);
+    explicit TFilmForm(IFormPrinter& printer, QWidget* parent = nullptr);
 
     void SetData(const TFilmPlotData& data) { data_ = data; }
     const TFilmPlotData& Data() const { return data_; }
@@ -23,12 +23,12 @@ public:
     // "Print": the window's image on the default printer.
     void BtPrintClick();
 
-    TImageBox* ImFilm;
+    plat::ImageBox* ImFilm;
     QPushButton* BtClear;
     QPushButton* BtPrint;
 
 private:
-    plat::IFormPrinter& printer_;
+    IFormPrinter& printer_;
     TFilmPlotData data_;
 };
 

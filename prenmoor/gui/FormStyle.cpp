@@ -1,16 +1,12 @@
 #include "FormStyle.h"
 
+#include "Controls.h"
+
 #include <QPalette>
 
 namespace prenmoor::gui {
 
-QFont FormFont(bool bold, int pixels)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+QFont FormFont(bool bold, int pixels) { return plat::FormFont(pixels, bold); }
 
 void SetUpForm(QWidget& form, const QString& caption, int left, int top, int width, int height)
 {
@@ -48,12 +44,5 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, i
     return b;
 }
 
-void SetTextColor(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    w->setPalette(p);
-}
 
 } // namespace prenmoor::gui

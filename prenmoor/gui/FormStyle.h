@@ -12,8 +12,7 @@
 
 namespace prenmoor::gui {
 
-// The forms' font: DejaVu Sans (installed with Qt on Debian), 11 pixels high
-// unless said.
+// The forms' font: the platform's form face, 11 pixels high unless said.
 QFont FormFont(bool bold = false, int pixels = 11);
 
 // A form of fixed client size at a screen place.
@@ -23,6 +22,5 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int wi
 QLineEdit* AddEdit(QWidget* parent, const char* name, int left, int top, int width, int height = 18);
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                        int height = 22);
-void SetTextColor(QWidget* w, const QColor& c);
 
 } // namespace prenmoor::gui

@@ -34,7 +34,7 @@ namespace {
 std::string Left29(const QLineEdit* e) { return e->text().left(29).toStdString(); }
 } // namespace
 
-TMainForm::TMainForm(plat::IUserInterface& ui, plat::IFormPrinter& printer, IKestrowStarter& kestrow,
+TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
                      QWidget* parent)
     : QWidget(parent), ui_(ui), printer_(printer), kestrow_(kestrow), pickList_(std::make_unique<TPickList>(CbEngine))
 {

@@ -27,7 +27,7 @@ class TMainForm : public QWidget {
 public:
     // Runs FormCreate and asks "Load Kestrow program?" (starting Kestrow on
     // OK) before the form is shown.
-    TMainForm(plat::IUserInterface& ui, plat::IFormPrinter& printer, IKestrowStarter& kestrow,
+    TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
               QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -79,7 +79,7 @@ private:
     void Handler(F&& f);
 
     plat::IUserInterface& ui_;
-    plat::IFormPrinter& printer_;
+    IFormPrinter& printer_;
     IKestrowStarter& kestrow_;
     std::unique_ptr<TPickList> pickList_;
     std::unique_ptr<TSessionLink> session_;

@@ -24,7 +24,7 @@ int RunPrenmoorDesktop(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     plat::QtUserInterface ui("prenmoor");
-    plat::TFormPrinter printer(ui);
+    TFormPrinter printer(ui);
     TKestrowProcess kestrow(KestrowProgramPath(), ui);
 
     std::unique_ptr<TMainForm> mainForm;

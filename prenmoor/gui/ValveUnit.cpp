@@ -12,7 +12,7 @@ constexpr int CardLeft = 44, CardTop = 24, CardWidth = 400, CardHeight = 300;
 TValveForm::TValveForm(QWidget* parent) : QWidget(parent)
 {
     SetUpForm(*this, QStringLiteral("Pressure near  Front & Back DC"), 150, 160, 470, 370);
-    Card = new TImageBox(CardWidth, CardHeight, this);
+    Card = new plat::ImageBox(CardWidth, CardHeight, plat::colors::clWhite, this);
     Card->setObjectName(QStringLiteral("Card"));
     Card->move(CardLeft, CardTop);
 
@@ -25,7 +25,7 @@ TValveForm::TValveForm(QWidget* parent) : QWidget(parent)
                       AddLabel(this, QStringLiteral("Atmos"), 4, CardTop + f.Row(0.1) - 7, 38),
                       AddLabel(this, QStringLiteral("Adm"), CardLeft, CardTop - 16, 30),
                       AddLabel(this, QStringLiteral("Adm"), CardLeft + CardWidth - 26, CardTop - 16, 30)})
-        SetTextColor(l, plat::colors::clLime);
+        plat::SetTextColor(l, plat::colors::clLime);
 
     Button1 = AddButton(this, "Button1", QStringLiteral("Clear"), CardLeft + CardWidth / 2 - 40,
                         CardTop + CardHeight + 12, 80);
@@ -34,13 +34,13 @@ TValveForm::TValveForm(QWidget* parent) : QWidget(parent)
 
 void TValveForm::DrawPlot()
 {
-    DrawPressurePlot(Card->Canvas(), data_);
+    DrawPressurePlot(Card->GetCanvas(), data_);
     Card->Changed();
 }
 
 void TValveForm::Button1Click()
 {
-    FloodFromCentre(Card->Canvas(), plat::colors::clBlue);
+    FloodFromCentre(Card->GetCanvas(), plat::colors::clBlue);
     Card->Changed();
 }
 

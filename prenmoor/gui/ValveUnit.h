@@ -2,7 +2,7 @@
 // stroke at each dead centre, drawn from the last run's per-degree data.
 #pragma once
 
-#include "ImageBox.h"
+#include "Controls.h"
 #include "SessionLink.h"
 
 #include <QPushButton>
@@ -22,7 +22,7 @@ public:
     // "Clear": floods the picture from its centre up to blue pixels.
     void Button1Click();
 
-    TImageBox* Card;
+    plat::ImageBox* Card;
     QPushButton* Button1;
 
 private:

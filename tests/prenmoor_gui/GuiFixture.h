@@ -42,7 +42,7 @@ struct FakeKestrow : IKestrowStarter {
     }
 };
 
-struct RecordingPrinter : plat::IFormPrinter {
+struct RecordingPrinter : IFormPrinter {
     std::vector<QWidget*> printed;
     void Print(QWidget& form) override { printed.push_back(&form); }
 };

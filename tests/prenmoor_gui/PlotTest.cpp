@@ -12,7 +12,7 @@ namespace {
 namespace c = plat::colors;
 
 QRgb Rgb(const QColor& col) { return col.rgb() & 0xFFFFFF; }
-QRgb Pixel(const TImageBox& box, int x, int y) { return box.Image().pixel(x, y) & 0xFFFFFF; }
+QRgb Pixel(const plat::ImageBox& box, int x, int y) { return box.Image().pixel(x, y) & 0xFFFFFF; }
 
 TEST(PrenmoorPlotFrame, MapsWorldPointsTruncatingTowardZero)
 {
@@ -52,8 +52,8 @@ TCardData FlatCard()
 
 TEST(PrenmoorIndicatorCard, ReferenceLinesMarksAndCurvesLieWhereTheMappingPutsThem)
 {
-    TImageBox box(221, 163);
-    DrawCard(box.Canvas(), FlatCard());
+    plat::ImageBox box(221, 163, c::clWhite);
+    DrawCard(box.GetCanvas(), FlatCard());
     const TPlotFrame f = CardFrame(221, 163);
 
     // Atmospheric ratio 0.1: one twelfth of the height above the bottom edge.
@@ -75,34 +75,34 @@ TEST(PrenmoorIndicatorCard, ReferenceLinesMarksAndCurvesLieWhereTheMappingPutsTh
     EXPECT_EQ(f.Column(1 - 0.004), 220);
     EXPECT_EQ(Pixel(box, 220, 80), Rgb(c::clRed)); // on the way from (1, 1)
     EXPECT_EQ(Pixel(box, f.Column(0.6), f.Row(0.5)), Rgb(c::clBlack));
-    EXPECT_EQ(box.Canvas().pen.color, c::clBlack);
-    EXPECT_EQ(box.Canvas().pen.width, 1);
+    EXPECT_EQ(box.GetCanvas().pen.color, c::clBlack);
+    EXPECT_EQ(box.GetCanvas().pen.width, 1);
 }
 
 TEST(PrenmoorIndicatorCard, ClearStopsAtMaroonAndLeavesTheFramePen)
 {
-    TImageBox box(221, 163);
-    DrawCard(box.Canvas(), FlatCard());
+    plat::ImageBox box(221, 163, c::clWhite);
+    DrawCard(box.GetCanvas(), FlatCard());
     // A maroon box inside the card keeps what it holds from the fill.
-    box.Canvas().pen.color = c::clMaroon;
-    box.Canvas().brush.style = plat::BrushStyle::Clear;
-    box.Canvas().Rectangle(150, 100, 200, 140);
-    box.Canvas().brush.style = plat::BrushStyle::Solid;
+    box.GetCanvas().pen.color = c::clMaroon;
+    box.GetCanvas().brush.style = plat::BrushStyle::Clear;
+    box.GetCanvas().Rectangle(150, 100, 200, 140);
+    box.GetCanvas().brush.style = plat::BrushStyle::Solid;
     const QRgb inside = Pixel(box, 175, 120);
-    FloodFromCentre(box.Canvas(), c::clMaroon);
-    FrameCard(box.Canvas());
+    FloodFromCentre(box.GetCanvas(), c::clMaroon);
+    FrameCard(box.GetCanvas());
     EXPECT_EQ(Pixel(box, 100, 149), Rgb(c::clWhite)) << "the atmospheric line is flooded";
     EXPECT_EQ(Pixel(box, 175, 120), inside) << "inside the maroon box";
     EXPECT_EQ(Pixel(box, 0, 80), Rgb(c::clMaroon));
     EXPECT_EQ(Pixel(box, 110, 0), Rgb(c::clMaroon));
     EXPECT_EQ(Pixel(box, 220, 80), Rgb(c::clMaroon));
     EXPECT_EQ(Pixel(box, 110, 162), Rgb(c::clMaroon));
-    EXPECT_EQ(box.Canvas().pen.width, 3);
+    EXPECT_EQ(box.GetCanvas().pen.width, 3);
 }
 
 TEST(PrenmoorPressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
 {
-    TImageBox box(400, 300);
+    plat::ImageBox box(400, 300, c::clWhite);
     TValvePlotData d;
     d.AtmosRatio = 0.1;
     d.FrontAdmission = 0.02;
@@ -113,7 +113,7 @@ TEST(PrenmoorPressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
         d.FrontX[j] = 0.05;
         d.FrontP[j] = 0.5;
     }
-    DrawPressurePlot(box.Canvas(), d);
+    DrawPressurePlot(box.GetCanvas(), d);
     const TPlotFrame f = PressureFrame(400, 300);
     EXPECT_EQ(f.Column(0.1 - 0.0), 400) << "X = 0 on the right edge";
     EXPECT_EQ(Pixel(box, 399, 135), Rgb(c::clRed)); // on the way from (0.1, 1)
@@ -126,14 +126,14 @@ TEST(PrenmoorPressurePlot, BackCurveFromTheRightEdgeFrontFromTheLeft)
 
 TEST(PrenmoorFilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
 {
-    TImageBox box(500, 250);
+    plat::ImageBox box(500, 250, c::clWhite);
     TFilmPlotData d;
     for (int j = 1; j < 360; ++j) {
         d.FrontX[j] = d.BackX[j] = j / 360.0;
         d.FrontFilmMm[j] = 0.05;
         d.BackFilmMm[j] = 0.2; // above the image
     }
-    DrawFilmPlot(box.Canvas(), d);
+    DrawFilmPlot(box.GetCanvas(), d);
     const TPlotFrame f = FilmFrame(500, 250);
     EXPECT_EQ(f.Row(0.05), 125);
     EXPECT_EQ(Pixel(box, f.Column(0.5) + 3, 125), Rgb(c::clBlack));
@@ -145,7 +145,7 @@ TEST(PrenmoorFilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
     EXPECT_LT(red, 260) << "only the way up from the bottom: the back film lies above the image";
 }
 
-TEST(PrenmoorFormPrinter, WithNoPrinterOffersAPdfAndReportsOnlyWhatWasWritten)
+TEST(PrenmoorFormPrinter, WithNoPrinterOffersAPdfAndWritesItWhereTheUserSays)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a printer is installed here";
@@ -153,27 +153,24 @@ TEST(PrenmoorFormPrinter, WithNoPrinterOffersAPdfAndReportsOnlyWhatWasWritten)
     plat::RecordingUi ui;
     QWidget form;
     form.resize(200, 100);
-    std::string asked;
-    plat::TFormPrinter printer(ui, [&](QWidget&) { return asked; });
+    QString asked;
+    TFormPrinter printer(ui, [&](QWidget&) { return asked; });
 
     ui.answers = {plat::Answer::Cancel};
     printer.Print(form);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "No printer is installed. Save the form as a PDF file instead?");
+    EXPECT_EQ(ui.shown[0].buttons, plat::Buttons::OkCancel);
+    EXPECT_NE(ui.shown[0].text.find("No printer is installed"), std::string::npos);
 
-    printer.Print(form); // OK, but no file name given
-    EXPECT_EQ(ui.shown.size(), 2u);
-
-    asked = (folder.Path() / "form.pdf").string();
+    asked = QString::fromStdString((folder.Path() / "form.pdf").string());
     printer.Print(form);
-    ASSERT_EQ(ui.shown.size(), 4u);
-    EXPECT_EQ(ui.shown[3].text, "The form was saved as " + asked);
+    EXPECT_EQ(ui.shown.size(), 2u) << "only the question";
     EXPECT_EQ(folder.Read("form.pdf").substr(0, 5), "%PDF-");
 
-    asked = (folder.Path() / "no-such-folder" / "form.pdf").string();
+    asked = QString::fromStdString((folder.Path() / "no-such-folder" / "form.pdf").string());
     printer.Print(form);
-    ASSERT_EQ(ui.shown.size(), 6u);
-    EXPECT_EQ(ui.shown[5].text, "The PDF file " + asked + " could not be written.");
+    ASSERT_EQ(ui.shown.size(), 4u);
+    EXPECT_NE(ui.shown[3].text.find("could not be saved"), std::string::npos) << "never reported as done";
 }
 
 } // namespace

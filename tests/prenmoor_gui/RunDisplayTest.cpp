@@ -50,7 +50,7 @@ protected:
         p.Type(f().Ed_Tcover, cover);
         f().BtnPerform->click();
     }
-    static QRgb Pixel(const TImageBox* box, int x, int y) { return box->Image().pixel(x, y) & 0xFFFFFF; }
+    static QRgb Pixel(const plat::ImageBox* box, int x, int y) { return box->Image().pixel(x, y) & 0xFFFFFF; }
 };
 
 TEST_F(PrenmoorRunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
@@ -171,7 +171,7 @@ TEST_F(PrenmoorRunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
 {
     Perform("Pacific 20x28", "40", "150");
     const TValvePlotData& run = p.valve->Data(); // the run's per-degree arrays
-    const TImageBox* card = d().IndCard;
+    const plat::ImageBox* card = d().IndCard;
     const TPlotFrame frame = CardFrame(card->width(), card->height());
     ASSERT_EQ(card->width(), 221);
     ASSERT_EQ(card->height(), 163);
@@ -231,7 +231,7 @@ TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon
     // No maroon in the drawing: the whole card is flooded white; then the
     // frame, 3 pixels wide, shows along the top and left edges (its right and
     // bottom lines lie on the image's far edges).
-    const TImageBox* card = d().IndCard;
+    const plat::ImageBox* card = d().IndCard;
     const QRgb maroon = c::clMaroon.rgb() & 0xFFFFFF;
     for (int y = 0; y < 163; ++y)
         for (int x = 0; x < 221; ++x) {
@@ -246,8 +246,8 @@ TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon
         EXPECT_EQ(Pixel(card, 0, i), maroon) << i;
         EXPECT_EQ(Pixel(card, i, 0), maroon) << i;
     }
-    EXPECT_EQ(d().IndCard->Canvas().pen.color, c::clMaroon) << "the card's pen keeps the frame's colour";
-    EXPECT_EQ(d().IndCard->Canvas().pen.width, 3);
+    EXPECT_EQ(d().IndCard->GetCanvas().pen.color, c::clMaroon) << "the card's pen keeps the frame's colour";
+    EXPECT_EQ(d().IndCard->GetCanvas().pen.width, 3);
 
     // The next card's border is drawn with that pen, and the fill of a later
     // Clear stops at the maroon lines it drew: pixels outside stay as they are.
@@ -274,7 +274,7 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
     d().BtValve->click();
     ASSERT_TRUE(p.valve->isVisible());
     const TValvePlotData& v = p.valve->Data();
-    const TImageBox* im = p.valve->Card;
+    const plat::ImageBox* im = p.valve->Card;
     const TPlotFrame vf = PressureFrame(im->width(), im->height());
     int inside = 0;
     for (int j = 1; j < 360; ++j) {
@@ -292,7 +292,7 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
     d().BtFilm->click();
     ASSERT_TRUE(p.film->isVisible());
     const TFilmPlotData& fd = p.film->Data();
-    const TImageBox* fim = p.film->ImFilm;
+    const plat::ImageBox* fim = p.film->ImFilm;
     const TPlotFrame ff = FilmFrame(fim->width(), fim->height());
     inside = 0;
     for (int j = 1; j < 360; ++j) {
@@ -308,7 +308,7 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
     for (QPushButton* clear : {p.valve->Button1, p.film->BtClear}) {
         clear->click();
     }
-    for (const TImageBox* box : {im, fim})
+    for (const plat::ImageBox* box : {im, fim})
         EXPECT_EQ(box->Image().convertToFormat(QImage::Format_RGB32),
                   [&] {
                       QImage white(box->Image().size(), QImage::Format_RGB32);

@@ -1,0 +1,35 @@
+// Printing a form when the user asks for it, through the platform: on the
+// default printer scaled to the page, or, with no printer installed, as a
+// PDF file if the user wants one. The forms are given the printer, so tests
+// can see what was printed.
+#pragma once
+
+#include "Printing.h"
+#include "UserInterface.h"
+
+class QWidget;
+
+namespace prenmoor::gui {
+
+class IFormPrinter {
+public:
+    virtual ~IFormPrinter() = default;
+    virtual void Print(QWidget& form) = 0;
+};
+
+class TFormPrinter : public IFormPrinter {
+public:
+    // choosePdf: the PDF's file name (empty: none); by default a dialog.
+    explicit TFormPrinter(plat::IUserInterface& ui, plat::PdfFileChooser choosePdf = plat::ChoosePdfFileWithDialog)
+        : ui_(ui), choosePdf_(std::move(choosePdf))
+    {
+    }
+
+    void Print(QWidget& form) override { plat::PrintFormOrOfferPdf(form, ui_, choosePdf_); }
+
+private:
+    plat::IUserInterface& ui_;
+    plat::PdfFileChooser choosePdf_;
+};
+
+} // namespace prenmoor::gui
