@@ -11,12 +11,20 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 
 namespace prenmoor::gui {
 
 int RunPrenmoorDesktop(int argc, char** argv)
 {
+    // Without a display Qt would abort; say what to do instead.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        std::cerr << "prenmoor: no display for the windows; for a run without them see prenmoor --help\n";
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Prenmoor"));
     QApplication::setFont(FormFont());
