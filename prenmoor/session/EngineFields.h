@@ -1,0 +1,41 @@
+// The engine-definition form's boxes as texts, and the two ways between them
+// and the current engine record: the display of a picked engine and
+// ReadEngineFields. Whatever is calculated or saved passes through the boxes,
+// so each double is taken as shown with 3 significant digits and the
+// compression index gains 0.0001 each time the boxes are read.
+#pragma once
+
+#include "EngineRecords.h"
+#include "Errors.h"
+
+#include <string>
+
+namespace prenmoor {
+
+// The values the engine-definition form keeps beside the engine record.
+struct TFormValues {
+    double Tcover = 0; // cylinder cover temperature, deg C
+    double Cb = 0;     // blast discharge coefficient (locomotives)
+};
+
+struct TEngineFields {
+    std::string EdName, EdLoco;
+    std::string Ed_Lap, Ed_lead, Ed_Lex, Ed_pw, Ed_perim, Ed_Cd, Ed_xicv, Ed_n, Ed_m, Ed_c_s;
+    std::string Ed_po, Ed_suptemp, Ed_Dp, Ed_stroke, Ed_Nc, Ed_Db, Ed_wdia, Ed_pex;
+    std::string Ed_Cb = "0.9";
+    std::string Ed_Tcover, EdSpeed;
+};
+
+// What a pick shows: the name, Loco and Nc as integers, every double with 3
+// significant digits; a locomotive shows "0" as exhaust pressure, a
+// stationary engine "0" as wheel and blast-orifice diameters.
+void ShowEngineFields(const shed::PrenmoorEngine& engine, TEngineFields& fields, char sep = '.');
+
+// Returns 1 (and changes nothing) when the name box is empty, else copies the
+// boxes into the record and the form values, field by field, and returns 0.
+// A box that is not a number raises plat::EConvertError at that box; the
+// fields before it have then been taken.
+int ReadEngineFields(const TEngineFields& fields, shed::PrenmoorEngine& engine, TFormValues& values,
+                     char sep = '.');
+
+} // namespace prenmoor

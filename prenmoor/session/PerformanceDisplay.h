@@ -1,0 +1,106 @@
+// What a performance run shows: the texts of the performance display (by
+// control name), the busy cursor, the indicator card with its event marks,
+// and the per-degree data of the pressure and film plot windows. The windows
+// implement IPerformanceDisplay; tests and the headless run use
+// TRecordingDisplay, which keeps everything it is given.
+#pragma once
+
+#include "ValveTravel.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace prenmoor {
+
+// Per-degree arrays are indexed by crank degree; entries 1 ... 359 are filled.
+using TDegreeArray = std::array<double, 360>;
+
+// The indicator card of both ends (P against X), drawn on the display's card.
+struct TCardData {
+    double AtmosRatio = 0; // reference pressure of the exhaust / chest pressure
+    TEventMarks Front;
+    TEventMarks Back;
+    TDegreeArray FrontX{}, FrontP{};
+    TDegreeArray BackX{}, BackP{};
+};
+
+// "Pressure near  Front & Back DC".
+struct TValvePlotData {
+    TDegreeArray BackX{}, BackP{};
+    TDegreeArray FrontX{}, FrontP{};
+    double FrontAdmission = 0; // fraction of stroke
+    double BackAdmission = 0;
+    double AtmosRatio = 0;
+};
+
+// "Water Film thickness (mm)".
+struct TFilmPlotData {
+    TDegreeArray BackX{}, BackFilmMm{};
+    TDegreeArray FrontX{}, FrontFilmMm{};
+};
+
+class IPerformanceDisplay {
+public:
+    virtual ~IPerformanceDisplay() = default;
+
+    // Brings the performance display to the screen.
+    virtual void Show() = 0;
+    // Sets the text of one of the display's controls ("R_Ihp", "EdCrit", ...).
+    virtual void SetText(const std::string& control, const std::string& text) = 0;
+    // The hourglass cursor while a run computes (on), the saved cursor after (off).
+    virtual void SetBusy(bool busy) = 0;
+    // Draws the card over whatever the card image holds.
+    virtual void DrawIndicatorCard(const TCardData& card) = 0;
+    // Replaces the data of the two plot windows (drawn when their buttons ask).
+    virtual void SetValvePlot(const TValvePlotData& data) = 0;
+    virtual void SetFilmPlot(const TFilmPlotData& data) = 0;
+};
+
+// Shows nothing.
+class TNullDisplay : public IPerformanceDisplay {
+public:
+    void Show() override {}
+    void SetText(const std::string&, const std::string&) override {}
+    void SetBusy(bool) override {}
+    void DrawIndicatorCard(const TCardData&) override {}
+    void SetValvePlot(const TValvePlotData&) override {}
+    void SetFilmPlot(const TFilmPlotData&) override {}
+};
+
+// Keeps the latest text of every control and the latest plot data.
+class TRecordingDisplay : public IPerformanceDisplay {
+public:
+    std::map<std::string, std::string> texts;
+    int shown = 0;
+    bool busy = false;
+    int busyChanges = 0;
+    int cardsDrawn = 0;
+    TCardData card;
+    TValvePlotData valve;
+    TFilmPlotData film;
+
+    void Show() override { ++shown; }
+    void SetText(const std::string& control, const std::string& text) override { texts[control] = text; }
+    void SetBusy(bool b) override
+    {
+        busy = b;
+        ++busyChanges;
+    }
+    void DrawIndicatorCard(const TCardData& c) override
+    {
+        card = c;
+        ++cardsDrawn;
+    }
+    void SetValvePlot(const TValvePlotData& d) override { valve = d; }
+    void SetFilmPlot(const TFilmPlotData& d) override { film = d; }
+
+    // The text of a control; empty when it was never set.
+    std::string Text(const std::string& control) const
+    {
+        const auto it = texts.find(control);
+        return it == texts.end() ? std::string() : it->second;
+    }
+};
+
+} // namespace prenmoor
