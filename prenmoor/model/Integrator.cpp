@@ -8,9 +8,8 @@
 
 namespace prenmoor {
 
-bool TStepDoubling::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1, double hmin)
+bool TStepDoubling::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1)
 {
-    (void)hmin; // the least step is not enforced
     double y[NVar], dydx[NVar], scale[NVar];
     for (int i = 0; i < NVar; ++i)
         y[i] = ystart[i];
