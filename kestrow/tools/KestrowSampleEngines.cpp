@@ -1,4 +1,4 @@
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 
 namespace kestrow {
 

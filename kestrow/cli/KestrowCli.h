@@ -1,4 +1,4 @@
-// The headless sweep of Kestrow:
+// The headless front end of Kestrow:
 //
 //   kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]
 //   kestrow --list [--dir FOLDER]
@@ -13,8 +13,6 @@
 // not a number, a floating-point fault, a file that cannot be read or
 // written); 2 the command line is wrong.
 #pragma once
-
-#include "EngineRecords.h"
 
 #include <ostream>
 
