@@ -7,7 +7,7 @@
 #include "RecordingUi.h"
 #include "ResultsSession.h"
 #include "RunSession.h"
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
