@@ -205,6 +205,9 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         return cl.Failure(err, store + " not found in the working folder");
     NoPickList pickList;
     shed::TShed<shed::PrenmoorEngine> engines(store, ui, pickList);
+    // The store has said why in its box; nothing is run.
+    if (!engines.ReadProblem().empty())
+        return plat::cli::ExitFailed;
     engines.LoadEngines();
     shed::PrenmoorEngine record{};
     if (!engines.FindEngine(o.engine, record))
