@@ -1,7 +1,8 @@
 #include "PrenmoorBatch.h"
 #include "TextTools.h"
 
-#include "ConsoleUi.h"
+#include "CommandLine.h"
+#include "Json.h"
 #include "EngineFields.h"
 #include "NumFmt.h"
 #include "RunSession.h"
@@ -50,69 +51,13 @@ const char* const Usage =
     "command line that cannot be used.\n";
 
 struct Options {
-    bool help = false;
     bool batch = false;
-    bool json = false;
     bool outside = false;
     std::string engine;
     std::string speeds;
     std::string cover;
     std::string cb = "0.9";
-    std::string dir;
-    bool haveEngine = false, haveSpeed = false, haveCover = false;
 };
-
-// Returns an empty text when the options are usable, else what is wrong.
-std::string ParseOptions(int argc, char** argv, Options& o)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&](std::string& into, bool* have) -> bool {
-            if (i + 1 >= argc)
-                return false;
-            into = argv[++i];
-            if (have != nullptr)
-                *have = true;
-            return true;
-        };
-        if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--batch")
-            o.batch = true;
-        else if (a == "--json")
-            o.json = true;
-        else if (a == "--outside-admission")
-            o.outside = true;
-        else if (a == "--engine") {
-            if (!value(o.engine, &o.haveEngine))
-                return "--engine needs an engine name";
-        } else if (a == "--speed") {
-            if (!value(o.speeds, &o.haveSpeed))
-                return "--speed needs one speed or a comma-separated list";
-        } else if (a == "--cover") {
-            if (!value(o.cover, &o.haveCover))
-                return "--cover needs the cover temperature";
-        } else if (a == "--cb") {
-            if (!value(o.cb, nullptr))
-                return "--cb needs the blast discharge coefficient";
-        } else if (a == "--dir") {
-            if (!value(o.dir, nullptr))
-                return "--dir needs the working folder";
-        } else
-            return "unknown argument '" + a + "'";
-    }
-    if (o.help)
-        return {};
-    if (!o.batch)
-        return "nothing to do without --batch";
-    if (!o.haveEngine || o.engine.empty())
-        return "--engine NAME is required";
-    if (!o.haveSpeed || o.speeds.empty())
-        return "--speed is required";
-    if (!o.haveCover || o.cover.empty())
-        return "--cover is required";
-    return {};
-}
 
 std::vector<std::string> SplitSpeeds(const std::string& list)
 {
@@ -146,32 +91,34 @@ const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tco
                                     "R_Teff",    "R_MepF",   "R_MepB",   "R_StmF",    "R_StmB",   "EdSonic",
                                     "EdCrit",    "EdCret"};
 
+// One line per run: the display's texts by control name, the boxes the run
+// showed, the unrounded figures.
 void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TRunOutcome& run,
                const std::vector<std::string>& warnings)
 {
-    out << '{';
+    plat::cli::Json doc = plat::cli::Json::object();
     for (const char* name : JsonControls)
-        out << plat::JsonString(name) << ':' << plat::JsonString(d.Text(name)) << ',';
-    out << "\"warnings\":[";
-    for (std::size_t i = 0; i < warnings.size(); ++i)
-        out << (i > 0 ? "," : "") << plat::JsonString(warnings[i]);
-    out << "],";
+        doc[name] = d.Text(name);
+    doc["warnings"] = warnings;
     const TRunFigures& f = run.Figures;
-    out << "\"values\":{"
-        << "\"SteamConsumption\":" << plat::JsonNumber(f.SteamConsumption) << ','
-        << "\"ModifiedSteamConsumption\":" << plat::JsonNumber(f.ModifiedSteamConsumption) << ','
-        << "\"Ihp\":" << plat::JsonNumber(f.Ihp) << ','
-        << "\"Efficiency\":" << plat::JsonNumber(f.Efficiency) << ','
-        << "\"BlastpipePsig\":" << plat::JsonNumber(f.BlastpipePsig) << ','
-        << "\"Mep\":" << plat::JsonNumber(f.Mep) << ','
-        << "\"TractiveEffort\":" << plat::JsonNumber(f.TractiveEffort) << ','
-        << "\"WorkFront\":" << plat::JsonNumber(f.WorkFront) << ','
-        << "\"WorkBack\":" << plat::JsonNumber(f.WorkBack) << ','
-        << "\"SteamFront\":" << plat::JsonNumber(f.SteamFront) << ','
-        << "\"SteamBack\":" << plat::JsonNumber(f.SteamBack) << ','
-        << "\"AdmissionRatio\":" << plat::JsonNumber(f.AdmissionRatio) << ','
-        << "\"Iterations\":" << f.Iterations << ','
-        << "\"GaveUpDegrees\":" << f.GaveUpDegrees << "}}\n";}
+    doc["values"] = {
+        {"SteamConsumption", f.SteamConsumption},
+        {"ModifiedSteamConsumption", f.ModifiedSteamConsumption},
+        {"Ihp", f.Ihp},
+        {"Efficiency", f.Efficiency},
+        {"BlastpipePsig", f.BlastpipePsig},
+        {"Mep", f.Mep},
+        {"TractiveEffort", f.TractiveEffort},
+        {"WorkFront", f.WorkFront},
+        {"WorkBack", f.WorkBack},
+        {"SteamFront", f.SteamFront},
+        {"SteamBack", f.SteamBack},
+        {"AdmissionRatio", f.AdmissionRatio},
+        {"Iterations", f.Iterations},
+        {"GaveUpDegrees", f.GaveUpDegrees},
+    };
+    out << plat::cli::WriteJson(doc, plat::cli::JsonLayout::Compact) << '\n';
+}
 
 void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
 {
@@ -193,89 +140,98 @@ void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
 
 // A number option: the text read as a box reads it, then its range. Returns
 // what is wrong, or nothing.
-std::string CheckNumber(const char* option, const std::string& text, double& value, bool (*inRange)(double),
-                        const char* range)
+std::string CheckNumber(const char* option, const std::string& text, bool (*inRange)(double), const char* range,
+                        const char* what)
 {
+    double value = 0;
     try {
         value = plat::StrToFloat(text);
     } catch (const plat::EConvertError& e) {
         return std::string(option) + ": " + e.what();
     }
     if (!inRange(value))
-        return std::string(option) + " " + text + " is outside its range: " + range;
+        return plat::cli::OutOfRange(option, text, range, what);
     return {};
 }
 
 // Every number of the command line; what is wrong with the first bad one.
 std::string CheckNumbers(const Options& o)
 {
-    double v;
     for (const std::string& speed : SplitSpeeds(o.speeds))
-        if (std::string why = CheckNumber("--speed", speed, v, [](double x) { return x > 0; },
-                                          "a speed above 0 (mph or rpm)");
+        if (std::string why = CheckNumber("--speed", speed, [](double x) { return x > 0; }, "the speeds above 0",
+                                          "mph for a locomotive, rpm for a stationary engine");
             !why.empty())
             return why;
-    if (std::string why = CheckNumber("--cover", o.cover, v, [](double x) { return x > -273.15; },
-                                      "a temperature above -273.15 deg C");
+    if (std::string why = CheckNumber("--cover", o.cover, [](double x) { return x > -273.15; },
+                                      "the temperatures above -273.15", "the cover temperature in deg C");
         !why.empty())
         return why;
-    return CheckNumber("--cb", o.cb, v, [](double x) { return x > 0 && x <= 1; },
-                       "a blast discharge coefficient above 0 and at most 1");
+    return CheckNumber("--cb", o.cb, [](double x) { return x > 0 && x <= 1; }, "0 .. 1, 0 excluded",
+                       "the blast discharge coefficient");
 }
 
 } // namespace
 
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
+    plat::cli::CommandLine cl("prenmoor", Usage);
     Options o;
-    std::string problem = ParseOptions(argc, argv, o);
-    if (o.help) {
-        out << Usage;
-        return 0;
-    }
-    if (problem.empty() && o.batch)
-        problem = CheckNumbers(o);
-    if (!problem.empty()) {
-        err << "prenmoor: " << problem << "\n\n" << Usage;
-        return 2;
-    }
+    cl.App().add_flag("--batch", o.batch);
+    cl.App().add_flag("--outside-admission", o.outside);
+    CLI::Option* engineOpt = cl.AddValue("--engine", o.engine, "NAME");
+    CLI::Option* speedOpt = cl.AddValue("--speed", o.speeds, "S[,S2,...]");
+    CLI::Option* coverOpt = cl.AddValue("--cover", o.cover, "T");
+    cl.AddValue("--cb", o.cb, "C");
+    if (!cl.Parse(argc, argv, err))
+        return plat::cli::ExitUsage;
+    if (cl.Common().help)
+        return cl.Help(out);
+    if (!o.batch)
+        return cl.UsageError(err, "nothing to do without --batch");
+    if (engineOpt->count() == 0 || o.engine.empty())
+        return cl.UsageError(err, "--engine NAME is required");
+    if (speedOpt->count() == 0 || o.speeds.empty())
+        return cl.UsageError(err, "--speed is required");
+    if (coverOpt->count() == 0 || o.cover.empty())
+        return cl.UsageError(err, "--cover is required");
+    if (const std::string why = CheckNumbers(o); !why.empty())
+        return cl.UsageError(err, why);
 
-    TConsoleUi ui(err);
+    plat::cli::ConsoleUi ui("prenmoor", err);
     // The store would create a missing record file; a batch run leaves the
     // folder as it finds it.
-    const std::string store = plat::JoinPath(o.dir, "eng_cyl.dat");
-    if (!FileExists(store.c_str())) {
-        err << "prenmoor: " << store << " not found in the working folder\n";
-        return 1;
-    }
+    const std::string store = cl.InDir("eng_cyl.dat");
+    if (!FileExists(store.c_str()))
+        return cl.Failure(err, store + " not found in the working folder");
     NoPickList pickList;
     shed::TShed<shed::PrenmoorEngine> engines(store, ui, pickList);
+    // The store has said why in its box; nothing is run.
+    if (!engines.ReadProblem().empty())
+        return plat::cli::ExitFailed;
     engines.LoadEngines();
     shed::PrenmoorEngine record{};
     if (!engines.FindEngine(o.engine, record))
-        return 1;
+        return plat::cli::ExitFailed;
     // The input files of the runs, before the result files are touched.
     const bool inputsOk = plat::RunHandler(ui, [&] {
-        (void)ReadValveTravelFile(plat::JoinPath(o.dir, shed::ValveFileName), ui);
-        TStmData table(ui, plat::JoinPath(o.dir, "BINPSTM.BIN"));
+        (void)ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui);
+        TStmData table(ui, cl.InDir("BINPSTM.BIN"));
     });
     if (!inputsOk)
-        return 1;
+        return plat::cli::ExitFailed;
 
     // The pick: the boxes show the record, the result files start afresh.
     TRecordingDisplay display;
-    TPerformanceSession session(ui, o.dir);
+    TPerformanceSession session(ui, cl.Common().dir);
     session.SetDisplay(&display);
     session.SetOutsideAdmission(o.outside);
     TEngineFields fields;
     bool started = false;
     bool ok = plat::RunHandler(ui, [&] { started = session.Pick(record, fields); });
     if (!ok)
-        return 1;
-    if (!started) {
-        err << "prenmoor: cannot write Results.txt and detail.txt in the working folder; neither was touched\n";
-        return 1;
-    }
+        return plat::cli::ExitFailed;
+    if (!started)
+        return cl.Failure(err, "cannot write Results.txt and detail.txt in the working folder; neither was touched");
 
     fields.Ed_Tcover = o.cover;
     fields.Ed_Cb = o.cb;
@@ -283,15 +239,15 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     for (const std::string& speedText : SplitSpeeds(o.speeds)) {
         // "Get  Performance" with the speed typed into its box.
         fields.EdSpeed = speedText;
-        const std::size_t boxesBefore = ui.shown.size();
+        const std::size_t boxesBefore = ui.Warnings().size();
         std::optional<TRunOutcome> outcome;
         ok = plat::RunHandler(ui, [&] { outcome = session.GetPerformance(fields); });
         if (!ok || !outcome)
-            return 1;
-        if (o.json)
+            return plat::cli::ExitFailed;
+        if (cl.Common().json)
             PrintJson(out, display, *outcome,
-                      std::vector<std::string>(ui.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore),
-                                               ui.shown.end()));
+                      std::vector<std::string>(ui.Warnings().begin() + static_cast<std::ptrdiff_t>(boxesBefore),
+                                               ui.Warnings().end()));
         else {
             if (!first)
                 out << '\n';
@@ -300,7 +256,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         first = false;
         out.flush();
     }
-    return 0;
+    return plat::cli::ExitDone;
 }
 
 } // namespace prenmoor

@@ -8,9 +8,8 @@
 
 namespace prenmoor {
 
-bool TStepDoubling::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1, double hmin)
+bool TStepDoubling::Integrate(double* ystart, double theta1, double theta2, double tolerance, double h1)
 {
-    (void)hmin; // the least step is not enforced
     double y[NVar], dydx[NVar], scale[NVar];
     for (int i = 0; i < NVar; ++i)
         y[i] = ystart[i];
@@ -87,6 +86,11 @@ void TStepDoubling::AdaptiveStep(double* y, const double* dydx, double& theta, d
     int rejections = 0;
     for (;;) {
         THeldBoxes held;
+        struct Hold { // the equations show their boxes to `held` during the attempt
+            IEquations& eq;
+            plat::IUserInterface& ui;
+            ~Hold() { eq.SetUi(ui); }
+        } hold{eq_, ui_};
         eq_.SetUi(held);
         double errmax = 0;
         try {
@@ -109,7 +113,6 @@ void TStepDoubling::AdaptiveStep(double* y, const double* dydx, double& theta, d
             if (errmax <= 1.0 && !(y[TCylinderEnd::P] + ytemp[TCylinderEnd::P] * Extrapolation > 0))
                 throw plat::EInvalidOp();
         } catch (const plat::EMathError&) {
-            eq_.SetUi(ui_);
             if (rejections >= MaxRejections) {
                 held.ShowTo(ui_);
                 throw;
@@ -119,7 +122,6 @@ void TStepDoubling::AdaptiveStep(double* y, const double* dydx, double& theta, d
             h = h / 4;
             continue;
         }
-        eq_.SetUi(ui_);
         held.ShowTo(ui_);
         if (fp::Le(errmax, 1.0)) {
             hdid = h;

@@ -16,10 +16,10 @@ public:
 
     TStepDoubling(IEquations& equations, plat::IUserInterface& ui) : eq_(equations), ui_(ui) {}
 
-    // Advances `y` from theta1 to theta2 with the relative tolerance, the
-    // first trial step h1 and the least step hmin (not enforced). Returns
-    // false, leaving `y` as it was, when MaxSubSteps do not reach theta2.
-    bool Integrate(double* y, double theta1, double theta2, double tolerance, double h1, double hmin);
+    // Advances `y` from theta1 to theta2 with the relative tolerance and the
+    // first trial step h1; no least step is enforced. Returns false, leaving
+    // `y` as it was, when MaxSubSteps do not reach theta2.
+    bool Integrate(double* y, double theta1, double theta2, double tolerance, double h1);
 
     // One step from theta with trial step htry; advances theta and y and
     // gives the step done and the next trial step. An attempt that faults,

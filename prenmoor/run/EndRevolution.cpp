@@ -22,7 +22,7 @@ TEndResult SimulateEnd(TEnd end, double pStart, double filmStart, const TTravelT
         equations.SetStep(step);
         hist[k].DelT = step.DelT;
         hist[k].Cond = step.Qc;
-        if (!integrator.Integrate(y, theta, theta + units::CrankDegree, 1e-7, 0.01, 0))
+        if (!integrator.Integrate(y, theta, theta + units::CrankDegree, 1e-7, 0.01))
             ++res.GaveUpDegrees;
         double x, dx;
         motion.PistonPosition(theta + units::CrankDegree, x, dx);

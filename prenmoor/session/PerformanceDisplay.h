@@ -57,17 +57,6 @@ public:
     virtual void SetFilmPlot(const TFilmPlotData& data) = 0;
 };
 
-// Shows nothing.
-class TNullDisplay : public IPerformanceDisplay {
-public:
-    void Show() override {}
-    void SetText(const std::string&, const std::string&) override {}
-    void SetBusy(bool) override {}
-    void DrawIndicatorCard(const TCardData&) override {}
-    void SetValvePlot(const TValvePlotData&) override {}
-    void SetFilmPlot(const TFilmPlotData&) override {}
-};
-
 // Keeps the latest text of every control and the latest plot data.
 class TRecordingDisplay : public IPerformanceDisplay {
 public:

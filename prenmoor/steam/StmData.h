@@ -2,6 +2,7 @@
 // lookup by absolute pressure.
 #pragma once
 
+#include "SteamTableFile.h"
 #include "UserInterface.h"
 
 #include <cstdio>
@@ -17,14 +18,14 @@ struct SteamState {
 
 class TStmData {
 public:
-    static constexpr int Rows = 375;
-    static constexpr int Cols = 7;
+    static constexpr int Rows = steamfile::Rows;
+    static constexpr int Cols = steamfile::Cols;
 
     // Column numbers of the values the calculator uses.
-    static constexpr int ColHf = 2;    // enthalpy of saturated liquid, kJ/kg
-    static constexpr int ColHg = 3;    // enthalpy of saturated vapour, kJ/kg
-    static constexpr int ColPsat = 6;  // saturation pressure, MPa absolute
-    static constexpr int ColRow = 7;   // in SteamState: the fractional row number
+    static constexpr int ColHf = steamfile::EnthLiquid;
+    static constexpr int ColHg = steamfile::EnthVapour;
+    static constexpr int ColPsat = steamfile::Pressure;
+    static constexpr int ColRow = Cols; // in SteamState: the fractional row number
 
     // Closes the table file; 0 on success (the contract of std::fclose).
     using CloseFn = int (*)(std::FILE*);

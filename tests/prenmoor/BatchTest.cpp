@@ -159,17 +159,17 @@ TEST_F(BatchTest, NumbersOutsideTheirRangeAreRefused)
         const char* value;
         const char* says;
     } cases[] = {
-        {"--speed", "0", "--speed 0 is outside its range: a speed above 0"},
-        {"--speed", "-40", "--speed -40 is outside its range: a speed above 0"},
-        {"--speed", "40,-1", "--speed -1 is outside its range"},
+        {"--speed", "0", "--speed 0 is outside the speeds above 0 (mph for a locomotive, rpm for a stationary engine)"},
+        {"--speed", "-40", "--speed -40 is outside the speeds above 0"},
+        {"--speed", "40,-1", "--speed -1 is outside the speeds above 0"},
         {"--speed", "40,abc", "--speed: 'abc' is not a valid floating point value"},
         {"--speed", "40,", "--speed: '' is not a valid floating point value"},
-        {"--cover", "-300", "--cover -300 is outside its range: a temperature above -273.15 deg C"},
-        {"--cover", "-273.15", "--cover -273.15 is outside its range"},
+        {"--cover", "-300", "--cover -300 is outside the temperatures above -273.15 (the cover temperature in deg C)"},
+        {"--cover", "-273.15", "--cover -273.15 is outside the temperatures above -273.15"},
         {"--cover", "hot", "--cover: 'hot' is not a valid floating point value"},
-        {"--cb", "0", "--cb 0 is outside its range: a blast discharge coefficient above 0 and at most 1"},
-        {"--cb", "100", "--cb 100 is outside its range"},
-        {"--cb", "-0.5", "--cb -0.5 is outside its range"},
+        {"--cb", "0", "--cb 0 is outside 0 .. 1, 0 excluded (the blast discharge coefficient)"},
+        {"--cb", "100", "--cb 100 is outside 0 .. 1, 0 excluded"},
+        {"--cb", "-0.5", "--cb -0.5 is outside 0 .. 1, 0 excluded"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);

@@ -153,7 +153,7 @@ TEST_F(CylinderEndTest, ClosedPortsWithoutCondensationExpandPolytropically)
     for (double from : {0.3, 3.6}) { // expansion, then compression
         SCOPED_TRACE(from);
         double y[4] = {0.5, 0, 1, 0};
-        ASSERT_TRUE(TStepDoubling(e, ui).Integrate(y, from, from + 1.0, 1e-7, 0.01, 0));
+        ASSERT_TRUE(TStepDoubling(e, ui).Integrate(y, from, from + 1.0, 1e-7, 0.01));
         EXPECT_NEAR(invariant(from + 1.0, y[0]) / invariant(from, 0.5), 1, 1e-7);
         EXPECT_EQ(y[2], 1); // no steam admitted
         EXPECT_EQ(y[3], 0); // no film
@@ -203,7 +203,7 @@ TEST_F(CylinderEndTest, AGiveUpLeavesTheStateOfTheStepAsItWas)
     e.SetStep({0, 0, 0});
     double y[4] = {0.5, 0, 1, 0};
     const std::uint64_t before = e.Evaluations;
-    EXPECT_FALSE(TStepDoubling(e, ui).Integrate(y, 0, 3.14159 / 180, 1e-7, 0.01, 0));
+    EXPECT_FALSE(TStepDoubling(e, ui).Integrate(y, 0, 3.14159 / 180, 1e-7, 0.01));
     EXPECT_EQ(y[0], 0.5);
     EXPECT_EQ(y[2], 1);
     EXPECT_GE(e.Evaluations - before, 10000u * 11u);
@@ -217,7 +217,7 @@ TEST_F(CylinderEndTest, EachSubStepCostsElevenEvaluations)
     double y[4] = {0.5, 0, 1, 0};
     const std::uint64_t before = e.Evaluations;
     // A degree from a first trial of 0.01 rad: two accepted sub-steps at least.
-    ASSERT_TRUE(TStepDoubling(e, ui).Integrate(y, 1.0, 1.0 + 3.14159 / 180, 1e-7, 0.01, 0));
+    ASSERT_TRUE(TStepDoubling(e, ui).Integrate(y, 1.0, 1.0 + 3.14159 / 180, 1e-7, 0.01));
     const std::uint64_t used = e.Evaluations - before;
     EXPECT_EQ(used % 11, 0u) << used; // no step was rejected on this smooth stretch
     EXPECT_GE(used, 22u);
@@ -308,13 +308,13 @@ TEST_F(StepRuleTest, ATrialThatTakesThePressureBelowZeroIsRejected)
 {
     eq.rate = -10; // zero at 0.005
     double y[4] = {0.05, 0, 1, 0};
-    EXPECT_FALSE(integrator.Integrate(y, 0, 0.01, 1e-7, 0.01, 0));
+    EXPECT_FALSE(integrator.Integrate(y, 0, 0.01, 1e-7, 0.01));
     EXPECT_EQ(y[0], 0.05);
     EXPECT_GT(integrator.Rejections, 1000);
     // Short of zero the same system integrates with the trial quartered once.
     integrator.Rejections = 0;
     double z[4] = {0.05, 0, 1, 0};
-    ASSERT_TRUE(integrator.Integrate(z, 0, 0.004, 1e-7, 0.01, 0));
+    ASSERT_TRUE(integrator.Integrate(z, 0, 0.004, 1e-7, 0.01));
     EXPECT_NEAR(z[0], 0.01, 1e-15);
     EXPECT_EQ(integrator.Rejections, 0);
     EXPECT_TRUE(ui.shown.empty());
