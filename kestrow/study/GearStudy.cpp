@@ -5,6 +5,7 @@
 
 #include <boost/math/tools/roots.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -127,13 +128,28 @@ std::vector<double> RangeAngles(const AngleRange& r)
 std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse)
 {
     std::vector<GearPosition> side;
-    for (int a = 0; a <= DefaultRangeLimitDeg; ++a) {
-        GearPosition p = sweeper.Sweep(reverse ? -a : a);
+    for (double a : SideAngles(reverse)) {
+        GearPosition p = sweeper.Sweep(a);
         if (!p.Usable())
             break;
         side.push_back(std::move(p));
     }
     return side;
+}
+
+std::vector<double> SideAngles(bool reverse)
+{
+    std::vector<double> angles;
+    for (int a = 0; a <= DefaultRangeLimitDeg; ++a)
+        angles.push_back(reverse ? -a : a);
+    return angles;
+}
+
+std::vector<GearPosition> CutAtFirstFailure(std::vector<GearPosition> outward)
+{
+    const auto failed = std::find_if(outward.begin(), outward.end(), [](const GearPosition& p) { return !p.Usable(); });
+    outward.erase(failed, outward.end());
+    return outward;
 }
 
 AngleRange DefaultRange(const GearSweeper& sweeper)

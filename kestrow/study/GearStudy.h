@@ -81,6 +81,12 @@ inline constexpr int DefaultRangeLimitDeg = 90;
 // gear itself fails.
 std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse);
 
+// The angles DefaultSide sweeps, from mid gear outwards (it stops at the
+// first that fails), and the cut it makes in positions swept at them: those
+// before the first that fails. For sweeping them side by side.
+std::vector<double> SideAngles(bool reverse);
+std::vector<GearPosition> CutAtFirstFailure(std::vector<GearPosition> outward);
+
 // The whole range over which the gear assembles and settles, in 1 degree
 // steps: from the end of the back-gear side to the end of the fore-gear
 // side. Mid gear alone when mid gear fails.

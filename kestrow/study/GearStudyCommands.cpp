@@ -2,6 +2,7 @@
 
 #include "HeadlessUi.h"
 #include "NumFmt.h"
+#include "RecordingUi.h"
 #include "Shed.h"
 #include "TextTools.h"
 
@@ -136,20 +137,22 @@ CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& req
 }
 
 bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
-                      std::ostream& err)
+                      std::string& problem)
 {
     const std::string dataFile = plat::JoinPath(dir, "wal_data.dat");
     struct stat st {};
     if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        err << "kestrow: cannot find the engine file " << dataFile << '\n';
+        problem = "cannot find the engine file " + dataFile;
         return false;
     }
-    HeadlessUi ui(err);
+    plat::RecordingUi ui;
     NoPickList names;
     shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
     store.LoadEngines();
     if (!store.FindEngine(name.substr(0, shed::MaxNameChars), engine)) {
-        err << "kestrow: no engine named '" << name << "' in " << dataFile << '\n';
+        problem = "no engine named '" + name + "' in " + dataFile;
+        for (const auto& t : ui.Texts())
+            problem += " (" + t + ")";
         return false;
     }
     return true;
@@ -180,8 +183,11 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         return 2;
     }
     shed::KestrowEngine stored{};
-    if (!LoadStoredEngine(o.dir, o.engine, stored, err))
+    std::string problem;
+    if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
+        err << "kestrow: " << problem << '\n';
         return 1;
+    }
     const GearSweeper sweeper(stored);
 
     std::vector<GearPosition> rows;
@@ -224,8 +230,11 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
 int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
 {
     shed::KestrowEngine stored{};
-    if (!LoadStoredEngine(o.dir, o.engine, stored, err))
+    std::string problem;
+    if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
+        err << "kestrow: " << problem << '\n';
         return 1;
+    }
     const GearSweeper sweeper(stored);
     CutoffFound found;
     try {

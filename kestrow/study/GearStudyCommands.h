@@ -58,10 +58,10 @@ nlohmann::json CutoffJson(const CutoffFound& found);
 // default range, then FindCutoff. Throws UnreachableCutoff.
 CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& request);
 
-// Reads the engine NAME from wal_data.dat in `dir`. False with a message on
-// `err` when the file or the engine is not there.
+// Reads the engine NAME from wal_data.dat in `dir`. False with the reason in
+// `problem` when the file or the engine is not there.
 bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
-                      std::ostream& err);
+                      std::string& problem);
 
 // "Go" at `angleDeg` for the sweeper's engine in `dir`: results.txt and
 // valve.bin written exactly as the results form writes them. False with the

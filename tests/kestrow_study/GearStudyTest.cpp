@@ -25,8 +25,8 @@ const char* const Suspension = "4-6-0 19x28 suspension link";
 shed::KestrowEngine Stored(const SampleFolder& f, const std::string& name)
 {
     shed::KestrowEngine e{};
-    std::ostringstream err;
-    EXPECT_TRUE(LoadStoredEngine(f.Str(), name, e, err)) << err.str();
+    std::string problem;
+    EXPECT_TRUE(LoadStoredEngine(f.Str(), name, e, problem)) << problem;
     return e;
 }
 

@@ -1,0 +1,186 @@
+#include "PerformanceMap.h"
+
+#include "EngineFields.h"
+#include "NumFmt.h"
+#include "PCalcUnit.h"
+#include "RecordingUi.h"
+#include "TextTools.h"
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace prenmoor::study {
+
+namespace ks = kestrow::study;
+
+namespace {
+
+// Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
+template <class F>
+void ForEach(int n, int threads, F&& body)
+{
+    tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
+    arena.execute([&] { tbb::parallel_for(0, n, [&](int i) { body(i); }); });
+}
+
+std::string JoinTexts(const std::vector<std::string>& texts)
+{
+    std::string s;
+    for (const auto& t : texts)
+        s += (s.empty() ? "" : " ") + t;
+    return s;
+}
+
+// Until the calculator takes a valve table from memory, the cell's table
+// goes to valve.bin in a scratch folder of the cell's own, beside a link to
+// the steam table; the folder is removed when the run is over.
+class CellFolder {
+public:
+    CellFolder(const std::string& steamFolder, const shed::ValveTable& valve)
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "prenmoor_map_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr)
+            throw plat::Exception("cannot make a scratch folder for the run");
+        path_ = tmpl;
+        std::error_code ec;
+        const auto table = std::filesystem::absolute(plat::JoinPath(steamFolder, "BINPSTM.BIN"), ec);
+        if (!ec && std::filesystem::exists(table))
+            std::filesystem::create_symlink(table, path_ / "BINPSTM.BIN", ec);
+        const auto bytes = shed::EncodeValveTable(valve);
+        std::ofstream out(path_ / "valve.bin", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw plat::Exception("cannot write the valve table of the run");
+    }
+    ~CellFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string Str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::string& speedText)
+{
+    MapCell cell;
+    cell.speedText = speedText;
+    cell.loco = r.engine.Loco != 0;
+    plat::RecordingUi ui;
+    try {
+        // The pick shows the engine in the boxes; "Get  Performance" reads
+        // them back into the record with the speed, cover temperature and
+        // blast coefficient typed.
+        TEngineFields fields;
+        ShowEngineFields(r.engine, fields);
+        fields.Ed_Tcover = r.cover;
+        fields.Ed_Cb = r.cb;
+        fields.EdSpeed = speedText;
+        cell.speed = plat::StrToFloat(fields.EdSpeed);
+        shed::PrenmoorEngine record = r.engine;
+        TFormValues values;
+        ReadEngineFields(fields, record, values);
+
+        const CellFolder folder(r.folder, valve);
+        TRecordingDisplay display;
+        auto calc = std::make_unique<TPCalcUnit>(ui);
+        calc->SetDisplay(&display);
+        calc->SetFormValues(&values);
+        calc->SetFolder(folder.Str());
+        calc->SetAdmission(r.outsideAdmission ? TAdmission::Outside : TAdmission::Inside);
+        calc->SetParallelEnds(false); // the map's threads are busy with other cells
+        calc->RunPerformance(record, cell.speed);
+
+        cell.loco = calc->Loco != 0;
+        cell.steamLbPerH = calc->Stcons;
+        cell.ihp = calc->Ihp;
+        cell.steamLbPerIhpH = calc->Stcons / calc->Ihp;
+        cell.efficiencyPct = calc->Effy;
+        cell.blastpipePsig = calc->BlastPsig;
+        cell.mepPsi = calc->Mep;
+        cell.tractiveEffortLb = cell.loco ? calc->Teff : 0.0;
+        cell.iterations = calc->Iterations;
+        cell.warnings = JoinTexts(ui.Texts());
+        cell.ok = true;
+    } catch (const plat::EAbort&) {
+        cell.error = JoinTexts(ui.Texts()); // its message box said why
+    } catch (const plat::Exception& e) {
+        std::vector<std::string> texts = ui.Texts();
+        texts.push_back(e.what());
+        cell.error = JoinTexts(texts);
+    }
+    return cell;
+}
+
+std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
+{
+    const ks::GearSweeper sweeper(r.gear);
+    // The gear side from mid gear outwards, its angles swept side by side.
+    const std::vector<double> angles = ks::SideAngles(r.reverse);
+    std::vector<ks::GearPosition> outward(angles.size());
+    ForEach(static_cast<int>(angles.size()), threads, [&](int i) { outward[i] = sweeper.Sweep(angles[i]); });
+    const std::vector<ks::GearPosition> side = ks::CutAtFirstFailure(std::move(outward));
+
+    std::vector<MapGearRow> rows(r.cutoffs.size());
+    ForEach(static_cast<int>(rows.size()), threads, [&](int i) {
+        MapGearRow& row = rows[i];
+        row.cutoffPct = r.cutoffs[i];
+        try {
+            const ks::CutoffFound found = ks::FindCutoff(sweeper, side, {r.cutoffs[i], r.end, r.reverse});
+            row.position = found.position;
+            row.found = true;
+        } catch (const ks::UnreachableCutoff& e) {
+            row.error = e.what();
+        }
+    });
+    return rows;
+}
+
+std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress)
+{
+    const std::vector<MapGearRow> gearRows = MapGearRows(r, threads);
+    const int speeds = static_cast<int>(r.speeds.size());
+    const int total = static_cast<int>(gearRows.size()) * speeds;
+    std::vector<MapCell> cells(total);
+    std::atomic<int> done{0};
+    std::mutex progressMutex;
+    ForEach(total, threads, [&](int i) {
+        const MapGearRow& g = gearRows[i / speeds];
+        const std::string& speedText = r.speeds[i % speeds];
+        MapCell cell;
+        if (g.found) {
+            cell = RunCell(r, g.position.valve, speedText);
+        } else {
+            cell.speedText = speedText;
+            cell.loco = r.engine.Loco != 0;
+            cell.error = g.error;
+            try {
+                cell.speed = plat::StrToFloat(speedText);
+            } catch (const plat::Exception&) {
+            }
+        }
+        cell.cutoffPct = g.cutoffPct;
+        cell.angleFound = g.found;
+        cell.angleDeg = g.found ? g.position.angleDeg : 0.0;
+        cells[i] = std::move(cell);
+        if (progress) {
+            std::lock_guard lock(progressMutex);
+            progress(++done, total);
+        }
+    });
+    return cells;
+}
+
+} // namespace prenmoor::study
