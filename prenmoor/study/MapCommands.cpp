@@ -31,26 +31,6 @@ double Number(const std::string& text)
     }
 }
 
-bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
-                        std::string& problem)
-{
-    const std::string dataFile = plat::JoinPath(dir, "eng_cyl.dat");
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "cannot find the engine file " + dataFile;
-        return false;
-    }
-    plat::RecordingUi ui;
-    NoPickList names;
-    shed::TShed<shed::PrenmoorEngine> store(dataFile, ui, names);
-    store.LoadEngines();
-    if (!store.FindEngine(name, engine)) {
-        problem = "no engine named '" + name + "' in " + dataFile;
-        return false;
-    }
-    return true;
-}
-
 std::string Fmt(double v) { return plat::FormatGeneral(v, 3); }
 
 std::string Pad(std::string s, std::size_t width)
@@ -83,6 +63,26 @@ void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>
 }
 
 } // namespace
+
+bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
+                        std::string& problem)
+{
+    const std::string dataFile = plat::JoinPath(dir, "eng_cyl.dat");
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "cannot find the engine file " + dataFile;
+        return false;
+    }
+    plat::RecordingUi ui;
+    NoPickList names;
+    shed::TShed<shed::PrenmoorEngine> store(dataFile, ui, names);
+    store.LoadEngines();
+    if (!store.FindEngine(name, engine)) {
+        problem = "no engine named '" + name + "' in " + dataFile;
+        return false;
+    }
+    return true;
+}
 
 std::vector<std::string> ListTexts(const std::string& spec)
 {

@@ -42,6 +42,11 @@ struct MapOptions {
 // that is not a number.
 std::vector<std::string> ListTexts(const std::string& spec);
 
+// Reads the engine NAME from eng_cyl.dat in `dir`. False with the reason in
+// `problem` when the file or the engine is not there.
+bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
+                        std::string& problem);
+
 // `progressOnTerminal`: a progress line on `err` while the map is made (the
 // front end passes true when standard error is a terminal).
 int RunMapCommand(const MapOptions& options, std::ostream& out, std::ostream& err, bool progressOnTerminal);
