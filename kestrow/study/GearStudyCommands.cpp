@@ -182,6 +182,12 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         err << "kestrow: --from and --to go together\n";
         return 2;
     }
+    for (const auto& end : {o.from, o.to})
+        if (end && !(std::fabs(*end) <= DefaultRangeLimitDeg)) {
+            err << "kestrow: the range must lie within -" << DefaultRangeLimitDeg << " .. " << DefaultRangeLimitDeg
+                << " degrees from mid gear\n";
+            return 2;
+        }
     shed::KestrowEngine stored{};
     std::string problem;
     if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {

@@ -160,6 +160,8 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         Number(o.cb);
         if (o.threads < 0)
             throw std::invalid_argument("the number of threads cannot be negative");
+        if (r.cutoffs.size() * r.speeds.size() > 100000)
+            throw std::invalid_argument("the map would hold too many cells");
     } catch (const std::invalid_argument& e) {
         err << "prenmoor: " << e.what() << '\n';
         return 2;
