@@ -3,8 +3,8 @@
 // both ends, fore gear) by speeds 10, 15, ... 105 mph (20), covers at 150 C:
 // 200 whole performance runs and the cut-off finder's sweeps. The argument is
 // the number of worker threads; compare the wall times of 1 and 2 for the
-// speed-up. Also the reverser schedule of the sample gear over its default
-// range.
+// speed-up (the CPU column is that of the whole process, all threads). Also
+// the reverser schedule of the sample gear over its default range.
 #include "GearStudy.h"
 #include "GearStudyCommands.h"
 #include "MapCommands.h"
@@ -44,7 +44,7 @@ void BM_PerformanceMap10x20(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(r.cutoffs.size() * r.speeds.size());
     state.counters["failed"] = failed;
 }
-BENCHMARK(BM_PerformanceMap10x20)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_PerformanceMap10x20)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 
 void BM_DefaultSchedule(benchmark::State& state)
 {
