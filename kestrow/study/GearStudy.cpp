@@ -160,6 +160,16 @@ AngleRange DefaultRange(const GearSweeper& sweeper)
     return {back.back().angleDeg, fore.back().angleDeg, 1};
 }
 
+std::vector<GearPosition> DefaultSchedule(const GearSweeper& sweeper)
+{
+    const auto back = DefaultSide(sweeper, true), fore = DefaultSide(sweeper, false);
+    if (fore.empty())
+        return {sweeper.Sweep(0)};
+    std::vector<GearPosition> rows(back.rbegin(), back.rend() - 1); // outermost first, mid gear once
+    rows.insert(rows.end(), fore.begin(), fore.end());
+    return rows;
+}
+
 std::vector<GearPosition> Schedule(const GearSweeper& sweeper, const AngleRange& range)
 {
     std::vector<GearPosition> rows;

@@ -98,6 +98,11 @@ AngleRange DefaultRange(const GearSweeper& sweeper);
 // `to` is below `from`.
 std::vector<double> RangeAngles(const AngleRange& range);
 
+// The schedule over the default range: the back-gear side from its outer
+// end, mid gear, the fore-gear side. Mid gear alone, listed as failed, when
+// mid gear fails.
+std::vector<GearPosition> DefaultSchedule(const GearSweeper& sweeper);
+
 // The schedule: one position per angle of the range, in order, every angle
 // listed whether or not the gear assembles there.
 std::vector<GearPosition> Schedule(const GearSweeper& sweeper, const AngleRange& range);

@@ -203,14 +203,11 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         } else {
             if (!(o.step > 0) || !std::isfinite(o.step))
                 throw std::invalid_argument("the step must be a positive number of degrees");
-            const auto back = DefaultSide(sweeper, true), fore = DefaultSide(sweeper, false);
-            if (fore.empty()) {
-                rows.push_back(sweeper.Sweep(0)); // mid gear fails: listed as such
-            } else if (o.step == 1) {
-                rows.assign(back.rbegin(), back.rend() - 1); // back gear outermost first, mid gear once
-                rows.insert(rows.end(), fore.begin(), fore.end());
+            if (o.step == 1) {
+                rows = DefaultSchedule(sweeper);
             } else {
-                rows = Schedule(sweeper, AngleRange{back.back().angleDeg, fore.back().angleDeg, o.step});
+                const AngleRange r = DefaultRange(sweeper);
+                rows = Schedule(sweeper, AngleRange{r.from, r.to, o.step});
             }
         }
     } catch (const std::invalid_argument& e) {

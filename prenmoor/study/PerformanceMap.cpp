@@ -9,6 +9,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -148,7 +149,8 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
     return rows;
 }
 
-std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress)
+std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress,
+                            const std::atomic<bool>* cancel)
 {
     const std::vector<MapGearRow> gearRows = MapGearRows(r, threads);
     const int speeds = static_cast<int>(r.speeds.size());
@@ -160,12 +162,18 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
         const MapGearRow& g = gearRows[i / speeds];
         const std::string& speedText = r.speeds[i % speeds];
         MapCell cell;
-        if (g.found) {
+        if (cancel != nullptr && cancel->load()) {
+            cell.speedText = speedText;
+            cell.loco = r.engine.Loco != 0;
+            cell.error = CancelledText;
+        } else if (g.found) {
             cell = RunCell(r, g.position.valve, speedText);
         } else {
             cell.speedText = speedText;
             cell.loco = r.engine.Loco != 0;
             cell.error = g.error;
+        }
+        if (!cell.ok) {
             try {
                 cell.speed = plat::StrToFloat(speedText);
             } catch (const plat::Exception&) {
@@ -181,6 +189,24 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
         }
     });
     return cells;
+}
+
+std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure figure)
+{
+    std::vector<MapCurve> curves;
+    for (const MapCell& c : cells) {
+        if (curves.empty() || curves.back().cutoffPct != c.cutoffPct)
+            curves.push_back({c.cutoffPct, {}});
+        if (!c.ok || (figure == MapFigure::TractiveEffort && !c.loco))
+            continue;
+        const double v = figure == MapFigure::Ihp              ? c.ihp
+                         : figure == MapFigure::TractiveEffort ? c.tractiveEffortLb
+                                                               : c.steamLbPerIhpH;
+        curves.back().points.emplace_back(c.speed, v);
+    }
+    for (auto& curve : curves)
+        std::sort(curve.points.begin(), curve.points.end());
+    return curves;
 }
 
 } // namespace prenmoor::study

@@ -14,7 +14,9 @@
 #include "GearStudy.h"
 #include "ValveTravelFile.h"
 
+#include <atomic>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -67,8 +69,24 @@ struct MapGearRow {
 using MapProgress = std::function<void(int done, int total)>;
 
 // The whole map, row by row of cut-offs and, in each, the speeds in order.
-// `threads`: worker threads (0: all cores).
-std::vector<MapCell> RunMap(const MapRequest& request, int threads, const MapProgress& progress = {});
+// `threads`: worker threads (0: all cores). Once `cancel` (when given) is
+// set, the cells not yet begun are not run: they fail with CancelledText.
+std::vector<MapCell> RunMap(const MapRequest& request, int threads, const MapProgress& progress = {},
+                            const std::atomic<bool>* cancel = nullptr);
+
+inline constexpr const char* CancelledText = "not run: the map was stopped";
+
+// The figures a chart of the map draws against speed.
+enum class MapFigure { Ihp, TractiveEffort, SteamPerIhpHour };
+
+// One curve of a map chart: a cut-off's finished cells, (speed, figure) in
+// speed order.
+struct MapCurve {
+    double cutoffPct = 0;
+    std::vector<std::pair<double, double>> points;
+};
+// One curve per cut-off of the map (in the map's order), empty curves kept.
+std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure figure);
 
 // The finder's part alone: one gear row per cut-off.
 std::vector<MapGearRow> MapGearRows(const MapRequest& request, int threads);

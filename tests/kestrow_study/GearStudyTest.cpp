@@ -2,6 +2,7 @@
 #include "GearStudy.h"
 #include "GearStudyCommands.h"
 #include "KestrowBatch.h"
+#include "ScheduleSession.h"
 #include "StudyFolder.h"
 #include "ValveTravelFile.h"
 
@@ -247,6 +248,36 @@ TEST(GearStudyTest, CsvNamesEachColumnWithItsUnitAndHoldsTheRows)
     // A range that runs backwards is an input error.
     o.from = 3;
     EXPECT_EQ(RunSchedule(o, out, err), 2);
+}
+
+} // namespace
+} // namespace kestrow::study
+
+namespace kestrow::study {
+namespace {
+
+TEST(ScheduleSessionTest, FindsAnAngleForTheResultsFormAndDrawsOnlyWorkingRows)
+{
+    SampleFolder f;
+    ScheduleSession s(Stored(f, Suspension));
+    s.Compute({-40, -28, 4}); // the gear does not assemble at -40 and -36
+    ASSERT_EQ(s.Rows().size(), 4u);
+    const auto curve = s.CutoffCurve(CutoffEnd::Front);
+    ASSERT_EQ(curve.size(), 2u);
+    EXPECT_EQ(curve[0].first, -32);
+    EXPECT_EQ(curve[1].first, -28);
+
+    std::string error;
+    EXPECT_FALSE(s.Find({99, CutoffEnd::Mean, true}, error));
+    EXPECT_NE(error.find("out of reach in back gear"), std::string::npos) << error;
+    EXPECT_EQ(s.AngleForResultsForm(), "");
+    const auto found = s.Find({40, CutoffEnd::Mean, true}, error);
+    ASSERT_TRUE(found);
+    // The text typed into the angle box gives the cut-off in a "Go".
+    const json go = BatchGo(f, Suspension, s.AngleForResultsForm());
+    const json& v = go["values"];
+    EXPECT_NEAR((v["EventPercent"][CutOffFront].get<double>() + v["EventPercent"][CutOffBack].get<double>()) / 2,
+                40, CutoffTolerancePct);
 }
 
 } // namespace

@@ -167,3 +167,38 @@ TEST(MapTest, InputsThatCannotBeUsedAreRefused)
 
 } // namespace
 } // namespace prenmoor::study
+
+namespace prenmoor::study {
+namespace {
+
+TEST(MapTest, CurvesLeaveOutFailedCellsAndAStoppedMapRunsNothing)
+{
+    SampleFolder f;
+    MapRequest r;
+    r.folder = f.Str();
+    std::string problem;
+    ASSERT_TRUE(LoadPrenmoorEngine(f.Str(), Pacific, r.engine, problem)) << problem;
+    ASSERT_TRUE(ks::LoadStoredEngine(f.Str(), Pacific, r.gear, problem)) << problem;
+    r.cutoffs = {25, 99};
+    r.speeds = {"55", "2", "30"};
+    r.cover = "150";
+    const auto cells = RunMap(r, 2);
+    const auto curves = MapCurves(cells, MapFigure::Ihp);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].cutoffPct, 25);
+    ASSERT_EQ(curves[0].points.size(), 2u); // 2 mph fails
+    EXPECT_EQ(curves[0].points[0], std::make_pair(30.0, cells[2].ihp));
+    EXPECT_EQ(curves[0].points[1], std::make_pair(55.0, cells[0].ihp));
+    EXPECT_TRUE(curves[1].points.empty());
+
+    std::atomic<bool> stop{true};
+    for (const MapCell& c : RunMap(r, 2, {}, &stop)) {
+        EXPECT_FALSE(c.ok);
+        if (c.cutoffPct == 25) {
+            EXPECT_EQ(c.error, CancelledText);
+        }
+    }
+}
+
+} // namespace
+} // namespace prenmoor::study
