@@ -260,12 +260,12 @@ TEST(ScheduleSessionTest, FindsAnAngleForTheResultsFormAndDrawsOnlyWorkingRows)
 {
     SampleFolder f;
     ScheduleSession s(Stored(f, Suspension));
-    s.Compute({-40, -28, 4}); // the gear does not assemble at -40 and -36
+    s.Compute({-38, -26, 4}); // the gear does not assemble at -38 and -34
     ASSERT_EQ(s.Rows().size(), 4u);
     const auto curve = s.CutoffCurve(CutoffEnd::Front);
     ASSERT_EQ(curve.size(), 2u);
-    EXPECT_EQ(curve[0].first, -32);
-    EXPECT_EQ(curve[1].first, -28);
+    EXPECT_EQ(curve[0].first, -30);
+    EXPECT_EQ(curve[1].first, -26);
 
     std::string error;
     EXPECT_FALSE(s.Find({99, CutoffEnd::Mean, true}, error));
