@@ -1,7 +1,9 @@
 #include "KestrowBatch.h"
 #include "TextTools.h"
 
+#include "DimensionFields.h"
 #include "HeadlessUi.h"
+#include "ResultsSession.h"
 #include "NumFmt.h"
 #include "Shed.h"
 #include "ValveGear.h"
@@ -119,11 +121,12 @@ public:
     void AddItem(const std::string& name) override { names.push_back(name); }
 };
 
-void PrintJson(std::ostream& out, const TValveGear& g, const std::string& angleText,
-               const std::vector<std::string>& warnings)
+void PrintJson(std::ostream& out, const ResultsSession& g, const std::vector<std::string>& warnings)
 {
+    const std::string& angleText = g.AngleText();
+    const SweepFigures f = g.Figures();
     out << "{\n";
-    out << "  \"LbName\": " << plat::JsonString(shed::NameText(g.Name)) << ",\n";
+    out << "  \"LbName\": " << plat::JsonString(shed::NameText(g.Engine().Name)) << ",\n";
     out << "  \"EdLa_ang\": " << plat::JsonString(angleText) << ",\n";
     for (int l = 0; l < ResultLabelCount; ++l) {
         const auto label = static_cast<ResultLabel>(l);
@@ -132,32 +135,32 @@ void PrintJson(std::ostream& out, const TValveGear& g, const std::string& angleT
     out << "  \"values\": {\n";
     out << "    \"EventPercent\": [";
     for (int j = 0; j < EventCount; ++j)
-        out << (j ? ", " : "") << (g.EventFound[j] ? plat::JsonNumber(g.EventPercent[j]) : "null");
+        out << (j ? ", " : "") << (f.eventFound[j] ? plat::JsonNumber(f.eventPercent[j]) : "null");
     out << "],\n";
     out << "    \"EventFound\": [";
     for (int j = 0; j < EventCount; ++j)
-        out << (j ? ", " : "") << (g.EventFound[j] ? "true" : "false");
+        out << (j ? ", " : "") << (f.eventFound[j] ? "true" : "false");
     out << "],\n";
     const std::pair<const char*, double> values[] = {
-        {"LeadBack", g.LeadBack},
-        {"LeadFront", g.LeadFront},
-        {"PortOpeningBack", g.PortOpeningBack},
-        {"PortOpeningFront", g.PortOpeningFront},
-        {"DieDeflection", g.DieDeflection},
-        {"EccRodLength", g.EccRodLength},
-        {"ReturnCrankLength", g.ReturnCrankLength},
-        {"ReturnCrankAngle", g.ReturnCrankAngle},
-        {"LinkMin", g.LinkMin},
-        {"LinkMax", g.LinkMax},
-        {"MidGearArmAngle", g.MidGearArmAngle},
-        {"ArmAngle", g.ArmAngle},
-        {"TravelMax", g.TravelMax},
-        {"TravelMin", g.TravelMin},
-        {"TravelCentre", g.TravelCentre},
+        {"LeadBack", f.leadBack},
+        {"LeadFront", f.leadFront},
+        {"PortOpeningBack", f.portOpeningBack},
+        {"PortOpeningFront", f.portOpeningFront},
+        {"DieDeflection", f.dieDeflection},
+        {"EccRodLength", f.eccRodLength},
+        {"ReturnCrankLength", f.returnCrankLength},
+        {"ReturnCrankAngle", f.returnCrankAngle},
+        {"LinkMin", f.linkMin},
+        {"LinkMax", f.linkMax},
+        {"MidGearArmAngle", f.midGearArmAngle},
+        {"ArmAngle", f.armAngle},
+        {"TravelMax", f.travelMax},
+        {"TravelMin", f.travelMin},
+        {"TravelCentre", f.travelCentre},
     };
     for (const auto& [name, v] : values)
         out << "    \"" << name << "\": " << plat::JsonNumber(v) << ",\n";
-    out << "    \"Direction\": " << g.Direction << "\n";
+    out << "    \"Direction\": " << f.direction << "\n";
     out << "  },\n";
     out << "  \"warnings\": [";
     for (std::size_t i = 0; i < warnings.size(); ++i)
@@ -166,8 +169,9 @@ void PrintJson(std::ostream& out, const TValveGear& g, const std::string& angleT
     out << "}\n";
 }
 
-void PrintForm(std::ostream& out, const TValveGear& g, const std::string& angleText)
+void PrintForm(std::ostream& out, const ResultsSession& g)
 {
+    const std::string& angleText = g.AngleText();
     using L = ResultLabel;
     const auto pad = [](std::string s, std::size_t width) {
         if (s.size() < width)
@@ -180,7 +184,7 @@ void PrintForm(std::ostream& out, const TValveGear& g, const std::string& angleT
     const auto single = [&](const std::string& caption, L label, const char* unit) {
         out << pad(caption, 36) << g.Text(label) << unit << '\n';
     };
-    out << "ENGINE: " << shed::NameText(g.Name) << '\n';
+    out << "ENGINE: " << shed::NameText(g.Engine().Name) << '\n';
     out << "In mid-gear the lifting arm points" << g.Text(L::LbMid_deg) << '\n';
     out << "Set Lifting arm angle relative to mid-gear (Positive  downwards): " << angleText << '\n';
     out << "This corresponds to a die deflection, with engine on dead centres,  of   "
@@ -211,46 +215,6 @@ bool IsBatchInvocation(int argc, char** argv)
             return true;
     }
     return false;
-}
-
-shed::KestrowEngine ThroughDimensionBoxes(const shed::KestrowEngine& picked, char sep)
-{
-    shed::KestrowEngine rec = picked; // the pick copies the stored record
-    const auto box = [&](double v) {
-        // The box shows the value; ReadDimensions reads its first 29 characters.
-        return plat::StrToFloat(plat::FormatGeneral(v, 4, sep).substr(0, 29), sep);
-    };
-    shed::SetNameText(rec.Name, shed::NameText(picked.Name));
-    rec.Conrod = box(picked.Conrod);
-    rec.Mcrank = 2 * box(picked.Mcrank / 2);
-    rec.Rcrank = box(picked.Rcrank);
-    rec.CrtoLt = box(picked.CrtoLt);
-    rec.CrtoLtv = box(picked.CrtoLtv);
-    rec.CrtoLa = box(picked.CrtoLa);
-    rec.CrtoLav = box(picked.CrtoLav);
-    rec.TtoT = box(picked.TtoT);
-    rec.Bset = box(picked.Bset);
-    rec.Radrod = box(picked.Radrod);
-    rec.Larm = box(picked.Larm);
-    rec.Alink = box(picked.Alink);
-    rec.Dlink = box(picked.Dlink);
-    rec.LetoDa = box(picked.LetoDa);
-    rec.PrVs = box(picked.PrVs);
-    rec.Comb = box(picked.Comb);
-    rec.CombTop = box(picked.CombTop);
-    rec.Slap = box(picked.Slap);
-    rec.Elap = box(picked.Elap);
-    rec.Port = box(picked.Port);
-    // "Inside adm." only for 1; "Slot and die" only for 1.
-    rec.ValveType = picked.ValveType == 1 ? 1 : -1;
-    if (picked.RadiusRodType == 1) {
-        rec.RadiusRodType = 1; // the suspension boxes are not read
-    } else {
-        rec.RadiusRodType = -1;
-        rec.Susp = box(picked.Susp);
-        rec.Susploc = box(picked.Susploc);
-    }
-    return rec;
 }
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
@@ -304,13 +268,18 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 1;
     }
 
-    auto gear = std::make_unique<TValveGear>(ui);
-    gear->WorkDir = dir;
+    // The form reads a picked engine back from its boxes on "GET    RESULTS".
+    shed::KestrowEngine handed{};
+    if (ThroughDimensionBoxes(current, handed) == NameMissing) {
+        ui.MessageBox("Engine name required", "Message");
+        return 1;
+    }
+    ResultsSession session(ui);
+    session.SetWorkDir(dir);
     try {
-        const shed::KestrowEngine rec = ThroughDimensionBoxes(current);
-        gear->LoadEngine(rec);
-        gear->RunSweep(o.angle);
-        gear->ShowReturnCrankAndLink();
+        session.ShowEngine(handed);
+        session.AngleChanged(o.angle);
+        session.Go();
     } catch (const plat::EAbort& e) {
         err << "kestrow: the sweep was abandoned: " << e.what() << '\n';
         return 1;
@@ -320,9 +289,9 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
 
     if (o.json)
-        PrintJson(out, *gear, o.angle, ui.Warnings());
+        PrintJson(out, session, ui.Warnings());
     else
-        PrintForm(out, *gear, o.angle);
+        PrintForm(out, session);
     return 0;
 }
 

@@ -26,12 +26,4 @@ bool IsBatchInvocation(int argc, char** argv);
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err);
 
-// What the data-entry form makes of a picked engine on its way to the
-// results form: every value shown in its dimension box in the 4-significant-
-// digit format and read back (the main crank as half of Mcrank), the valve
-// type and the radius-rod kind through their radio groups, the suspension
-// pair only for a suspension-link engine (a slot-and-die engine keeps the
-// record's). The name is read back at most 29 characters long.
-shed::KestrowEngine ThroughDimensionBoxes(const shed::KestrowEngine& picked, char decimalSeparator = '.');
-
 } // namespace kestrow

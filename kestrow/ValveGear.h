@@ -183,6 +183,9 @@ public:
     // "CLEAR  FORM": empties the figure labels (not LbDieDef, not LbMid_deg).
     void ClearResults();
 
+    // Writes a label's text (the data-entry form empties some on its way here).
+    void SetLabelText(ResultLabel label, const std::string& text) { SetLabel(label, text); }
+
     // Solves every point of the current Step and stores row Step of the joint
     // table, entry Step of the piston position and valve travel tables.
     void SolveStep(int direction);

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "EngineRecords.h"
-#include "PerfDisplay.h"
+#include "PerformanceDisplay.h"
 #include "ResultFiles.h"
 #include "StmData.h"
 #include "UserInterface.h"

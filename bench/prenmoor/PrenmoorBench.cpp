@@ -5,7 +5,7 @@
 // Reports the outer iterations and the derivative evaluations of a run.
 #include "PCalcUnit.h"
 #include "RecordingUi.h"
-#include "SampleEngines.h"
+#include "PrenmoorSamples.h"
 
 #include <benchmark/benchmark.h>
 

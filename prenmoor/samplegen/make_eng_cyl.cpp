@@ -1,7 +1,7 @@
 // Writes the sample engines of Prenmoor: make_eng_cyl <path to eng_cyl.dat>.
 // The locomotive has the valve dimensions of the sample valve gear of
 // Kestrow, so the two programs run on each other's files.
-#include "SampleEngines.h"
+#include "PrenmoorSamples.h"
 
 #include <cstdio>
 #include <vector>

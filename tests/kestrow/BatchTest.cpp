@@ -42,37 +42,6 @@ struct SampleFolder {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(DimensionBoxes, ValuesGoThroughTheFormsNumberFormat)
-{
-    shed::KestrowEngine e = test::Pacific();
-    e.Conrod = 126.04;   // shown as 126
-    e.Mcrank = 12.3456;  // main crank shown as 6.173, stored back as 12.346
-    e.Rcrank = 12.346;   // 12.35
-    e.Bset = 23456;      // 2.346E4
-    e.Susp = 1.23456;    // a slot-and-die engine keeps the record's values
-    e.Susploc = 9.87654;
-    e.ValveType = 0;     // anything but 1 is outside admission
-    const auto r = ThroughDimensionBoxes(e);
-    EXPECT_EQ(r.Conrod, 126.0);
-    EXPECT_EQ(r.Mcrank, 12.346);
-    EXPECT_EQ(r.Rcrank, 12.35);
-    EXPECT_EQ(r.Bset, 23460.0);
-    EXPECT_EQ(r.CombTop, 5.285);
-    EXPECT_EQ(r.Susp, 1.23456);
-    EXPECT_EQ(r.Susploc, 9.87654);
-    EXPECT_EQ(r.ValveType, -1);
-    EXPECT_EQ(r.RadiusRodType, 1);
-
-    e.RadiusRodType = 0; // anything but 1 is a suspension link: its boxes are read
-    const auto s = ThroughDimensionBoxes(e);
-    EXPECT_EQ(s.RadiusRodType, -1);
-    EXPECT_EQ(s.Susp, 1.235);
-    EXPECT_EQ(s.Susploc, 9.877);
-
-    shed::SetNameText(e.Name, "A name of exactly thirty chars");
-    EXPECT_EQ(shed::NameText(ThroughDimensionBoxes(e).Name), "A name of exactly thirty char");
-}
-
 TEST(Batch, SweepOfASampleEngine)
 {
     SampleFolder f;

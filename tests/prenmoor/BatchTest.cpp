@@ -5,7 +5,7 @@
 #include "PCalcUnit.h"
 #include "PrenmoorBatch.h"
 #include "RecordingUi.h"
-#include "SampleEngines.h"
+#include "PrenmoorSamples.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The engine boxes: what a pick shows and what ReadEngineFields takes back.
 #include "EngineFields.h"
-#include "SampleEngines.h"
+#include "PrenmoorSamples.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "NumFmt.h"
 #include "PCalcUnit.h"
 #include "RecordingUi.h"
-#include "SampleEngines.h"
+#include "PrenmoorSamples.h"
 #include "TempFolder.h"
 
 #ifdef PRENMOOR_HAVE_IF97

@@ -91,6 +91,7 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     Put(results_, ResultsColumnLine());
     Put(detail_, DetailColumnLine());
     Put(results_, ResultsUnitLine());
+    Flush();
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "SampleEngines.h"
+#include "PrenmoorSamples.h"
 
 namespace prenmoor {
 

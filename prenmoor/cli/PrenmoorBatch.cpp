@@ -4,12 +4,12 @@
 #include "ConsoleUi.h"
 #include "EngineFields.h"
 #include "NumFmt.h"
-#include "PCalcUnit.h"
-#include "ResultFiles.h"
+#include "RunSession.h"
 #include "Shed.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -136,7 +136,7 @@ const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tco
                                     "R_Teff",    "R_MepF",   "R_MepB",   "R_StmF",    "R_StmB",   "EdSonic",
                                     "EdCrit",    "EdCret"};
 
-void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TPCalcUnit& c,
+void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TRunOutcome& run,
                const std::vector<std::string>& warnings)
 {
     out << '{';
@@ -146,22 +146,22 @@ void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TPCalcUnit& 
     for (std::size_t i = 0; i < warnings.size(); ++i)
         out << (i > 0 ? "," : "") << plat::JsonString(warnings[i]);
     out << "],";
+    const TRunFigures& f = run.Figures;
     out << "\"values\":{"
-        << "\"SteamConsumption\":" << plat::JsonNumber(c.Stcons) << ','
-        << "\"ModifiedSteamConsumption\":" << plat::JsonNumber(c.StconsMod) << ','
-        << "\"Ihp\":" << plat::JsonNumber(c.Ihp) << ','
-        << "\"Efficiency\":" << plat::JsonNumber(c.Effy) << ','
-        << "\"BlastpipePsig\":" << plat::JsonNumber(c.BlastPsig) << ','
-        << "\"Mep\":" << plat::JsonNumber(c.Mep) << ','
-        << "\"TractiveEffort\":" << plat::JsonNumber(c.Loco != 0 ? c.Teff : 0.0) << ','
-        << "\"WorkFront\":" << plat::JsonNumber(c.Work[TPCalcUnit::Front]) << ','
-        << "\"WorkBack\":" << plat::JsonNumber(c.Work[TPCalcUnit::Back]) << ','
-        << "\"SteamFront\":" << plat::JsonNumber(c.Steam[TPCalcUnit::Front]) << ','
-        << "\"SteamBack\":" << plat::JsonNumber(c.Steam[TPCalcUnit::Back]) << ','
-        << "\"AdmissionRatio\":" << plat::JsonNumber(c.AdmissionRatio) << ','
-        << "\"Iterations\":" << c.Iterations << ','
-        << "\"GaveUpDegrees\":" << c.GaveUpDegrees << "}}\n";
-}
+        << "\"SteamConsumption\":" << plat::JsonNumber(f.SteamConsumption) << ','
+        << "\"ModifiedSteamConsumption\":" << plat::JsonNumber(f.ModifiedSteamConsumption) << ','
+        << "\"Ihp\":" << plat::JsonNumber(f.Ihp) << ','
+        << "\"Efficiency\":" << plat::JsonNumber(f.Efficiency) << ','
+        << "\"BlastpipePsig\":" << plat::JsonNumber(f.BlastpipePsig) << ','
+        << "\"Mep\":" << plat::JsonNumber(f.Mep) << ','
+        << "\"TractiveEffort\":" << plat::JsonNumber(f.TractiveEffort) << ','
+        << "\"WorkFront\":" << plat::JsonNumber(f.WorkFront) << ','
+        << "\"WorkBack\":" << plat::JsonNumber(f.WorkBack) << ','
+        << "\"SteamFront\":" << plat::JsonNumber(f.SteamFront) << ','
+        << "\"SteamBack\":" << plat::JsonNumber(f.SteamBack) << ','
+        << "\"AdmissionRatio\":" << plat::JsonNumber(f.AdmissionRatio) << ','
+        << "\"Iterations\":" << f.Iterations << ','
+        << "\"GaveUpDegrees\":" << f.GaveUpDegrees << "}}\n";}
 
 void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
 {
@@ -211,43 +211,33 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         return 1;
 
     // The pick: the boxes show the record, the result files start afresh.
+    TRecordingDisplay display;
+    TPerformanceSession session(ui);
+    session.SetDisplay(&display);
+    session.SetOutsideAdmission(o.outside);
     TEngineFields fields;
-    TFormValues formValues;
-    bool ok = plat::RunHandler(ui, [&] { ShowEngineFields(record, fields); });
+    bool started = false;
+    bool ok = plat::RunHandler(ui, [&] { started = session.Pick(record, fields); });
     if (!ok)
         return 1;
-    TResultFiles files;
-    if (!files.Start("", shed::NameText(record.Name))) {
+    if (!started) {
         err << "prenmoor: cannot write Results.txt and detail.txt in the working folder\n";
         return 1;
     }
-
-    TRecordingDisplay display;
-    auto calc = std::make_unique<TPCalcUnit>(ui);
-    calc->SetDisplay(&display);
-    calc->SetResultFiles(&files);
-    calc->SetFormValues(&formValues);
-    calc->SetAdmission(o.outside ? TAdmission::Outside : TAdmission::Inside);
 
     fields.Ed_Tcover = o.cover;
     fields.Ed_Cb = o.cb;
     bool first = true;
     for (const std::string& speedText : SplitSpeeds(o.speeds)) {
-        // "Get  Performance": speed and cover temperature onto the display,
-        // the boxes into the record, then the run.
+        // "Get  Performance" with the speed typed into its box.
         fields.EdSpeed = speedText;
         const std::size_t boxesBefore = ui.shown.size();
-        ok = plat::RunHandler(ui, [&] {
-            const double speed = plat::StrToFloat(fields.EdSpeed);
-            display.SetText("EdSpeed", plat::FormatGeneral(speed, 3));
-            display.SetText("Ed_Tcover", plat::FormatGeneral(plat::StrToFloat(fields.Ed_Tcover), 3));
-            ReadEngineFields(fields, record, formValues);
-            calc->RunPerformance(record, speed);
-        });
-        if (!ok)
+        std::optional<TRunOutcome> outcome;
+        ok = plat::RunHandler(ui, [&] { outcome = session.GetPerformance(fields); });
+        if (!ok || !outcome)
             return 1;
         if (o.json)
-            PrintJson(out, display, *calc,
+            PrintJson(out, display, *outcome,
                       std::vector<std::string>(ui.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore),
                                                ui.shown.end()));
         else {

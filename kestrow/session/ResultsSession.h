@@ -1,0 +1,145 @@
+// The results form ("RESULTS") as data: the engine handed over by the
+// data-entry form, the angle text, the "Go" and "CLEAR  FORM" handlers, the
+// texts of the figure labels, the state of "Go" and "Animate", the oval
+// diagram and, for the animation, the solved gear of the last "Go".
+//
+// A window forwards its handlers here and copies the texts into its
+// controls; the headless front end drives the same object. Errors are shown
+// through the plat::IUserInterface given at construction.
+#pragma once
+
+#include "EngineRecords.h"
+#include "UserInterface.h"
+#include "ValveGear.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrow {
+
+class ResultsSession;
+
+// The form's side: told of every label text as it is written, in the order
+// written, and when the oval diagram of a "Go" is to be drawn (the frame, the
+// lap and port lines and the curve; see OvalLevels and OvalCurvePoint).
+class IResultsFormView {
+public:
+    virtual ~IResultsFormView() = default;
+    virtual void LabelChanged(ResultLabel label, const std::string& text) = 0;
+    virtual void DrawOval(const ResultsSession& session) = 0;
+};
+
+// World heights (0..1) of the oval diagram's lines: steam lap above and
+// below the zero line, port edges above and below.
+struct OvalLevels {
+    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
+};
+
+struct JointPosition {
+    double x = 0, y = 0; // inches from the crank-axle centre, x toward the cylinder, y up
+};
+
+// The figures of the last "Go", unrounded (the labels show them rounded).
+struct SweepFigures {
+    // Events in ValveEvent order, percent of stroke from the end's dead
+    // centre; an event that does not happen in the revolution is not found.
+    std::array<double, EventCount> eventPercent{};
+    std::array<bool, EventCount> eventFound{};
+    double leadBack = 0, leadFront = 0;
+    double portOpeningBack = 0, portOpeningFront = 0; // capped at the port width
+    double dieDeflection = 0;
+    double eccRodLength = 0;
+    double returnCrankLength = 0;
+    double returnCrankAngle = 0; // radians
+    double linkMin = 0, linkMax = 0; // radians, clockwise positive
+    double midGearArmAngle = 0;  // radians, positive: arm below the weighshaft
+    double armAngle = 0;         // radians, relative to mid gear, positive down
+    double travelMax = 0, travelMin = 0, travelCentre = 0;
+    int direction = 0;           // sense of rotation of the crank, +1 or -1
+};
+
+class ResultsSession {
+public:
+    explicit ResultsSession(plat::IUserInterface& ui);
+    ~ResultsSession();
+    ResultsSession(const ResultsSession&) = delete;
+    ResultsSession& operator=(const ResultsSession&) = delete;
+
+    // ---- settings ----------------------------------------------------------
+    // Folder of results.txt and valve.bin (empty: the working folder).
+    void SetWorkDir(const std::string& dir);
+    // The user's decimal separator, for the angle text and the labels.
+    void SetDecimalSeparator(char separator);
+    void SetView(IResultsFormView* view);
+    // Where the two files go; the disk unless replaced (tests).
+    void SetFileWriter(IFileWriter* writer);
+
+    // ---- what the data-entry form does to this form --------------------------
+    // "GET    RESULTS": the die-deflection and eccentric-rod labels and the
+    // angle text are emptied, the engine is loaded (its mid-gear text is
+    // written) and "Go" is disabled. A fault in the mid-gear construction is
+    // raised (plat::EMathError) after its box.
+    void ShowEngine(const shed::KestrowEngine& current);
+    // Another engine picked: "CLEAR  FORM" and "Animate" disabled.
+    void EnginePicked();
+
+    // ---- handlers ------------------------------------------------------------
+    // EdLa_angChange: the new angle text; "Go" enabled, "Animate" disabled.
+    void AngleChanged(const std::string& text);
+    // BtGoClick: "Animate" enabled, the sweep at the angle text (results.txt,
+    // labels, oval, valve.bin), then the return-crank and link labels. An
+    // error abandons it and is shown in the error box (or, for a file that
+    // cannot be written, only by its message box). True when it ran to its end.
+    bool GoClick();
+    // The same, with the error raised instead (plat::EConvertError for an
+    // angle that is not a number, plat::EMathError for a fault, plat::EAbort
+    // after the message box of a file that cannot be written).
+    void Go();
+    // BtClearClick: empties the figure labels (not LbDieDef, not LbMid_deg);
+    // the form blanks its picture.
+    void ClearResults();
+
+    // ---- what the form shows ---------------------------------------------------
+    const std::string& AngleText() const { return angleText_; }
+    const std::string& Text(ResultLabel label) const;
+    bool GoEnabled() const { return goEnabled_; }
+    bool AnimateEnabled() const { return animateEnabled_; }
+    // The warnings of the last "Go" (a construction that found no point, a
+    // valve position that did not settle), as their message boxes showed them.
+    std::vector<std::string> Warnings() const;
+    // True once a "Go" has run to its end for the engine shown.
+    bool HasSweep() const { return hasSweep_; }
+    SweepFigures Figures() const;
+
+    // ---- oval diagram of the last "Go" (world coordinates 0..1) ----------------
+    // x = piston position / stroke + 0.5, y = travel / (6 steam laps) + 0.5.
+    OvalPoint OvalCurvePoint(int step) const; // step 0..179
+    OvalLevels Levels() const;
+    double OvalStroke() const;   // the stroke of the diagram
+    double OvalScale() const;    // 6 steam laps
+
+    // ---- the solved gear, for the animation ----------------------------------
+    // The engine as loaded (Mcrank is the stroke).
+    const shed::KestrowEngine& Engine() const { return engine_; }
+    // Joint table cell of a step (0..179) of the last "Go".
+    JointPosition Joint(int step, GearPoint point) const;
+    // Piston displacement from mid-stroke (+ toward the front) and centred
+    // valve travel of a step (0..180) of the last "Go".
+    double PistonPosition(int step) const;
+    double ValveTravel(int step) const;
+
+private:
+    class ViewBridge;
+    plat::IUserInterface& ui_;
+    std::unique_ptr<ViewBridge> bridge_;
+    std::unique_ptr<TValveGear> gear_;
+    shed::KestrowEngine engine_{};
+    std::string angleText_;
+    bool goEnabled_ = false;
+    bool animateEnabled_ = false;
+    bool hasSweep_ = false;
+};
+
+} // namespace kestrow

@@ -1,0 +1,146 @@
+// What the engine-definition form and the headless run share: one
+// performance run of an engine record at a speed and cover temperature
+// (TRunSession), and the form's own state around it (TPerformanceSession):
+// the current engine record, the cover temperature and blast coefficient
+// kept beside it, the pick of an engine that starts the result files afresh,
+// and "Get  Performance".
+//
+// Errors abandon the call as they abandon an event handler (conversion
+// errors, floating-point faults, plat::EAbort after a message box): call
+// these inside plat::RunHandler.
+#pragma once
+
+#include "EngineFields.h"
+#include "EngineRecords.h"
+#include "PCalcUnit.h"
+#include "PerformanceDisplay.h"
+#include "ResultFiles.h"
+#include "UserInterface.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace prenmoor {
+
+// What one run needs besides the valve travel file and the steam table in
+// the working folder.
+struct TRunRequest {
+    shed::PrenmoorEngine Engine{};
+    double Speed = 0;  // mph for a locomotive, rpm for a stationary engine
+    double Tcover = 0; // cylinder cover temperature, deg C
+    double Cb = 0;     // blast discharge coefficient (read for a locomotive only)
+    bool OutsideAdmission = false; // the valve travel is of an outside-admission gear
+};
+
+// The figures of a finished run, unrounded.
+struct TRunFigures {
+    bool Loco = false;
+    double SteamConsumption = 0;         // lb/hr
+    double ModifiedSteamConsumption = 0; // lb/hr; 0 when the admission ratio is 1 or more
+    double Ihp = 0;
+    double Efficiency = 0;     // %
+    double BlastpipePsig = 0;  // psig
+    double Mep = 0;            // psi
+    double TractiveEffort = 0; // lb; 0 for a stationary engine
+    double WorkFront = 0, WorkBack = 0;   // MEP / chest pressure of each end
+    double SteamFront = 0, SteamBack = 0; // relative steam admitted by each end
+    double AdmissionRatio = 0;
+    double CutOffFront = 0, CutOffBack = 0; // % of stroke, as the display shows them
+    int Iterations = 0;    // outer iterations of the back pressure
+    int GaveUpDegrees = 0; // crank degrees the integrator could not finish
+};
+
+// A finished run: its figures, the display's texts as the run left them (in
+// the order it set them), and what the card and the two plot windows draw.
+struct TRunOutcome {
+    TRunFigures Figures;
+    std::vector<std::pair<std::string, std::string>> Texts;
+    TCardData Card;
+    TValvePlotData Valve;
+    TFilmPlotData Film;
+
+    // The latest text of a control; empty when the run did not set it.
+    std::string Text(const std::string& control) const;
+};
+
+class TRunSession {
+public:
+    // Runs in `folder` (empty: the working directory), which holds valve.bin
+    // and BINPSTM.BIN and receives Results.txt and detail.txt.
+    explicit TRunSession(plat::IUserInterface& ui, std::string folder = {});
+    ~TRunSession();
+    TRunSession(const TRunSession&) = delete;
+    TRunSession& operator=(const TRunSession&) = delete;
+
+    // The performance display the run shows itself on while it runs (texts,
+    // busy cursor, card, plot data); null: none.
+    void SetDisplay(IPerformanceDisplay* display);
+    // The decimal separator of the numbers the display shows.
+    void SetDecimalSeparator(char sep);
+    char DecimalSeparator() const { return sep_; }
+    const std::string& Folder() const { return folder_; }
+
+    // Starts Results.txt and detail.txt afresh with the heading lines of
+    // `engineName` (a pick of an engine). False when either cannot be
+    // written; neither is then touched.
+    bool StartResultFiles(const std::string& engineName);
+    void CloseResultFiles();
+    bool ResultFilesOpen() const { return files_.IsOpen(); }
+
+    // One performance run. Appends its rows to the result files when they
+    // are started; shows a warning box when degrees could not be integrated.
+    TRunOutcome Run(const TRunRequest& request);
+
+private:
+    class Recorder;
+
+    plat::IUserInterface& ui_;
+    std::string folder_;
+    char sep_ = '.';
+    IPerformanceDisplay* display_ = nullptr;
+    TResultFiles files_;
+    TFormValues formValues_;
+    std::unique_ptr<TPCalcUnit> calc_;
+};
+
+// The engine-definition form's state around its boxes.
+class TPerformanceSession {
+public:
+    explicit TPerformanceSession(plat::IUserInterface& ui, std::string folder = {});
+
+    TRunSession& Runs() { return runs_; }
+    void SetDisplay(IPerformanceDisplay* display) { runs_.SetDisplay(display); display_ = display; }
+    void SetDecimalSeparator(char sep) { runs_.SetDecimalSeparator(sep); }
+    void SetOutsideAdmission(bool outside) { outside_ = outside; }
+
+    // A pick: `engine` becomes the current engine record, `fields` show it
+    // and the result files start afresh with its name. False when the result
+    // files cannot be written (the record and boxes are taken all the same).
+    bool Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields);
+
+    // "Get  Performance": the speed (and then the cover temperature) typed
+    // in `fields` go onto the display; without both the note "Set Speed and
+    // Cover Temperature" is shown and nothing runs (nullopt). Then the boxes
+    // are read into the current engine record (nothing is read when the name
+    // box is empty) and the run is made with the cover temperature and blast
+    // coefficient as they then stand.
+    std::optional<TRunOutcome> GetPerformance(const TEngineFields& fields);
+
+    const shed::PrenmoorEngine& Engine() const { return engine_; }
+    const TFormValues& FormValues() const { return values_; }
+    double Speed() const { return speed_; }
+
+private:
+    plat::IUserInterface& ui_;
+    TRunSession runs_;
+    IPerformanceDisplay* display_ = nullptr;
+    shed::PrenmoorEngine engine_{};
+    TFormValues values_;
+    double speed_ = 0;
+    bool outside_ = false;
+};
+
+} // namespace prenmoor
