@@ -1,6 +1,6 @@
 #include "GearStudy.h"
 
-#include "KestrowBatch.h"
+#include "DimensionFields.h"
 #include "RecordingUi.h"
 
 #include <boost/math/tools/roots.hpp>
@@ -29,7 +29,7 @@ std::string JoinTexts(const std::vector<std::string>& texts)
 {
     std::string s;
     for (const auto& t : texts)
-        s += (s.empty() ? "" : " ") + t;
+        s.append(s.empty() ? "" : " ").append(t);
     return s;
 }
 
@@ -68,10 +68,10 @@ std::string AngleText(double deg)
     return text;
 }
 
-GearSweeper::GearSweeper(const shed::KestrowEngine& stored)
-    // What the data-entry form hands to the results form for this engine.
-    : engine_(ThroughDimensionBoxes(stored))
+GearSweeper::GearSweeper(const shed::KestrowEngine& stored) : engine_(stored)
 {
+    // What "GET    RESULTS" hands to the results form for the picked engine.
+    ThroughDimensionBoxes(stored, engine_);
 }
 
 GearPosition GearSweeper::Sweep(double angleDeg) const

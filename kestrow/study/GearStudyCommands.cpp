@@ -2,6 +2,7 @@
 
 #include "HeadlessUi.h"
 #include "NumFmt.h"
+#include "ResultsSession.h"
 #include "RecordingUi.h"
 #include "Shed.h"
 #include "TextTools.h"
@@ -161,11 +162,12 @@ bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::Kes
 bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string& dir, std::ostream& err)
 {
     HeadlessUi ui(err);
-    auto gear = std::make_unique<TValveGear>(ui);
-    gear->WorkDir = dir;
+    ResultsSession session(ui);
+    session.SetWorkDir(dir);
     try {
-        gear->LoadEngine(sweeper.Engine());
-        gear->RunSweep(AngleText(angleDeg));
+        session.ShowEngine(sweeper.Engine());
+        session.AngleChanged(AngleText(angleDeg));
+        session.Go();
     } catch (const plat::EAbort& e) {
         err << "kestrow: the sweep was abandoned: " << e.what() << '\n';
         return false;

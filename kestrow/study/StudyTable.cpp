@@ -58,7 +58,7 @@ std::string StudyTable::JsonText() const
     std::string out = "[";
     const nlohmann::json rows = Json();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out += (i ? ",\n " : "\n ") + rows[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out.append(i ? ",\n " : "\n ").append(rows[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return out + "\n]\n";
 }
 
@@ -66,11 +66,11 @@ std::string StudyTable::Csv() const
 {
     std::string out;
     for (std::size_t c = 0; c < columns_.size(); ++c)
-        out += (c ? "," : "") + CsvField(columns_[c].name + " (" + columns_[c].unit + ")");
+        out.append(c ? "," : "").append(CsvField(columns_[c].name + " (" + columns_[c].unit + ")"));
     out += "\r\n";
     for (const auto& r : rows_) {
         for (std::size_t c = 0; c < columns_.size(); ++c)
-            out += (c ? "," : "") + CsvValue(r[c]);
+            out.append(c ? "," : "").append(CsvValue(r[c]));
         out += "\r\n";
     }
     return out;

@@ -36,7 +36,7 @@ std::string JoinTexts(const std::vector<std::string>& texts)
 {
     std::string s;
     for (const auto& t : texts)
-        s += (s.empty() ? "" : " ") + t;
+        s.append(s.empty() ? "" : " ").append(t);
     return s;
 }
 
