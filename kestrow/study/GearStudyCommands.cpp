@@ -23,6 +23,12 @@ public:
     void AddItem(const std::string&) override {}
 };
 
+class NameList : public shed::IPickList {
+public:
+    std::vector<std::string> names;
+    void AddItem(const std::string& name) override { names.push_back(name); }
+};
+
 // Event columns: name, event index.
 struct EventColumn {
     const char* name;
@@ -157,6 +163,19 @@ bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::Kes
         return false;
     }
     return true;
+}
+
+std::vector<std::string> StoredEngineNames(const std::string& dir)
+{
+    const std::string dataFile = plat::JoinPath(dir, "wal_data.dat");
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    plat::RecordingUi ui;
+    NameList names;
+    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    store.LoadEngines();
+    return names.names;
 }
 
 bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string& dir, std::ostream& err)

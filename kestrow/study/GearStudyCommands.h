@@ -63,6 +63,10 @@ CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& req
 bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
                       std::string& problem);
 
+// The names of the engines in wal_data.dat in `dir`, in the file's order;
+// empty when there is none or no file.
+std::vector<std::string> StoredEngineNames(const std::string& dir);
+
 // "Go" at `angleDeg` for the sweeper's engine in `dir`: results.txt and
 // valve.bin written exactly as the results form writes them. False with the
 // reason on `err` when the sweep was abandoned.

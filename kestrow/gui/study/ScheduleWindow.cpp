@@ -99,6 +99,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         heads << c.caption;
     table_->setHorizontalHeaderLabels(heads);
     table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     body->addWidget(table_, 3);
