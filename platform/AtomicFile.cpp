@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +24,62 @@ std::string DirectoryOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+std::string BaseNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string ErrnoText(const char* what, int err)
 {
     return std::string(what) + ": " + std::strerror(err);
+}
+
+constexpr const char* TempMark = ".new-";
+constexpr std::size_t SuffixChars = 6;
+constexpr char SuffixAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// "<path>.new-<pid>-", to which six letters or digits are added.
+std::string TempPrefix(const std::string& path)
+{
+    return path + TempMark + std::to_string(static_cast<long>(::getpid())) + '-';
+}
+
+std::string RandomSuffix()
+{
+    static thread_local std::minstd_rand gen(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof SuffixAlphabet - 2);
+    std::string s(SuffixChars, 'x');
+    for (char& c : s)
+        c = SuffixAlphabet[pick(gen)];
+    return s;
+}
+
+bool ProcessRuns(long pid)
+{
+    if (pid <= 0)
+        return true; // not a process of ours: leave the file alone
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Gives the complete unnamed file `fd` the name `temp`: a fresh temporary
+// name next to the target. The caller renames it over the target at once.
+bool LinkUnnamed(int fd, const std::string& path, std::string& temp, int& err)
+{
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempPrefix(path) + RandomSuffix();
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0)
+            return true; // no /proc, but the privilege to link a descriptor
+        if (errno != EEXIST) {
+            err = errno;
+            return false;
+        }
+    }
+    err = EEXIST;
+    return false;
 }
 
 } // namespace
@@ -51,6 +107,109 @@ bool FileReplacer::WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
 
 bool FileReplacer::Sync(int fd) { return ::fsync(fd) == 0; }
 
+int FileReplacer::OpenUnnamed(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+bool FileReplacer::IsTemporaryName(const std::string& fileName, const std::string& entry, long& pid)
+{
+    const std::string head = fileName + TempMark;
+    if (entry.size() <= head.size() || entry.compare(0, head.size(), head) != 0)
+        return false;
+    std::size_t i = head.size();
+    const std::size_t digitsAt = i;
+    long value = 0;
+    while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && i - digitsAt < 10)
+        value = value * 10 + (entry[i++] - '0');
+    if (i == digitsAt || i >= entry.size() || entry[i] != '-')
+        return false;
+    ++i;
+    if (entry.size() - i != SuffixChars)
+        return false;
+    for (; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    pid = value;
+    return true;
+}
+
+int FileReplacer::RemoveLeftovers(const std::string& path)
+{
+    const std::string folder = DirectoryOf(path);
+    const std::string name = BaseNameOf(path);
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        long pid = 0;
+        if (!IsTemporaryName(name, e->d_name, pid) || ProcessRuns(pid))
+            continue;
+        const std::string full = folder + '/' + e->d_name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(d);
+    return removed;
+}
+
+bool FileReplacer::WriteNewFile(const std::string& path, unsigned mode, const std::vector<std::uint8_t>& bytes,
+                                bool unnamedIfPossible, std::string& temp, std::string& error, bool& linkFailed)
+{
+    temp.clear();
+    linkFailed = false;
+    int fd = unnamedIfPossible ? OpenUnnamed(DirectoryOf(path)) : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        temp = TempPrefix(path) + "XXXXXX";
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            error = ErrnoText(DirectoryOf(path).c_str(), errno);
+            temp.clear();
+            return false;
+        }
+    }
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    if (!ok)
+        error = ErrnoText("fchmod", errno);
+    if (ok && !WriteAll(fd, bytes)) {
+        ok = false;
+        error = ErrnoText(path.c_str(), errno ? errno : EIO);
+    }
+    if (ok && !Sync(fd)) {
+        ok = false;
+        error = ErrnoText(path.c_str(), errno ? errno : EIO);
+    }
+    if (ok && unnamed) {
+        int err = 0;
+        if (!LinkUnnamed(fd, path, temp, err)) {
+            ok = false;
+            linkFailed = true;
+            temp.clear();
+            error = ErrnoText(DirectoryOf(path).c_str(), err);
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText(path.c_str(), errno);
+    }
+    if (!ok && !temp.empty()) {
+        ::unlink(temp.c_str());
+        temp.clear();
+    }
+    return ok;
+}
+
 bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
     mode_t mode = 0644;
@@ -70,32 +229,20 @@ bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8
         return false;
     }
 
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = ErrnoText(DirectoryOf(path).c_str(), errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
+    RemoveLeftovers(path);
+
+    // The new contents: an unnamed file where the file system has them,
+    // otherwise (or where it cannot be given a name) a named one that a kill
+    // may leave behind.
+    std::string temp;
+    bool linkFailed = false;
+    bool ok = WriteNewFile(path, mode, bytes, true, temp, error, linkFailed);
+    if (!ok && linkFailed)
+        ok = WriteNewFile(path, mode, bytes, false, temp, error, linkFailed);
     if (!ok)
-        error = ErrnoText("fchmod", errno);
-    if (ok && !WriteAll(fd, bytes)) {
-        ok = false;
-        error = ErrnoText(path.c_str(), errno ? errno : EIO);
-    }
-    if (ok && !Sync(fd)) {
-        ok = false;
-        error = ErrnoText(path.c_str(), errno ? errno : EIO);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+        return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = ErrnoText(path.c_str(), errno);
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText(path.c_str(), errno);
-    }
-    if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }

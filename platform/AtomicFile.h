@@ -1,6 +1,15 @@
 // Replacing a file without ever leaving a half-written one behind: the new
 // contents go to a file beside the old one, are flushed to disk and then
 // renamed over it. On any failure the old file is untouched.
+//
+// The new contents are written to an unnamed file in the target's folder
+// (O_TMPFILE), which vanishes by itself if the process dies before it is
+// done; only once it is complete does it get a name, "<file>.new-<pid>-XXXXXX",
+// and that name is renamed over the file straight away. Where the file system
+// has no unnamed files the named file is written instead. Either way a
+// process killed at the wrong moment can leave a named file behind; the next
+// replacement of the same file, and RemoveLeftovers, delete those whose
+// process no longer runs.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +32,34 @@ public:
     // The replacer every store uses unless told otherwise.
     static FileReplacer& Default();
 
+    // Deletes the temporary files that replacements of `path` left in its
+    // folder when their process was killed before renaming them (names of the
+    // pattern above whose process id no longer runs). Other files, and those
+    // of processes still running, are left alone. Returns how many were
+    // deleted.
+    static int RemoveLeftovers(const std::string& path);
+
+    // True when `entry` (a name in the folder of a file called `fileName`,
+    // both without folder) is a temporary name of a replacement of that file;
+    // `pid` is then the process that made it.
+    static bool IsTemporaryName(const std::string& fileName, const std::string& entry, long& pid);
+
 protected:
     // Writes all of `bytes` to the open descriptor; tests override this to
     // simulate a full disk or an I/O error.
     virtual bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes);
     // Flushes the descriptor to disk.
     virtual bool Sync(int fd);
+    // Opens an unnamed file for writing in `folder`; -1 (with errno) where
+    // the file system has none. Tests override it to take the named way.
+    virtual int OpenUnnamed(const std::string& folder);
+
+private:
+    // Writes, flushes and names the new file beside `path`; `temp` is its
+    // name. `linkFailed`: an unnamed file was written but could not be named
+    // (no /proc and no privilege to link a descriptor).
+    bool WriteNewFile(const std::string& path, unsigned mode, const std::vector<std::uint8_t>& bytes,
+                      bool unnamedIfPossible, std::string& temp, std::string& error, bool& linkFailed);
 };
 
 } // namespace plat

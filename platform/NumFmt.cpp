@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace plat {
@@ -126,6 +128,68 @@ std::string Trimmed(const std::string& t)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// True when the C-locale number text `c` (sign, digits with at most one
+// point, exponent), whose value is beyond the range of a double, is the
+// largest double rounded to the text's own significant digits or less: the
+// text is then a rounding of a value a double holds (the general format
+// writes the largest double to 4 digits as 1.798E308, a little above it).
+// Exact decimal arithmetic on the digits.
+bool RoundsTheLargestDouble(const std::string& c)
+{
+    std::size_t i = (c[0] == '+' || c[0] == '-') ? 1 : 0;
+    std::string digits;
+    long intDigits = -1; // digits before the point; -1 until a point is met
+    for (; i < c.size() && (IsDigit(c[i]) || c[i] == '.'); ++i) {
+        if (c[i] == '.')
+            intDigits = static_cast<long>(digits.size());
+        else
+            digits += c[i];
+    }
+    if (intDigits < 0)
+        intDigits = static_cast<long>(digits.size());
+    long exponent = 0;
+    if (i < c.size() && c[i] == 'e') {
+        ++i;
+        const bool negative = c[i] == '-';
+        if (c[i] == '+' || c[i] == '-')
+            ++i;
+        for (; i < c.size(); ++i)
+            exponent = std::min(exponent * 10 + (c[i] - '0'), 100000L);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos)
+        return false;
+    digits.erase(0, lead);
+    // The decimal exponent of the first significant digit.
+    const long firstExp = intDigits - 1 - static_cast<long>(lead) + exponent;
+
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", std::numeric_limits<double>::max()); // exact: 309 digits
+    std::string largest = buf;
+    const long largestExp = static_cast<long>(largest.size()) - 1;
+    if (firstExp != largestExp)
+        return false;
+    // The largest double rounded (halfway away from zero) to as many digits as
+    // the text has; the text may not exceed it.
+    const std::size_t n = digits.size();
+    if (n < largest.size()) {
+        const bool up = largest[n] >= '5';
+        largest.resize(n);
+        for (std::size_t k = n; up && k-- > 0;) {
+            if (largest[k] != '9') {
+                ++largest[k];
+                break;
+            }
+            largest[k] = '0'; // never carries past the first digit: it is 1
+        }
+    } else {
+        largest.append(n - largest.size(), '0');
+    }
+    return digits <= largest;
+}
+
 } // namespace
 
 double StrToFloat(const std::string& text, char sep)
@@ -171,8 +235,13 @@ double StrToFloat(const std::string& text, char sep)
         return fail();
     errno = 0;
     const double v = std::strtod(c.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(v))
-        return fail(); // beyond the range of a double
+    if (errno == ERANGE && std::isinf(v)) {
+        // Beyond the range of a double, unless it is the largest double
+        // rounded to fewer digits.
+        if (!RoundsTheLargestDouble(c))
+            return fail();
+        return std::copysign(std::numeric_limits<double>::max(), v);
+    }
     return v;
 }
 

@@ -19,7 +19,10 @@ std::string FormatGeneral(double v, int p, char decimalSeparator = '.');
 // Text to number: optional blanks around, optional sign, digits with at most
 // one separator, optional exponent (E or e, optional sign, digits). Anything
 // else, the empty text included, raises EConvertError with
-// "'<text>' is not a valid floating point value".
+// "'<text>' is not a valid floating point value". So does a value beyond the
+// range of a double, except the largest double rounded to the digits the
+// text has (1.798E308, 2E308), which reads as the largest double: every text
+// FormatGeneral writes reads back.
 double StrToFloat(const std::string& text, char decimalSeparator = '.');
 
 // Text to a 32-bit integer: optional blanks around, optional sign, decimal

@@ -9,17 +9,24 @@
 //
 // The file is replaced safely: the new contents are written beside it,
 // flushed and renamed over it, so a failed write never loses the engines.
+// A record file that exists but cannot be read is never written: the user is
+// told why it cannot be read, and saving and deleting are refused, since the
+// engines in it would be lost.
 #pragma once
 
 #include "AtomicFile.h"
 #include "EngineRecords.h"
 #include "UserInterface.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace shed {
 
@@ -33,12 +40,33 @@ public:
 template <class Rec>
 class TShed {
 public:
-    // Makes sure the record file exists (created empty when missing). A file
-    // that cannot be opened asks "Open new file?"; on OK it is created empty.
+    // Makes sure the record file exists (created empty when missing). A
+    // missing file that cannot be created asks "Open new file?"; on OK it is
+    // created empty. A file that exists but cannot be read is left as it is:
+    // a message names it and gives the system's reason, and ReadProblem()
+    // tells the caller. Temporary files that a killed save left beside the
+    // file are removed.
     TShed(const std::string& fileName, plat::IUserInterface& ui, IPickList& pickList,
           plat::FileReplacer& replacer = plat::FileReplacer::Default())
         : fileName_(fileName), ui_(ui), pickList_(pickList), replacer_(replacer)
     {
+        plat::FileReplacer::RemoveLeftovers(fileName_);
+        struct stat st {};
+        if (::stat(fileName_.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                CannotRead(EISDIR);
+            else if (!S_ISREG(st.st_mode))
+                CannotRead(EINVAL);
+            else if (std::FILE* f = std::fopen(fileName_.c_str(), "rb"))
+                std::fclose(f);
+            else
+                CannotRead(errno);
+            return;
+        }
+        if (errno != ENOENT) {
+            CannotRead(errno);
+            return;
+        }
         if (std::FILE* f = std::fopen(fileName_.c_str(), "a+b")) {
             std::fclose(f);
             return;
@@ -57,11 +85,16 @@ public:
     // Reads every whole record of the file, each to the front of the list,
     // and adds its name to the pick list. Returns the number read. The caller
     // empties the pick list first and calls this only while the list is empty.
+    // A file that exists but cannot be read (or fails while being read)
+    // reads as nothing and is marked as in the constructor.
     int LoadEngines()
     {
         std::FILE* f = std::fopen(fileName_.c_str(), "rb");
-        if (!f)
+        if (!f) {
+            if (errno != ENOENT)
+                CannotRead(errno);
             return 0;
+        }
         int count = 0;
         std::uint8_t bytes[Rec::RecordSize];
         while (std::fread(bytes, 1, Rec::RecordSize, f) == Rec::RecordSize) {
@@ -70,6 +103,8 @@ public:
             pickList_.AddItem(NameText(work_.Name));
             ++count;
         }
+        if (std::ferror(f))
+            CannotRead(errno ? errno : EIO);
         std::fclose(f);
         return count;
     }
@@ -123,7 +158,22 @@ public:
     const std::string& FileName() const { return fileName_; }
     std::size_t Count() const { return list_.size(); }
 
+    // Why the record file cannot be read (the system's text), or empty when
+    // it can. While it is set, saving and deleting leave the file alone.
+    const std::string& ReadProblem() const { return readProblem_; }
+
 private:
+    // The file exists but cannot be read: say so once, keep the reason.
+    void CannotRead(int err)
+    {
+        if (!readProblem_.empty())
+            return;
+        readProblem_ = std::strerror(err);
+        ui_.MessageBox("Cannot read " + fileName_ + ": " + readProblem_ +
+                           ". The file is left as it is; no engine can be saved to it.",
+                       "Message");
+    }
+
     void RemoveFirst(const EngineName& name)
     {
         for (auto it = list_.begin(); it != list_.end(); ++it) {
@@ -138,6 +188,10 @@ private:
     // old file stays as it was and the user is told.
     bool WriteList()
     {
+        if (!readProblem_.empty()) {
+            ui_.MessageBox("Engines not stored, " + fileName_ + " is unchanged: " + readProblem_, "Message");
+            return false;
+        }
         std::vector<std::uint8_t> bytes(list_.size() * Rec::RecordSize);
         std::size_t at = 0;
         for (const Rec& r : list_) {
@@ -153,6 +207,7 @@ private:
     }
 
     std::string fileName_;
+    std::string readProblem_;
     std::string nameBuffer_;
     Rec work_{};
     plat::IUserInterface& ui_;

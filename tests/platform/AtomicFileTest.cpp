@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -61,16 +65,74 @@ protected:
     }
 };
 
+// The way taken where the file system has no unnamed files.
+class NamedOnly : public plat::FileReplacer {
+protected:
+    int OpenUnnamed(const std::string&) override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+
+// Both ways of making the new file: unnamed (this file system has them) and named.
+std::vector<plat::FileReplacer*> BothWays()
+{
+    static NamedOnly named;
+    return {&plat::FileReplacer::Default(), &named};
+}
+
 TEST_F(AtomicFileTest, ReplacesAndCreates)
 {
+    for (plat::FileReplacer* r : BothWays()) {
+        fs::remove(path);
+        std::string error;
+        ASSERT_TRUE(r->Replace(path, Bytes("first"), error)) << error;
+        EXPECT_EQ(ReadRaw(), "first");
+        ASSERT_TRUE(r->Replace(path, Bytes("second, longer"), error)) << error;
+        EXPECT_EQ(ReadRaw(), "second, longer");
+        ASSERT_TRUE(r->Replace(path, {}, error)) << error;
+        EXPECT_EQ(fs::file_size(path), 0u);
+        EXPECT_EQ(EntriesInDir(), 1u); // no temporary file left behind
+    }
+}
+
+// An unnamed file that cannot be given a name (as where /proc is missing):
+// the contents are written again the named way.
+TEST_F(AtomicFileTest, UnnamedFileThatCannotBeNamedFallsBackToANamedOne)
+{
+    struct CannotLink : plat::FileReplacer {
+        int opened = 0;
+
+    protected:
+        int OpenUnnamed(const std::string& folder) override
+        {
+            ++opened;
+            std::string name = folder + "/gone.XXXXXX";
+            const int fd = ::mkstemp(name.data());
+            ::unlink(name.c_str()); // a deleted file is no unnamed file: linking it fails
+            return fd;
+        }
+    } r;
+    WriteRaw("old");
     std::string error;
-    ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, Bytes("first"), error)) << error;
-    EXPECT_EQ(ReadRaw(), "first");
-    ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, Bytes("second, longer"), error)) << error;
-    EXPECT_EQ(ReadRaw(), "second, longer");
-    ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, {}, error)) << error;
-    EXPECT_EQ(fs::file_size(path), 0u);
-    EXPECT_EQ(EntriesInDir(), 1u); // no temporary file left behind
+    ASSERT_TRUE(r.Replace(path, Bytes("new"), error)) << error;
+    EXPECT_EQ(r.opened, 1);
+    EXPECT_EQ(ReadRaw(), "new");
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(AtomicFileTest, RelativePathInTheWorkingFolder)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    for (plat::FileReplacer* r : BothWays()) {
+        std::string error;
+        EXPECT_TRUE(r->Replace("data.dat", Bytes("here"), error)) << error;
+        EXPECT_EQ(ReadRaw(), "here");
+        EXPECT_EQ(EntriesInDir(), 1u);
+    }
+    fs::current_path(before);
 }
 
 TEST_F(AtomicFileTest, FailedWriteOrFlushLeavesTheOldFileIntact)
@@ -78,7 +140,11 @@ TEST_F(AtomicFileTest, FailedWriteOrFlushLeavesTheOldFileIntact)
     WriteRaw("old contents");
     FullDisk full;
     FailingSync sync;
-    for (plat::FileReplacer* r : {static_cast<plat::FileReplacer*>(&full), static_cast<plat::FileReplacer*>(&sync)}) {
+    struct NamedFullDisk : FullDisk {
+        int OpenUnnamed(const std::string&) override { return -1; }
+    } namedFull;
+    for (plat::FileReplacer* r : {static_cast<plat::FileReplacer*>(&full), static_cast<plat::FileReplacer*>(&sync),
+                                  static_cast<plat::FileReplacer*>(&namedFull)}) {
         std::string error;
         EXPECT_FALSE(r->Replace(path, Bytes("new contents that never arrive"), error));
         EXPECT_FALSE(error.empty());
@@ -100,11 +166,24 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsNeverReplaced)
 
 TEST_F(AtomicFileTest, NewFileKeepsTheOldPermissions)
 {
-    WriteRaw("a");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    for (const fs::perms p : {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                              fs::perms::owner_write, fs::perms::owner_all | fs::perms::group_write}) {
+        for (plat::FileReplacer* r : BothWays()) {
+            WriteRaw("a");
+            fs::permissions(path, p);
+            std::string error;
+            ASSERT_TRUE(r->Replace(path, Bytes("b"), error)) << error;
+            EXPECT_EQ(fs::status(path).permissions(), p);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+            EXPECT_EQ(ReadRaw(), "b");
+        }
+    }
+    // A new file is readable by all and writable by its owner.
+    fs::remove(path);
     std::string error;
-    ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, Bytes("b"), error)) << error;
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, Bytes("c"), error)) << error;
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(AtomicFileTest, MissingFolderFails)
@@ -112,6 +191,164 @@ TEST_F(AtomicFileTest, MissingFolderFails)
     std::string error;
     EXPECT_FALSE(plat::FileReplacer::Default().Replace((dir / "no" / "such.dat").string(), Bytes("x"), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(TemporaryNameTest, OnlyThisFilesOwnPatternIsRecognised)
+{
+    struct Case {
+        const char* entry;
+        bool temporary;
+        long pid;
+    };
+    const Case cases[] = {
+        {"data.dat.new-1234-aZ09xY", true, 1234},
+        {"data.dat.new-1-AAAAAA", true, 1},
+        {"data.dat.new-1234-aZ09x", false, 0},     // five letters
+        {"data.dat.new-1234-aZ09xYz", false, 0},   // seven
+        {"data.dat.new-1234-aZ0.xY", false, 0},    // not a letter or digit
+        {"data.dat.new--aZ09xY", false, 0},        // no process id
+        {"data.dat.new-12a4-aZ09xY", false, 0},
+        {"data.dat.new-12345678901-aZ09xY", false, 0}, // eleven digits
+        {"data.dat.new-1234", false, 0},
+        {"data.dat", false, 0},
+        {"data.dat.bak", false, 0},
+        {"data.dat.aZ09xY", false, 0},             // another program's pattern
+        {"other.dat.new-1234-aZ09xY", false, 0},   // another file's
+        {"xdata.dat.new-1234-aZ09xY", false, 0},
+    };
+    for (const Case& c : cases) {
+        long pid = 0;
+        EXPECT_EQ(plat::FileReplacer::IsTemporaryName("data.dat", c.entry, pid), c.temporary) << c.entry;
+        if (c.temporary) {
+            EXPECT_EQ(pid, c.pid) << c.entry;
+        }
+    }
+}
+
+// A process id that ran and has ended.
+long EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+std::set<std::string> Entries(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST_F(AtomicFileTest, LeftoversOfEndedProcessesOnlyAreRemoved)
+{
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::set<std::string> kept = {
+        "data.dat",
+        "data.dat.new-" + running + "-abcDEF", // a replacement still under way
+        "eng_cyl.dat.new-" + ended + "-abcDEF", // another file's
+        "data.dat.new-" + ended + "-abc",       // not the pattern
+        "data.dat.backup",
+        "data.dat.new-" + ended + "-dirABC",    // a folder, not a file
+    };
+    const std::set<std::string> gone = {"data.dat.new-" + ended + "-abcDEF", "data.dat.new-" + ended + "-Zz0099"};
+    for (const auto& n : kept)
+        if (n.find("dir") == std::string::npos)
+            std::ofstream(dir / n) << "x";
+    fs::create_directory(dir / ("data.dat.new-" + ended + "-dirABC"));
+    for (const auto& n : gone)
+        std::ofstream(dir / n) << "whole copy of the engines";
+
+    EXPECT_EQ(plat::FileReplacer::RemoveLeftovers(path), 2);
+    EXPECT_EQ(Entries(dir), kept);
+
+    // A replacement clears them too.
+    for (const auto& n : gone)
+        std::ofstream(dir / n) << "x";
+    std::string error;
+    ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, Bytes("new"), error)) << error;
+    EXPECT_EQ(Entries(dir), kept);
+}
+
+// Writes half of the data, tells the parent through a pipe and waits there
+// to be killed.
+template <class Base>
+class StopsHalfway : public Base {
+public:
+    int signalFd = -1;
+
+protected:
+    bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
+    {
+        std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+        plat::FileReplacer::WriteAll(fd, half);
+        const char c = 'w';
+        (void)!::write(signalFd, &c, 1);
+        for (;;)
+            ::pause();
+    }
+};
+
+// Kills a child process in the middle of writing the new contents; returns the
+// folder's entries seen while the child waited.
+template <class Replacer>
+std::set<std::string> KillWhileWriting(const fs::path& dir, const std::string& path)
+{
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Replacer r;
+        r.signalFd = fds[1];
+        std::string error;
+        r.Replace(path, std::vector<std::uint8_t>(100000, 'n'), error);
+        ::_exit(3);
+    }
+    char c = 0;
+    EXPECT_EQ(::read(fds[0], &c, 1), 1);
+    const auto during = Entries(dir);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return during;
+}
+
+TEST_F(AtomicFileTest, KillDuringAReplacementLeavesTheOldFileAndNoOtherFile)
+{
+    WriteRaw("old contents");
+    const auto during = KillWhileWriting<StopsHalfway<plat::FileReplacer>>(dir, path);
+    EXPECT_EQ(during, (std::set<std::string>{"data.dat"})); // the new file has no name yet
+    EXPECT_EQ(ReadRaw(), "old contents");
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"data.dat"}));
+}
+
+TEST_F(AtomicFileTest, NamedLeftoverOfAKilledReplacementIsRemovedNextTime)
+{
+    WriteRaw("old contents");
+    const auto during = KillWhileWriting<StopsHalfway<NamedOnly>>(dir, path);
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(ReadRaw(), "old contents");
+    EXPECT_EQ(Entries(dir), during); // the named file stays until the next replacement
+    long pid = 0;
+    for (const auto& n : during) {
+        if (n != "data.dat") {
+            EXPECT_TRUE(plat::FileReplacer::IsTemporaryName("data.dat", n, pid)) << n;
+        }
+    }
+
+    NamedOnly named;
+    std::string error;
+    ASSERT_TRUE(named.Replace(path, Bytes("new contents"), error)) << error;
+    EXPECT_EQ(ReadRaw(), "new contents");
+    EXPECT_EQ(Entries(dir), (std::set<std::string>{"data.dat"}));
 }
 
 } // namespace

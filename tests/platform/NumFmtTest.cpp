@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <limits>
+
 #include <cmath>
 #include <string>
 
@@ -77,6 +80,44 @@ TEST(FormatGeneral, ReadsBackToTheRoundedValue)
     }
 }
 
+// The largest double, written to any number of digits, reads back, also where
+// the rounding lies a little above it (1.798E308).
+TEST(FormatGeneral, TheLargestDoubleReadsBackToItself)
+{
+    constexpr double Max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FormatGeneral(Max, 4), "1.798E308");
+    EXPECT_EQ(FormatGeneral(-Max, 1), "-2E308");
+    EXPECT_EQ(StrToFloat("1.798E308"), Max);
+    EXPECT_EQ(StrToFloat(FormatGeneral(Max, 17)), Max);
+    for (int p = 1; p <= 17; ++p) {
+        for (const double v : {Max, -Max}) {
+            const std::string t = FormatGeneral(v, p);
+            EXPECT_EQ(FormatGeneral(StrToFloat(t), p), t);
+            const std::string comma = FormatGeneral(v, p, ',');
+            EXPECT_EQ(FormatGeneral(StrToFloat(comma, ','), p, ','), comma);
+        }
+    }
+}
+
+// Every finite double written with 17 digits reads back exactly; with fewer
+// digits it reads back to a value written the same way (where the double
+// holds that many digits: subnormal ones hold fewer).
+TEST(FormatGeneral, EveryTextItWritesReadsBack)
+{
+    const double values[] = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                             2.2250738585072009e-308, 1.0 / 3, 0.1, 9.9995, 99999.5, 1e15, 123456789012345678.0,
+                             8.98846567431158e307, 1.7976931348623155e308, std::nextafter(1e308, HUGE_VAL),
+                             -4.9406564584124654e-324, 5e-5, 9.99949999e-5};
+    for (const double x : values) {
+        const std::string exact = FormatGeneral(x, 17);
+        EXPECT_EQ(StrToFloat(exact), x) << exact;
+        for (int p = 1; p <= 15; ++p) {
+            const std::string t = FormatGeneral(x, p);
+            EXPECT_EQ(FormatGeneral(StrToFloat(t), p), t) << x << " to " << p;
+        }
+    }
+}
+
 struct FloatCase {
     const char* text;
     char sep;
@@ -90,6 +131,14 @@ TEST(StrToFloat, AcceptsSignSeparatorAndExponent)
         {"1.", '.', 1.0},       {".5", '.', 0.5},       {"1E4", '.', 1.0e4},   {"1.23E-5", '.', 1.23e-5},
         {"-2.5e+3", '.', -2500.0}, {"1,5", ',', 1.5},   {"-0,0125", ',', -0.0125}, {"1,23E3", ',', 1230.0},
         {"0", '.', 0.0},
+        // Roundings of the largest double to the digits written read as it.
+        {"1.798E308", '.', DBL_MAX}, {"-1.798e308", '.', -DBL_MAX}, {"1.7977E308", '.', DBL_MAX},
+        {"2E308", '.', DBL_MAX},   {"18E307", '.', DBL_MAX},    {"0.00018E312", '.', DBL_MAX},
+        {"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878"
+         "171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075"
+         "868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026"
+         "184124858368.4", '.', DBL_MAX},
+        {"1,798E308", ',', DBL_MAX},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(StrToFloat(c.text, c.sep), c.value) << c.text;
@@ -101,6 +150,10 @@ TEST(StrToFloat, RefusesTextThatIsNotANumber)
         {"", '.', 0}, {" ", '.', 0},   {"abc", '.', 0}, {"1.2.3", '.', 0}, {"1e", '.', 0},
         {"1e+", '.', 0}, {"--1", '.', 0}, {"1,5", '.', 0}, {"1.5", ',', 0}, {"E5", '.', 0},
         {".", '.', 0}, {"12a", '.', 0}, {"1e999", '.', 0},
+        // Beyond the largest double by more than the text's last digit rounds.
+        {"1.7978E308", '.', 0}, {"1.800E308", '.', 0}, {"1.799E308", '.', 0}, {"3E308", '.', 0},
+        {"-3E308", '.', 0}, {"1E309", '.', 0}, {"0.2E310", '.', 0}, {"1.7976931348623159E308", '.', 0},
+        {"1e99999999999999999999", '.', 0},
     };
     for (const auto& c : cases) {
         try {

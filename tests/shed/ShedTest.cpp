@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -113,6 +114,123 @@ TEST_F(ShedTest, UnopenableFileAsksOpenNewFile)
                                            plat::Buttons::OkCancel, plat::Answer::Cancel}));
     EXPECT_EQ(store.LoadEngines(), 0);
     EXPECT_TRUE(picks.items.empty());
+}
+
+// A record file that is there but cannot be read is named with the reason and
+// never written: no "Open new file?", no save, no delete.
+TEST_F(ShedTest, ExistingFileThatCannotBeReadIsLeftAlone)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string reason;
+    };
+    fs::create_directory(dir / "wal_data.dat");
+    std::ofstream(dir / "plain") << "not a folder";
+    const Case cases[] = {
+        {"a folder of that name", (dir / "wal_data.dat").string(), std::strerror(EISDIR)},
+        {"a file in the way of the folder", (dir / "plain" / "wal_data.dat").string(), std::strerror(ENOTDIR)},
+    };
+    for (const Case& c : cases) {
+        plat::RecordingUi seen;
+        picks.items.clear();
+        TShed<KestrowEngine> store(c.file, seen, picks);
+        ASSERT_EQ(seen.shown.size(), 1u) << c.what;
+        EXPECT_EQ(seen.shown[0].caption, "Message") << c.what;
+        EXPECT_EQ(seen.shown[0].buttons, plat::Buttons::Ok) << c.what;
+        EXPECT_NE(seen.shown[0].text.find(c.file), std::string::npos) << seen.shown[0].text;
+        EXPECT_NE(seen.shown[0].text.find(c.reason), std::string::npos) << seen.shown[0].text;
+        EXPECT_EQ(store.ReadProblem(), c.reason) << c.what;
+        EXPECT_EQ(store.LoadEngines(), 0) << c.what;
+        EXPECT_EQ(seen.shown.size(), 1u) << c.what; // said once
+        EXPECT_FALSE(store.SaveEngine(Engine("New")));
+        EXPECT_FALSE(store.DeleteEngine(Engine("New")));
+        EXPECT_NE(seen.shown.back().text.find("not stored"), std::string::npos) << c.what;
+        for (const auto& b : seen.shown)
+            EXPECT_NE(b.text, "Open new file?") << c.what;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "wal_data.dat"));
+    EXPECT_TRUE(fs::is_empty(dir / "wal_data.dat"));
+    EXPECT_EQ(fs::file_size(dir / "plain"), 12u);
+}
+
+// A file its user may write but not read (mode 0200): the store used to ask
+// "Open new file?" and, on OK, truncate it. Run as an ordinary user (the
+// tests may run as root, who can read anything), who owns the file and may
+// write in its folder, so nothing but the store keeps the engines safe.
+TEST_F(ShedTest, FileThatMayBeWrittenButNotReadKeepsItsEngines)
+{
+    WriteFile({Engine("A", 1), Engine("B", 2)});
+    std::ifstream in0(path, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in0)), {});
+    in0.close();
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::getuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), Nobody, Nobody), 0);
+        fs::permissions(dir, fs::perms::all);
+    }
+    fs::permissions(path, fs::perms::owner_write);
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (root && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            ::_exit(2);
+        plat::RecordingUi seen;
+        PickList names;
+        {
+            TShed<KestrowEngine> store(path, seen, names);
+            store.LoadEngines();
+            store.SaveEngine(Engine("C", 3));
+            store.DeleteEngine(Engine("A"));
+        }
+        std::string report;
+        for (const auto& b : seen.shown)
+            report += b.caption + "|" + b.text + "\n";
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string reason = std::strerror(EACCES);
+    EXPECT_EQ(report, "Message|Cannot read " + path + ": " + reason +
+                          ". The file is left as it is; no engine can be saved to it.\n"
+                          "Saving |C\n"
+                          "Message|Engines not stored, " + path + " is unchanged: " + reason + "\n"
+                          "Message|Engines not stored, " + path + " is unchanged: " + reason + "\n");
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+    std::ifstream in1(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in1)), {}), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(ShedTest, OpeningTheStoreRemovesLeftoversOfAKilledSave)
+{
+    WriteFile({Engine("A")});
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path leftover = dir / ("wal_data.dat.new-" + std::to_string(ended) + "-k1LLed");
+    const fs::path others = dir / "eng_cyl.dat.new-1-k1LLed";
+    std::ofstream(leftover) << "half a record";
+    std::ofstream(others) << "another file's";
+    TShed<KestrowEngine> store(path, ui, picks);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(others));
+    EXPECT_EQ(store.LoadEngines(), 1);
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(ShedTest, LoadReversesFileOrderAndWritersKeepListOrder)
