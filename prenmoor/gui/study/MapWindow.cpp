@@ -6,6 +6,8 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QColor>
+#include <QLegend>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -111,6 +113,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     for (int k = 0; k < 3; ++k) {
         auto* chart = new QChart;
         chart->setTitle(Kinds[k].axis);
+        chart->legend()->setAlignment(Qt::AlignRight);
         views_[k] = new QChartView(chart, this);
         views_[k]->setRenderHint(QPainter::Antialiasing);
         views_[k]->setMinimumSize(460, 340);
@@ -305,10 +308,15 @@ void MapWindow::ShowCells()
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         double xlo = 1e300, xhi = -1e300, ylo = 1e300, yhi = -1e300;
-        for (const auto& curve : study::MapCurves(cells_, Kinds[k].figure)) {
+        const auto curves = study::MapCurves(cells_, Kinds[k].figure);
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            const auto& curve = curves[i];
             auto* s = new QLineSeries;
             s->setName(Fmt(curve.cutoffPct) + " %");
             s->setPointsVisible(true);
+            // A colour of its own for each cut-off, round the colour wheel.
+            s->setColor(QColor::fromHsv(static_cast<int>(300 * i / std::max<std::size_t>(1, curves.size() - 1)), 220,
+                                        i % 2 ? 170 : 220));
             for (const auto& [sp, v] : curve.points) {
                 s->append(sp, v);
                 xlo = std::min(xlo, sp);
