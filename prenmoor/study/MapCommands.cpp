@@ -156,8 +156,8 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         for (const auto& t : ListTexts(o.cutoffs))
             r.cutoffs.push_back(Number(t));
         r.speeds = ListTexts(o.speeds);
-        Number(o.cover);
-        Number(o.cb);
+        if (const std::string p = MapRequestProblem(r); !p.empty())
+            throw std::invalid_argument(p);
         if (o.threads < 0)
             throw std::invalid_argument("the number of threads cannot be negative");
         if (r.cutoffs.size() * r.speeds.size() > 100000)

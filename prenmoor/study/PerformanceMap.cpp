@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,34 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
         cell.error = JoinTexts(texts);
     }
     return cell;
+}
+
+std::string MapRequestProblem(const MapRequest& r)
+{
+    if (r.cutoffs.empty())
+        return "the map needs at least one cut-off";
+    if (r.speeds.empty())
+        return "the map needs at least one speed";
+    for (double c : r.cutoffs)
+        if (!std::isfinite(c))
+            return "a cut-off must be a number";
+    const auto number = [](const std::string& text, double& v) {
+        try {
+            v = plat::StrToFloat(text);
+            return true;
+        } catch (const plat::Exception&) {
+            return false;
+        }
+    };
+    double v = 0;
+    for (const auto& s : r.speeds)
+        if (!number(s, v) || !(v > 0))
+            return "speed " + s + " is not above 0";
+    if (!number(r.cover, v) || !(v > -273.15))
+        return "cover temperature " + r.cover + " is not above -273.15 deg C";
+    if (!number(r.cb, v) || !(v > 0 && v <= 1))
+        return "blast coefficient " + r.cb + " is outside (0, 1]";
+    return {};
 }
 
 std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)

@@ -68,6 +68,12 @@ struct MapGearRow {
 // the worker threads, one call at a time.
 using MapProgress = std::function<void(int done, int total)>;
 
+// What makes a request unusable, as the command line and the window say it
+// before anything runs: speeds not above 0, a cover temperature not above
+// absolute zero, a blast coefficient outside (0, 1], a cut-off or value that
+// is not a number, no cut-off or no speed. Empty when it can be run.
+std::string MapRequestProblem(const MapRequest& request);
+
 // The whole map, row by row of cut-offs and, in each, the speeds in order.
 // `threads`: worker threads (0: all cores). Once `cancel` (when given) is
 // set, the cells not yet begun are not run: they fail with CancelledText.

@@ -91,12 +91,6 @@ TEST(MapTest, CellsEqualTheCutoffWriteFollowedByTheBatchRun)
         EXPECT_EQ(cell["tractive_effort_lb"], v["TractiveEffort"]);
         EXPECT_EQ(cell["iterations"], v["Iterations"]);
     }
-    // The sample run has a failing speed among these cells, and others that finish.
-    int failed = 0;
-    for (const json& cell : map)
-        failed += cell["ok"].get<bool>() ? 0 : 1;
-    EXPECT_GT(failed, 0);
-    EXPECT_LT(failed, 6);
 }
 
 TEST(MapTest, TheMapIsTheSameOnOneAndTwoThreads)
@@ -154,7 +148,7 @@ TEST(MapTest, InputsThatCannotBeUsedAreRefused)
 {
     SampleFolder f;
     for (const auto& [cutoffs, speeds] : std::vector<std::pair<std::string, std::string>>{
-             {"30", "80:10:5"}, {"30", "10,,20"}, {"abc", "10"}, {"30", "10:20"}}) {
+             {"30", "80:10:5"}, {"30", "10,,20"}, {"abc", "10"}, {"30", "10:20"}, {"30", "0,20"}, {"", "20"}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunMapCommand(PacificMap(f, cutoffs, speeds), out, err, false), 2) << cutoffs << " " << speeds;
     }
@@ -171,7 +165,7 @@ TEST(MapTest, InputsThatCannotBeUsedAreRefused)
 namespace prenmoor::study {
 namespace {
 
-TEST(MapTest, CurvesLeaveOutFailedCellsAndAStoppedMapRunsNothing)
+TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
 {
     SampleFolder f;
     MapRequest r;
@@ -180,13 +174,22 @@ TEST(MapTest, CurvesLeaveOutFailedCellsAndAStoppedMapRunsNothing)
     ASSERT_TRUE(LoadPrenmoorEngine(f.Str(), Pacific, r.engine, problem)) << problem;
     ASSERT_TRUE(ks::LoadStoredEngine(f.Str(), Pacific, r.gear, problem)) << problem;
     r.cutoffs = {25, 99};
-    r.speeds = {"55", "2", "30"};
+    r.speeds = {"55", "0", "30"}; // a run at standstill divides by zero
     r.cover = "150";
     const auto cells = RunMap(r, 2);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_TRUE(cells[0].ok);
+    EXPECT_FALSE(cells[1].ok);
+    EXPECT_EQ(cells[1].error, "Floating point division by zero");
+    EXPECT_EQ(cells[1].speed, 0);
+    EXPECT_EQ(cells[1].angleDeg, cells[0].angleDeg);
+    EXPECT_TRUE(cells[2].ok);
+    EXPECT_GT(cells[2].ihp, 0);
+    // The charts leave out failed cells.
     const auto curves = MapCurves(cells, MapFigure::Ihp);
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].cutoffPct, 25);
-    ASSERT_EQ(curves[0].points.size(), 2u); // 2 mph fails
+    ASSERT_EQ(curves[0].points.size(), 2u);
     EXPECT_EQ(curves[0].points[0], std::make_pair(30.0, cells[2].ihp));
     EXPECT_EQ(curves[0].points[1], std::make_pair(55.0, cells[0].ihp));
     EXPECT_TRUE(curves[1].points.empty());

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace prenmoor::gui {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     w.SetEngine(engine);
     EXPECT_EQ(w.GearBox()->currentText(), "Pacific 20x28"); // the gear of the same name
     w.CutoffsBox()->setText("30,99");
-    w.SpeedsBox()->setText("2,20,40");
+    w.SpeedsBox()->setText("20,40,60");
     w.ThreadsBox()->setValue(2);
     QSignalSpy finished(&w, &MapWindow::Finished);
     w.RunButton()->click();
@@ -50,17 +52,17 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     r.folder = f.Str();
     ASSERT_TRUE(kestrow::study::LoadStoredEngine(f.Str(), "Pacific 20x28", r.gear, problem));
     r.cutoffs = {30, 99};
-    r.speeds = {"2", "20", "40"};
+    r.speeds = {"20", "40", "60"};
     r.cover = "150";
     EXPECT_EQ(study::MapTable(w.Cells(), true).Csv(), study::MapTable(study::RunMap(r, 1), true).Csv());
 
     // A failed cell says why in the table; the charts draw the others.
-    EXPECT_EQ(w.Table()->item(0, 3)->text(), "no");
-    EXPECT_FALSE(w.Table()->item(0, 4)->text().isEmpty());
-    EXPECT_EQ(w.Table()->item(1, 3)->text(), "yes");
+    EXPECT_EQ(w.Table()->item(0, 3)->text(), "yes");
+    EXPECT_EQ(w.Table()->item(3, 3)->text(), "no");
+    EXPECT_TRUE(w.Table()->item(3, 4)->text().contains("out of reach"));
     const auto series = w.ChartOf(study::MapFigure::Ihp)->chart()->series();
     ASSERT_EQ(series.size(), 2);
-    EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), 2);
+    EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), 3);
     EXPECT_EQ(static_cast<QLineSeries*>(series[1])->count(), 0);
 
     QString why;
@@ -80,10 +82,14 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
     std::string problem;
     ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem));
     w.SetEngine(engine);
-    w.SpeedsBox()->setText("80:10:5");
-    w.RunButton()->click();
-    EXPECT_FALSE(w.Running());
-    EXPECT_TRUE(w.Message()->text().contains("range")) << w.Message()->text().toStdString();
+    for (const auto& [speeds, cover, says] : std::vector<std::tuple<QString, QString, QString>>{
+             {"80:10:5", "150", "range"}, {"0,20", "150", "not above 0"}, {"20", "-300", "cover temperature"}}) {
+        w.SpeedsBox()->setText(speeds);
+        w.CoverBox()->setText(cover);
+        w.RunButton()->click();
+        EXPECT_FALSE(w.Running());
+        EXPECT_TRUE(w.Message()->text().contains(says)) << w.Message()->text().toStdString();
+    }
 }
 
 } // namespace

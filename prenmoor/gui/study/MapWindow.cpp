@@ -195,8 +195,8 @@ void MapWindow::RunClick()
         for (const auto& t : study::ListTexts(cutoffs_->text().toStdString()))
             r.cutoffs.push_back(plat::StrToFloat(t));
         r.speeds = study::ListTexts(speeds_->text().toStdString());
-        plat::StrToFloat(r.cover);
-        plat::StrToFloat(r.cb);
+        if (const std::string p = study::MapRequestProblem(r); !p.empty())
+            throw std::invalid_argument(p);
     } catch (const std::exception& e) {
         message_->setText(e.what());
         return;
