@@ -123,9 +123,9 @@ std::vector<::study::Column> ScheduleColumns()
     return t;
 }
 
-nlohmann::json CutoffJson(const CutoffFound& found)
+nlohmann::ordered_json CutoffJson(const CutoffFound& found)
 {
-    json o = json::object();
+    nlohmann::ordered_json o = nlohmann::ordered_json::object();
     o["angle_deg"] = found.position.angleDeg;
     o["cutoff_pct"] = found.request.percent;
     o["end"] = EndName(found.request.end);
@@ -270,7 +270,7 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
     if (o.write && !WriteGoFiles(sweeper, found.position.angleDeg, o.dir, err))
         return 1;
     if (o.json) {
-        out << CutoffJson(found).dump(1, ' ', false, json::error_handler_t::replace) << '\n';
+        out << ::study::JsonText(CutoffJson(found)) << '\n';
         return 0;
     }
     const GearPosition& p = found.position;

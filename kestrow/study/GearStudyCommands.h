@@ -52,7 +52,7 @@ std::vector<::study::Column> ScheduleColumns();
 // The cut-off finder's answer as one JSON object: angle_deg, the requested
 // cutoff_pct, end, gear ("fore"/"back"), the cut-off reached and the event
 // fields of a schedule row.
-nlohmann::json CutoffJson(const CutoffFound& found);
+nlohmann::ordered_json CutoffJson(const CutoffFound& found);
 
 // The whole finder on a stored engine: the schedule of its gear side over the
 // default range, then FindCutoff. Throws UnreachableCutoff.

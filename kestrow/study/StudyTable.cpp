@@ -1,6 +1,7 @@
 #include "StudyTable.h"
 
 #include "AtomicFile.h"
+#include "TextTools.h"
 
 #include <stdexcept>
 
@@ -18,18 +19,56 @@ std::string CsvField(const std::string& s)
     return q + '"';
 }
 
-// A value as the CSV shows it: numbers as JSON writes them (the shortest text
-// that reads back to the same double), texts as they are.
+// A value as the CSV shows it: numbers and true/false as JSON writes them,
+// texts as they are.
 std::string CsvValue(const nlohmann::json& v)
 {
     if (v.is_null())
         return {};
     if (v.is_string())
-        return CsvField(v.get<std::string>());
-    return v.dump();
+        return CsvField(v.template get<std::string>());
+    return JsonText(v);
 }
 
 } // namespace
+
+namespace {
+
+template <class Json>
+std::string ValueText(const Json& v)
+{
+    using value_t = nlohmann::json::value_t;
+    switch (v.type()) {
+    case value_t::null: return "null";
+    case value_t::boolean: return v.template get<bool>() ? "true" : "false";
+    case value_t::number_integer: return std::to_string(v.template get<std::int64_t>());
+    case value_t::number_unsigned: return std::to_string(v.template get<std::uint64_t>());
+    case value_t::number_float: return plat::JsonNumber(v.template get<double>());
+    case value_t::string: return plat::JsonString(v.template get<std::string>());
+    case value_t::array: {
+        std::string out = "[";
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out.append(i ? ", " : "").append(ValueText(v[i]));
+        return out + "]";
+    }
+    case value_t::object: {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, item] : v.items()) {
+            out.append(first ? "" : ", ").append(plat::JsonString(key)).append(": ").append(ValueText(item));
+            first = false;
+        }
+        return out + "}";
+    }
+    default: break;
+    }
+    return "null";
+}
+
+} // namespace
+
+std::string JsonText(const nlohmann::json& v) { return ValueText(v); }
+std::string JsonText(const nlohmann::ordered_json& v) { return ValueText(v); }
 
 void StudyTable::AddRow(std::vector<nlohmann::json> values)
 {
@@ -52,13 +91,14 @@ nlohmann::json StudyTable::Json() const
 
 std::string StudyTable::JsonText() const
 {
-    // Texts from the record files are single bytes; any that are not UTF-8
-    // are replaced rather than breaking the output.
-    // One row object a line.
+    // One row object a line, its members in column order.
     std::string out = "[";
-    const nlohmann::json rows = Json();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        out.append(i ? ",\n " : "\n ").append(rows[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        out.append(i ? ",\n {" : "\n {");
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            out.append(c ? ", " : "").append(plat::JsonString(columns_[c].name)).append(": ").append(::study::JsonText(rows_[i][c]));
+        out.append("}");
+    }
     return out + "\n]\n";
 }
 

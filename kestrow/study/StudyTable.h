@@ -28,7 +28,8 @@ public:
     const std::vector<Column>& Columns() const { return columns_; }
     // The rows as JSON objects in one array.
     nlohmann::json Json() const;
-    // The JSON text (valid UTF-8 whatever the texts hold), newline-terminated.
+    // The JSON text: one row object a line, members in column order (see
+    // JsonText), newline-terminated.
     std::string JsonText() const;
     // Header line and rows; lines end with CR LF, numbers are written with
     // all their digits, a null as an empty field, texts quoted when needed.
@@ -38,6 +39,12 @@ private:
     std::vector<Column> columns_;
     std::vector<std::vector<nlohmann::json>> rows_;
 };
+
+// A JSON value as the programs write JSON: texts by plat::JsonString (bytes
+// above 127 as Latin-1), numbers by plat::JsonNumber (all their digits),
+// objects and arrays on one line.
+std::string JsonText(const nlohmann::json& value);
+std::string JsonText(const nlohmann::ordered_json& value);
 
 // Replaces `path` with the table's CSV; false with `problem` set when it
 // cannot be written (the old file is then unchanged).

@@ -4,6 +4,7 @@
 #include "KestrowBatch.h"
 #include "ScheduleSession.h"
 #include "StudyFolder.h"
+#include "TextTools.h"
 #include "ValveTravelFile.h"
 
 #include <gtest/gtest.h>
@@ -243,7 +244,7 @@ TEST(GearStudyTest, CsvNamesEachColumnWithItsUnitAndHoldsTheRows)
         rows.push_back(line);
     ASSERT_EQ(rows.size(), 4u);
     const GearPosition p = GearSweeper(Stored(f, Pacific)).Sweep(1);
-    EXPECT_EQ(rows[2].rfind(json(1.0).dump() + ",true,true," + json(p.eventPercent[CutOffFront]).dump() + ",", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2].rfind("1,true,true," + plat::JsonNumber(p.eventPercent[CutOffFront]) + ",", 0), 0u) << rows[2];
 
     // A range that runs backwards is an input error.
     o.from = 3;
