@@ -90,13 +90,15 @@ inline double ArcCos(double x, plat::IUserInterface& ui)
 // math-error box); an infinite result is an overflow; zero to a negative
 // power and the logarithm of zero are divisions by zero.
 inline double Exp(double x) { return Chk(std::exp(Chk(x))); }
-double Pow(double x, double y, plat::IUserInterface& ui);
+inline double Pow(double x, double y, plat::IUserInterface&)
+{
+    ChkOrdered(x, y);
+    if (x < 0.0 && std::trunc(y) != y) [[unlikely]]
+        RaiseInvalid(); // no real result
+    if (x == 0.0 && y < 0.0) [[unlikely]]
+        RaiseZeroDivide();
+    return Chk(std::pow(x, y));
+}
 double Log(double x, plat::IUserInterface& ui);
-
-// std::pow itself, called past the C library's errno bookkeeping where the
-// library lets us (the results are those of std::pow, bit for bit; faults
-// are for the caller to check, as everywhere here). For inner loops.
-using PowFunction = double (*)(double, double);
-extern const PowFunction RawPow;
 
 } // namespace fp

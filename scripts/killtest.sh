@@ -2,9 +2,10 @@
 # Kill test of the engine store's safe file replacement: a driver saves an
 # engine through the store again and again and is killed at a random moment,
 # TRIALS times; after each kill the record file must be the whole file of the
-# last save or of the one under way, and no other file may be left in the
-# folder. --named takes the way of file systems without unnamed files, which
-# may leave a temporary file behind; the next opening of the store removes it.
+# last save or of the one under way, and once the store is opened again no
+# other file may be left in the folder. A kill between naming the new file and
+# renaming it (rare) leaves it behind until then; --named takes the way of
+# file systems without unnamed files, where any kill during a save does.
 #
 #   bash scripts/killtest.sh [BUILD_DIR] [TRIALS] [--named]
 set -euo pipefail
@@ -51,4 +52,4 @@ read -r _ _ remaining < <("$driver" check "$last")
 echo "kill test${way:+ ($way)}: $trials trials, $saves saves completed"
 echo "  record file whole old: $old, whole new: $new, broken: $broken"
 echo "  files left over after a kill: $left (in $trials_left trials); after the store was opened again: $remaining"
-[ "$broken" -eq 0 ] && { [ -n "$way" ] || [ "$left" -eq 0 ]; } && [ "$remaining" -eq 0 ]
+[ "$broken" -eq 0 ] && [ "$remaining" -eq 0 ]

@@ -30,32 +30,27 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
-// state.range(0): 1 for the two ends of an iteration on two threads (as the
-// program runs), 0 for one after the other.
+// One run on one thread, as the program makes it.
 void BM_PerformanceRun40Mph(benchmark::State& state)
 {
     Folder folder;
     plat::RecordingUi ui;
-    prenmoor::TFormValues form{150, 0.9};
     auto calc = std::make_unique<prenmoor::TPCalcUnit>(ui);
     calc->SetFolder(folder.path.string());
-    calc->SetFormValues(&form);
-    calc->SetParallelEnds(state.range(0) != 0);
     shed::PrenmoorEngine loco = prenmoor::SampleEngines().front();
+    const prenmoor::TRunConditions conditions{150, 0.9};
     for (auto _ : state) {
-        calc->RunPerformance(loco, 40);
-        benchmark::DoNotOptimize(calc->Ihp);
+        const prenmoor::TPerformance& p = calc->RunPerformance(loco, 40, conditions);
+        benchmark::DoNotOptimize(p.Ihp);
     }
-    state.counters["iterations"] = calc->Iterations;
-    state.counters["evaluations"] = static_cast<double>(calc->Evaluations);
-    state.counters["IHP"] = calc->Ihp;
+    const prenmoor::TPerformance& p = calc->Performance();
+    state.counters["iterations"] = p.Iterations;
+    state.counters["evaluations"] = static_cast<double>(p.Evaluations);
+    state.counters["IHP"] = p.Ihp;
     if (!ui.shown.empty())
         state.SkipWithError(ui.shown.front().text.c_str());
 }
 BENCHMARK(BM_PerformanceRun40Mph)
-    ->ArgName("two_threads")
-    ->Arg(1)
-    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()

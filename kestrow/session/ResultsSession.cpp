@@ -1,48 +1,113 @@
 #include "ResultsSession.h"
 
+#include "FloatMath.h"
+#include "NumFmt.h"
+
+#include <cmath>
 #include <stdexcept>
 
 namespace kestrow {
 
-// Hands the calculation's label changes and drawing requests to the form.
-class ResultsSession::ViewBridge : public IResultsView {
+namespace {
+
+constexpr const char* LabelNames[ResultLabelCount] = {
+    "LbMid_deg", "LbDieDef", "LbEccRod", "LbRetcrank", "LbAngleText", "LbAngle", "LbLinkmin",
+    "LbLinkmax", "LbAdmB",   "LbAdmF",   "LbCoB",      "LbCoF",       "LbExB",   "LbExF",
+    "LbCpB",     "LbCpF",    "LbLeadB",  "LbLeadF",    "LbPopB",      "LbPopF",
+};
+
+// The label of each valve event, in ValveEvent order.
+constexpr ResultLabel EventLabels[EventCount] = {
+    ResultLabel::LbCpF, ResultLabel::LbAdmF, ResultLabel::LbCoF, ResultLabel::LbExF,
+    ResultLabel::LbCpB, ResultLabel::LbAdmB, ResultLabel::LbCoB, ResultLabel::LbExB,
+};
+
+void CheckStep(int step, int last)
+{
+    if (step < 0 || step > last)
+        throw std::out_of_range("step " + std::to_string(step));
+}
+
+} // namespace
+
+const char* LabelName(ResultLabel label) { return LabelNames[static_cast<int>(label)]; }
+
+// Writes the labels at the moments of a "Go" at which the form shows them.
+class ResultsSession::Labels : public ISweepObserver {
 public:
-    explicit ViewBridge(const ResultsSession& session) : session_(session) {}
-    IResultsFormView* view = nullptr;
-    void LabelChanged(ResultLabel label, const std::string& text) override
+    explicit Labels(ResultsSession& s) : s_(s) {}
+
+    void MidGearBuilt(const TValveGear& g) override
     {
-        if (view)
-            view->LabelChanged(label, text);
+        const MidGear& m = g.Mid();
+        s_.SetLabel(ResultLabel::LbMid_deg, std::string(fp::Gt(m.armAngle, 0) ? " down " : " up ") +
+                                                s_.F(std::fabs(m.armAngleDeg)) + " deg. ");
     }
-    void DrawOval(const TValveGear&) override
+    void FirstStepSolved(const TValveGear& g) override
     {
-        if (view)
-            view->DrawOval(session_);
+        s_.SetLabel(ResultLabel::LbDieDef, s_.F(std::fabs(g.Results().dieDeflection)));
+        s_.SetLabel(ResultLabel::LbEccRod, s_.F(std::fabs(g.Mid().eccRodLength)));
+    }
+    void OvalReady(const TValveGear&) override
+    {
+        if (s_.view_)
+            s_.view_->DrawOval(s_);
+    }
+    void EventsReady(const TValveGear& g) override
+    {
+        const RevolutionFigures& r = g.Results().revolution;
+        for (int j = 0; j < EventCount; ++j)
+            s_.SetLabel(EventLabels[j], r.events.found[j] ? s_.F(r.events.percent[j]) : EventNotFoundText);
+        s_.SetLabel(ResultLabel::LbLeadB, s_.F(r.leadBack));
+        s_.SetLabel(ResultLabel::LbLeadF, s_.F(r.leadFront));
+        s_.SetLabel(ResultLabel::LbPopB, s_.F(r.portOpeningBack));
+        s_.SetLabel(ResultLabel::LbPopF, s_.F(r.portOpeningFront));
     }
 
 private:
-    const ResultsSession& session_;
+    ResultsSession& s_;
 };
 
 ResultsSession::ResultsSession(plat::IUserInterface& ui)
-    : ui_(ui), bridge_(std::make_unique<ViewBridge>(*this)), gear_(std::make_unique<TValveGear>(ui, bridge_.get()))
+    : ui_(ui), replacer_(&plat::FileReplacer::Default()), labels_(std::make_unique<Labels>(*this)),
+      gear_(std::make_unique<TValveGear>(ui, labels_.get()))
 {
 }
 
 ResultsSession::~ResultsSession() = default;
 
-void ResultsSession::SetWorkDir(const std::string& dir) { gear_->WorkDir = dir; }
-void ResultsSession::SetDecimalSeparator(char separator) { gear_->DecimalSeparator = separator; }
-void ResultsSession::SetView(IResultsFormView* view) { bridge_->view = view; }
-void ResultsSession::SetFileWriter(IFileWriter* writer) { gear_->FileWriter = writer; }
+void ResultsSession::SetWorkDir(const std::string& dir)
+{
+    workDir_ = dir;
+    gear_->SetFiles(workDir_, *replacer_);
+}
+
+void ResultsSession::SetFileReplacer(plat::FileReplacer& replacer)
+{
+    replacer_ = &replacer;
+    gear_->SetFiles(workDir_, *replacer_);
+}
+
+void ResultsSession::SetDecimalSeparator(char separator) { separator_ = separator; }
+void ResultsSession::SetView(IResultsFormView* view) { view_ = view; }
+
+std::string ResultsSession::F(double v) const { return plat::FormatGeneral(v, 4, separator_); }
+
+void ResultsSession::SetLabel(ResultLabel label, const std::string& text)
+{
+    text_[static_cast<int>(label)] = text;
+    if (view_)
+        view_->LabelChanged(label, text);
+}
+
+const std::string& ResultsSession::Text(ResultLabel label) const { return text_[static_cast<int>(label)]; }
 
 void ResultsSession::ShowEngine(const shed::KestrowEngine& current)
 {
-    gear_->SetLabelText(ResultLabel::LbDieDef, "");
-    gear_->SetLabelText(ResultLabel::LbEccRod, "");
+    SetLabel(ResultLabel::LbDieDef, "");
+    SetLabel(ResultLabel::LbEccRod, "");
     AngleChanged("");
     hasSweep_ = false;
-    engine_ = current;
     gear_->LoadEngine(current);
     goEnabled_ = false;
 }
@@ -67,8 +132,10 @@ void ResultsSession::Go()
 {
     animateEnabled_ = true;
     hasSweep_ = false;
-    gear_->RunSweep(angleText_);
-    gear_->ShowReturnCrankAndLink();
+    // The box's first 29 characters; not a number: nothing is done.
+    const double degrees = plat::StrToFloat(angleText_.substr(0, 29), separator_);
+    gear_->RunSweep(degrees);
+    ShowReturnCrankAndLink();
     hasSweep_ = true;
 }
 
@@ -77,85 +144,96 @@ bool ResultsSession::GoClick()
     return plat::RunHandler(ui_, [this] { Go(); });
 }
 
-void ResultsSession::ClearResults() { gear_->ClearResults(); }
-
-const std::string& ResultsSession::Text(ResultLabel label) const { return gear_->Text(label); }
-
-std::vector<std::string> ResultsSession::Warnings() const
+// What "Go" writes after the sweep.
+void ResultsSession::ShowReturnCrankAndLink()
 {
-    std::vector<std::string> w;
-    if (gear_->FirstUnassembledStep >= 0)
-        w.push_back(UnassembledWarning(gear_->FirstUnassembledStep, gear_->FirstUnassembledConstruction));
-    if (gear_->FirstUnsettledStep >= 0)
-        w.push_back(UnsettledWarning(gear_->FirstUnsettledStep));
-    return w;
+    const MidGear& m = gear_->Mid();
+    const SweepResults& r = gear_->Results();
+    if (gear_->Engine().ValveType == 1) {
+        SetLabel(ResultLabel::LbAngleText, "Return crank lags main crank by");
+        SetLabel(ResultLabel::LbAngle, F(m.returnCrankAngle * 180 / Pi + 90));
+    } else {
+        SetLabel(ResultLabel::LbAngleText, "Return crank leads main crank by");
+        SetLabel(ResultLabel::LbAngle, F(90 - m.returnCrankAngle * 180 / Pi));
+    }
+    SetLabel(ResultLabel::LbLinkmin, F(r.linkMin * 180 / Pi));
+    SetLabel(ResultLabel::LbLinkmax, F(r.linkMax * 180 / Pi));
+    SetLabel(ResultLabel::LbRetcrank, F(m.returnCrankLength));
 }
+
+void ResultsSession::ClearResults()
+{
+    for (ResultLabel l :
+         {ResultLabel::LbAngleText, ResultLabel::LbAngle, ResultLabel::LbLinkmin, ResultLabel::LbLinkmax,
+          ResultLabel::LbRetcrank, ResultLabel::LbAdmB, ResultLabel::LbAdmF, ResultLabel::LbCoB,
+          ResultLabel::LbCoF, ResultLabel::LbExB, ResultLabel::LbExF, ResultLabel::LbCpB, ResultLabel::LbCpF,
+          ResultLabel::LbLeadB, ResultLabel::LbLeadF, ResultLabel::LbPopB, ResultLabel::LbPopF,
+          ResultLabel::LbEccRod})
+        SetLabel(l, "");
+}
+
+std::vector<std::string> ResultsSession::Warnings() const { return gear_->Warnings(); }
 
 SweepFigures ResultsSession::Figures() const
 {
     const TValveGear& g = *gear_;
+    const SweepResults& r = g.Results();
+    const RevolutionFigures& v = r.revolution;
     SweepFigures f;
     for (int j = 0; j < EventCount; ++j) {
-        f.eventPercent[j] = g.EventPercent[j];
-        f.eventFound[j] = g.EventFound[j];
+        f.eventPercent[j] = v.events.percent[j];
+        f.eventFound[j] = v.events.found[j];
     }
-    f.leadBack = g.LeadBack;
-    f.leadFront = g.LeadFront;
-    f.portOpeningBack = g.PortOpeningBack;
-    f.portOpeningFront = g.PortOpeningFront;
-    f.dieDeflection = g.DieDeflection;
-    f.eccRodLength = g.EccRodLength;
-    f.returnCrankLength = g.ReturnCrankLength;
-    f.returnCrankAngle = g.ReturnCrankAngle;
-    f.linkMin = g.LinkMin;
-    f.linkMax = g.LinkMax;
-    f.midGearArmAngle = g.MidGearArmAngle;
-    f.armAngle = g.ArmAngle;
-    f.travelMax = g.TravelMax;
-    f.travelMin = g.TravelMin;
-    f.travelCentre = g.TravelCentre;
-    f.direction = g.Direction;
+    f.leadBack = v.leadBack;
+    f.leadFront = v.leadFront;
+    f.portOpeningBack = v.portOpeningBack;
+    f.portOpeningFront = v.portOpeningFront;
+    f.dieDeflection = r.dieDeflection;
+    f.eccRodLength = g.Mid().eccRodLength;
+    f.returnCrankLength = g.Mid().returnCrankLength;
+    f.returnCrankAngle = g.Mid().returnCrankAngle;
+    f.linkMin = r.linkMin;
+    f.linkMax = r.linkMax;
+    f.midGearArmAngle = g.Mid().armAngle;
+    f.armAngle = g.ArmAngle();
+    f.travelMax = v.travel.max;
+    f.travelMin = v.travel.min;
+    f.travelCentre = r.travelCentre;
+    f.direction = g.Direction();
     return f;
 }
-
-namespace {
-void CheckStep(int step, int last)
-{
-    if (step < 0 || step > last)
-        throw std::out_of_range("step " + std::to_string(step));
-}
-} // namespace
 
 OvalPoint ResultsSession::OvalCurvePoint(int step) const
 {
     CheckStep(step, StepsPerRevolution - 1);
-    return gear_->OvalCurve[step];
+    return gear_->Oval().curve[step];
 }
 
 OvalLevels ResultsSession::Levels() const
 {
-    return {gear_->OvalLapHigh, gear_->OvalLapLow, gear_->OvalPortHigh, gear_->OvalPortLow};
+    const OvalDiagram& o = gear_->Oval();
+    return {o.lapHigh, o.lapLow, o.portHigh, o.portLow};
 }
 
-double ResultsSession::OvalStroke() const { return gear_->OvalStroke; }
-double ResultsSession::OvalScale() const { return gear_->OvalScale; }
+double ResultsSession::OvalStroke() const { return gear_->Oval().stroke; }
+double ResultsSession::OvalScale() const { return gear_->Oval().scale; }
 
 JointPosition ResultsSession::Joint(int step, GearPoint point) const
 {
     CheckStep(step, StepsPerRevolution - 1);
-    return {gear_->X[step][point], gear_->Y[step][point]};
+    return {gear_->Joints().x[step][point], gear_->Joints().y[step][point]};
 }
 
 double ResultsSession::PistonPosition(int step) const
 {
     CheckStep(step, StepsPerRevolution);
-    return gear_->PistonPos[step];
+    return gear_->PistonPositions()[step];
 }
 
 double ResultsSession::ValveTravel(int step) const
 {
     CheckStep(step, StepsPerRevolution);
-    return gear_->Travel[step];
+    return gear_->Travel()[step];
 }
 
 } // namespace kestrow

@@ -8,6 +8,7 @@
 // through the plat::IUserInterface given at construction.
 #pragma once
 
+#include "AtomicFile.h"
 #include "EngineRecords.h"
 #include "UserInterface.h"
 #include "ValveGear.h"
@@ -18,6 +19,39 @@
 #include <vector>
 
 namespace kestrow {
+
+// The labels of the results form that show figures, by control name.
+enum class ResultLabel : int {
+    LbMid_deg,
+    LbDieDef,
+    LbEccRod,
+    LbRetcrank,
+    LbAngleText,
+    LbAngle,
+    LbLinkmin,
+    LbLinkmax,
+    LbAdmB,
+    LbAdmF,
+    LbCoB,
+    LbCoF,
+    LbExB,
+    LbExF,
+    LbCpB,
+    LbCpF,
+    LbLeadB,
+    LbLeadF,
+    LbPopB,
+    LbPopF,
+};
+inline constexpr int ResultLabelCount = 20;
+
+// The control name of a label ("LbMid_deg", ...).
+const char* LabelName(ResultLabel label);
+
+// Shown for a valve event that does not happen in the revolution.
+inline constexpr const char* EventNotFoundText = "none";
+
+using OvalPoint = OvalDiagram::Point;
 
 class ResultsSession;
 
@@ -73,8 +107,9 @@ public:
     // The user's decimal separator, for the angle text and the labels.
     void SetDecimalSeparator(char separator);
     void SetView(IResultsFormView* view);
-    // Where the two files go; the disk unless replaced (tests).
-    void SetFileWriter(IFileWriter* writer);
+    // How the two files are replaced (the safe replacement unless a test
+    // gives another).
+    void SetFileReplacer(plat::FileReplacer& replacer);
 
     // ---- what the data-entry form does to this form --------------------------
     // "GET    RESULTS": the die-deflection and eccentric-rod labels and the
@@ -122,7 +157,7 @@ public:
 
     // ---- the solved gear, for the animation ----------------------------------
     // The engine as loaded (Mcrank is the stroke).
-    const shed::KestrowEngine& Engine() const { return engine_; }
+    const shed::KestrowEngine& Engine() const { return gear_->Engine(); }
     // Joint table cell of a step (0..179) of the last "Go".
     JointPosition Joint(int step, GearPoint point) const;
     // Piston displacement from mid-stroke (+ toward the front) and centred
@@ -130,12 +165,23 @@ public:
     double PistonPosition(int step) const;
     double ValveTravel(int step) const;
 
+    // The calculation behind the form (read-only), for tools and tests.
+    const TValveGear& Gear() const { return *gear_; }
+
 private:
-    class ViewBridge;
+    class Labels;
+    void SetLabel(ResultLabel label, const std::string& text);
+    std::string F(double v) const; // the forms' number format, 4 digits
+    void ShowReturnCrankAndLink();
+
     plat::IUserInterface& ui_;
-    std::unique_ptr<ViewBridge> bridge_;
+    IResultsFormView* view_ = nullptr;
+    char separator_ = '.';
+    std::string workDir_;
+    plat::FileReplacer* replacer_;
+    std::unique_ptr<Labels> labels_;
     std::unique_ptr<TValveGear> gear_;
-    shed::KestrowEngine engine_{};
+    std::array<std::string, ResultLabelCount> text_;
     std::string angleText_;
     bool goEnabled_ = false;
     bool animateEnabled_ = false;

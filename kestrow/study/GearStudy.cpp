@@ -16,15 +16,6 @@ namespace kestrow::study {
 
 namespace {
 
-// The sweeps of a study write nothing: results.txt and valve.bin go nowhere
-// (the valve table is read from the gear).
-class DiscardWriter : public IFileWriter {
-public:
-    bool Open(const std::string&) override { return true; }
-    bool Write(const void*, std::size_t) override { return true; }
-    bool Close() override { return true; }
-};
-
 std::string JoinTexts(const std::vector<std::string>& texts)
 {
     std::string s;
@@ -79,32 +70,31 @@ GearPosition GearSweeper::Sweep(double angleDeg) const
     GearPosition p;
     p.angleDeg = angleDeg;
     plat::RecordingUi ui;
-    DiscardWriter nowhere;
     auto gear = std::make_unique<TValveGear>(ui);
-    gear->FileWriter = &nowhere;
+    SweepOutcome o;
     try {
         gear->LoadEngine(engine_);
-        gear->RunSweep(AngleText(angleDeg));
+        o = gear->Sweep(angleDeg);
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
         p.problem = JoinTexts(texts);
         return p; // not assembled: the figures stay empty
     }
-    p.assembles = gear->FirstUnassembledStep < 0;
-    p.settles = gear->FirstUnsettledStep < 0;
-    p.problem = JoinTexts(ui.Texts());
+    p.assembles = gear->Diagnostics().firstUnassembledStep < 0;
+    p.settles = gear->Diagnostics().firstUnsettledStep < 0;
+    p.problem = JoinTexts(o.warnings);
+    const RevolutionFigures& r = o.results.revolution;
     for (int j = 0; j < EventCount; ++j) {
-        p.eventPercent[j] = gear->EventPercent[j];
-        p.eventFound[j] = gear->EventFound[j];
+        p.eventPercent[j] = r.events.percent[j];
+        p.eventFound[j] = r.events.found[j];
     }
-    p.leadFront = gear->LeadFront;
-    p.leadBack = gear->LeadBack;
-    p.portOpeningFront = gear->PortOpeningFront;
-    p.portOpeningBack = gear->PortOpeningBack;
-    p.dieDeflection = std::fabs(gear->DieDeflection);
-    for (int i = 0; i < TravelTableSize; ++i)
-        p.valve[i] = gear->Travel[i];
+    p.leadFront = r.leadFront;
+    p.leadBack = r.leadBack;
+    p.portOpeningFront = r.portOpeningFront;
+    p.portOpeningBack = r.portOpeningBack;
+    p.dieDeflection = std::fabs(o.results.dieDeflection);
+    p.valve = o.valveTable;
     return p;
 }
 

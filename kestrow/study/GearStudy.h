@@ -10,6 +10,7 @@
 #pragma once
 
 #include "EngineRecords.h"
+#include "ValveEvents.h"
 #include "ValveGear.h"
 #include "ValveTravelFile.h"
 

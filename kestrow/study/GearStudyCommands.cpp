@@ -1,6 +1,6 @@
 #include "GearStudyCommands.h"
 
-#include "HeadlessUi.h"
+#include "CommandLine.h"
 #include "NumFmt.h"
 #include "ResultsSession.h"
 #include "RecordingUi.h"
@@ -180,7 +180,7 @@ std::vector<std::string> StoredEngineNames(const std::string& dir)
 
 bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string& dir, std::ostream& err)
 {
-    HeadlessUi ui(err);
+    plat::cli::ConsoleUi ui("kestrow", err);
     ResultsSession session(ui);
     session.SetWorkDir(dir);
     try {

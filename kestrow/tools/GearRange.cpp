@@ -4,7 +4,7 @@
 // the sample engines.
 //   kestrow_gear_range [wal_data.dat|-] [step_deg] [from_deg] [to_deg]
 #include "RecordingUi.h"
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 #include "ValveGear.h"
 
 #include <algorithm>
@@ -51,29 +51,27 @@ int main(int argc, char** argv)
         for (double a = lo; a <= hi + 1e-9; a += step) {
             plat::RecordingUi ui;
             auto g = std::make_unique<kestrow::TValveGear>(ui);
-            g->WorkDir = dir;
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", a);
+            g->SetFiles(dir, plat::FileReplacer::Default());
             bool fault = false;
             try {
                 g->LoadEngine(e);
-                g->RunSweep(text);
+                g->RunSweep(a);
             } catch (...) {
                 fault = true;
             }
             const bool ok = !fault && ui.shown.empty();
             int maxPasses = 0;
-            for (int p : g->ValvePasses)
+            for (int p : g->Diagnostics().valvePasses)
                 maxPasses = std::max(maxPasses, p);
+            const auto& pc = g->Events().percent;
+            const auto& r = g->Results().revolution;
             if (fault) {
                 std::printf("%7.2f  fault\n", a);
                 continue;
             }
             std::printf("%7.2f  %-3s %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.3f %-7.3f %-7.3f %-7.3f %d\n", a,
-                        ok ? "yes" : "NO", g->EventPercent[2], g->EventPercent[6], g->EventPercent[1],
-                        g->EventPercent[5], g->EventPercent[3], g->EventPercent[7], g->EventPercent[0],
-                        g->EventPercent[4], g->LeadFront, g->LeadBack, g->PortOpeningFront,
-                        g->PortOpeningBack, maxPasses);
+                        ok ? "yes" : "NO", pc[2], pc[6], pc[1], pc[5], pc[3], pc[7], pc[0], pc[4], r.leadFront,
+                        r.leadBack, r.portOpeningFront, r.portOpeningBack, maxPasses);
         }
     }
     std::remove((dir + "/results.txt").c_str());

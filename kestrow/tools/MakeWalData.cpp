@@ -1,6 +1,6 @@
 // Writes the sample engines to a Kestrow record file:
 //   kestrow_make_samples [FILE]   (default: wal_data.dat)
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 
 #include <cstdio>
 

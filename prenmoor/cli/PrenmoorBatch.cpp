@@ -5,6 +5,7 @@
 #include "EngineFields.h"
 #include "NumFmt.h"
 #include "RunSession.h"
+#include "StmData.h"
 #include "Shed.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace {
 const char* const Usage =
     "Usage:\n"
     "  prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb C] [--json]\n"
-    "           [--outside-admission]\n"
+    "           [--outside-admission] [--dir FOLDER]\n"
     "  prenmoor --help\n"
     "\n"
     "Runs the cylinder performance of engine NAME from eng_cyl.dat at each speed\n"
@@ -29,15 +30,20 @@ const char* const Usage =
     "at T deg C, as a pick of the engine followed by \"Get  Performance\" does on\n"
     "the forms. The working folder must hold eng_cyl.dat, valve.bin (written by\n"
     "Kestrow) and BINPSTM.BIN. Results.txt and detail.txt there are started\n"
-    "afresh and receive the rows of every run.\n"
+    "afresh and receive the rows of every run; nothing is started before every\n"
+    "option and input file has been checked.\n"
     "\n"
-    "  --cb C                blast discharge coefficient of a locomotive (0.9)\n"
+    "  --speed S[,S2,...]    speeds above 0\n"
+    "  --cover T             cover temperature above -273.15 deg C\n"
+    "  --cb C                blast discharge coefficient of a locomotive, above 0\n"
+    "                        and at most 1 (0.9)\n"
     "  --json                one JSON object per run: the display's texts by\n"
     "                        control name, the boxes the run showed under\n"
     "                        \"warnings\" and the unrounded figures under \"values\"\n"
     "  --outside-admission   the valve travel is of an outside-admission gear: its\n"
     "                        first dead centre is the back end's, whose valve\n"
     "                        events then go with the end simulated first\n"
+    "  --dir FOLDER          the working folder (default: the current folder)\n"
     "\n"
     "Message boxes of the run are printed to standard error. Exit status: 0 when\n"
     "every run finished, 1 when a run or the engine could not be done, 2 for a\n"
@@ -52,6 +58,7 @@ struct Options {
     std::string speeds;
     std::string cover;
     std::string cb = "0.9";
+    std::string dir;
     bool haveEngine = false, haveSpeed = false, haveCover = false;
 };
 
@@ -88,6 +95,9 @@ std::string ParseOptions(int argc, char** argv, Options& o)
         } else if (a == "--cb") {
             if (!value(o.cb, nullptr))
                 return "--cb needs the blast discharge coefficient";
+        } else if (a == "--dir") {
+            if (!value(o.dir, nullptr))
+                return "--dir needs the working folder";
         } else
             return "unknown argument '" + a + "'";
     }
@@ -181,16 +191,50 @@ void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
     out << "FLOW CHARACTERISTICS :\t" << t("EdSonic") << '\t' << t("EdCrit") << '\t' << t("EdCret") << '\n';
 }
 
+// A number option: the text read as a box reads it, then its range. Returns
+// what is wrong, or nothing.
+std::string CheckNumber(const char* option, const std::string& text, double& value, bool (*inRange)(double),
+                        const char* range)
+{
+    try {
+        value = plat::StrToFloat(text);
+    } catch (const plat::EConvertError& e) {
+        return std::string(option) + ": " + e.what();
+    }
+    if (!inRange(value))
+        return std::string(option) + " " + text + " is outside its range: " + range;
+    return {};
+}
+
+// Every number of the command line; what is wrong with the first bad one.
+std::string CheckNumbers(const Options& o)
+{
+    double v;
+    for (const std::string& speed : SplitSpeeds(o.speeds))
+        if (std::string why = CheckNumber("--speed", speed, v, [](double x) { return x > 0; },
+                                          "a speed above 0 (mph or rpm)");
+            !why.empty())
+            return why;
+    if (std::string why = CheckNumber("--cover", o.cover, v, [](double x) { return x > -273.15; },
+                                      "a temperature above -273.15 deg C");
+        !why.empty())
+        return why;
+    return CheckNumber("--cb", o.cb, v, [](double x) { return x > 0 && x <= 1; },
+                       "a blast discharge coefficient above 0 and at most 1");
+}
+
 } // namespace
 
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
     Options o;
-    const std::string problem = ParseOptions(argc, argv, o);
+    std::string problem = ParseOptions(argc, argv, o);
     if (o.help) {
         out << Usage;
         return 0;
     }
+    if (problem.empty() && o.batch)
+        problem = CheckNumbers(o);
     if (!problem.empty()) {
         err << "prenmoor: " << problem << "\n\n" << Usage;
         return 2;
@@ -199,20 +243,28 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     TConsoleUi ui(err);
     // The store would create a missing record file; a batch run leaves the
     // folder as it finds it.
-    if (!FileExists("eng_cyl.dat")) {
-        err << "prenmoor: eng_cyl.dat not found in the working folder\n";
+    const std::string store = plat::JoinPath(o.dir, "eng_cyl.dat");
+    if (!FileExists(store.c_str())) {
+        err << "prenmoor: " << store << " not found in the working folder\n";
         return 1;
     }
     NoPickList pickList;
-    shed::TShed<shed::PrenmoorEngine> store("eng_cyl.dat", ui, pickList);
-    store.LoadEngines();
+    shed::TShed<shed::PrenmoorEngine> engines(store, ui, pickList);
+    engines.LoadEngines();
     shed::PrenmoorEngine record{};
-    if (!store.FindEngine(o.engine, record))
+    if (!engines.FindEngine(o.engine, record))
+        return 1;
+    // The input files of the runs, before the result files are touched.
+    const bool inputsOk = plat::RunHandler(ui, [&] {
+        (void)ReadValveTravelFile(plat::JoinPath(o.dir, shed::ValveFileName), ui);
+        TStmData table(ui, plat::JoinPath(o.dir, "BINPSTM.BIN"));
+    });
+    if (!inputsOk)
         return 1;
 
     // The pick: the boxes show the record, the result files start afresh.
     TRecordingDisplay display;
-    TPerformanceSession session(ui);
+    TPerformanceSession session(ui, o.dir);
     session.SetDisplay(&display);
     session.SetOutsideAdmission(o.outside);
     TEngineFields fields;
@@ -221,7 +273,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!ok)
         return 1;
     if (!started) {
-        err << "prenmoor: cannot write Results.txt and detail.txt in the working folder\n";
+        err << "prenmoor: cannot write Results.txt and detail.txt in the working folder; neither was touched\n";
         return 1;
     }
 

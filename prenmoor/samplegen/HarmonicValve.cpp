@@ -57,21 +57,9 @@ TValveTable HarmonicValveTravel(double lap, double lead, double exLap, double cu
     return t;
 }
 
-std::vector<std::uint8_t> ValveFileBytes(const TValveTable& table)
-{
-    std::vector<std::uint8_t> out;
-    out.reserve(table.size() * 8);
-    for (double v : table) {
-        const auto u = std::bit_cast<std::uint64_t>(v);
-        for (int b = 0; b < 8; ++b)
-            out.push_back(static_cast<std::uint8_t>(u >> (8 * b)));
-    }
-    return out;
-}
-
 bool WriteValveFile(const std::string& path, const TValveTable& table)
 {
-    const auto bytes = ValveFileBytes(table);
+    const auto bytes = shed::EncodeValveTable(table);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;

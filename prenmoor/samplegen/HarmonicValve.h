@@ -6,6 +6,8 @@
 // a valve gear is wanted without solving a real linkage.
 #pragma once
 
+#include "ValveTravelFile.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace prenmoor {
 
-using TValveTable = std::array<double, 195>;
+using TValveTable = shed::ValveTable;
 
 // A and phi are chosen so that the travel at the first dead centre is
 // lap + lead and the first end cuts off at `cutoff` (fraction of stroke, with
@@ -21,8 +23,7 @@ using TValveTable = std::array<double, 195>;
 // admission: the first end is the front end.
 TValveTable HarmonicValveTravel(double lap, double lead, double exhaustLap, double cutoff, double conrodRatio);
 
-// The 1560 little-endian bytes of valve.bin.
-std::vector<std::uint8_t> ValveFileBytes(const TValveTable& table);
+// Writes valve.bin (shed/ValveTravelFile.h gives the bytes).
 bool WriteValveFile(const std::string& path, const TValveTable& table);
 
 } // namespace prenmoor

@@ -6,11 +6,17 @@
 #pragma once
 
 #include "EngineRecords.h"
-#include "PCalcUnit.h"
+#include "Errors.h"
 
 #include <string>
 
 namespace prenmoor {
+
+// The values the engine-definition form keeps beside the engine record.
+struct TFormValues {
+    double Tcover = 0; // cylinder cover temperature, deg C
+    double Cb = 0;     // blast discharge coefficient (locomotives)
+};
 
 struct TEngineFields {
     std::string EdName, EdLoco;

@@ -1,25 +1,17 @@
-// What the performance calculator hands to the windows: the texts of the
-// performance display (by control name), the busy cursor, the indicator card
-// with its event marks, and the per-degree data of the pressure and film plot
-// windows. The windows implement IPerformanceDisplay; tests and the headless
-// run use TRecordingDisplay, which keeps everything it is given.
+// What a performance run shows: the texts of the performance display (by
+// control name), the busy cursor, the indicator card with its event marks,
+// and the per-degree data of the pressure and film plot windows. The windows
+// implement IPerformanceDisplay; tests and the headless run use
+// TRecordingDisplay, which keeps everything it is given.
 #pragma once
+
+#include "ValveTravel.h"
 
 #include <array>
 #include <map>
 #include <string>
 
 namespace prenmoor {
-
-// Valve events of one cylinder end as fractions of the stroke.
-struct TEventMarks {
-    double Admission = 0;
-    double CutOff = 0;
-    double Exhaust = 0;
-    double Compression = 0;
-
-    bool operator==(const TEventMarks&) const = default;
-};
 
 // Per-degree arrays are indexed by crank degree; entries 1 ... 359 are filled.
 using TDegreeArray = std::array<double, 360>;

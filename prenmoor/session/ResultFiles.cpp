@@ -1,7 +1,11 @@
 #include "ResultFiles.h"
 #include "TextTools.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace prenmoor {
@@ -76,16 +80,48 @@ std::string DetailRowText(int angle, double thick, double delT, double xi, doubl
 
 TResultFiles::~TResultFiles() { Close(); }
 
+namespace {
+
+// Opens `path` for writing without emptying it; `created` tells whether the
+// file was made here.
+std::FILE* OpenKept(const std::string& path, bool& created)
+{
+    created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr)
+        ::close(fd);
+    return f;
+}
+
+} // namespace
+
 bool TResultFiles::Start(const std::string& folder, const std::string& engineName)
 {
     Close();
-    // Binary mode: the CR LF line ends are written out explicitly.
-    results_ = std::fopen(plat::JoinPath(folder, "Results.txt").c_str(), "wb");
-    detail_ = std::fopen(plat::JoinPath(folder, "detail.txt").c_str(), "wb");
-    if (results_ == nullptr || detail_ == nullptr) {
+    // Both files are opened before either is emptied: a folder or file that
+    // cannot be written leaves the previous results as they were.
+    const std::string resultsPath = plat::JoinPath(folder, "Results.txt");
+    const std::string detailPath = plat::JoinPath(folder, "detail.txt");
+    bool resultsCreated = false, detailCreated = false;
+    results_ = OpenKept(resultsPath, resultsCreated);
+    detail_ = results_ != nullptr ? OpenKept(detailPath, detailCreated) : nullptr;
+    if (results_ == nullptr || detail_ == nullptr ||
+        ::ftruncate(::fileno(results_), 0) != 0 || ::ftruncate(::fileno(detail_), 0) != 0) {
         Close();
+        if (resultsCreated)
+            std::remove(resultsPath.c_str());
+        if (detailCreated)
+            std::remove(detailPath.c_str());
         return false;
     }
+    // Binary mode: the CR LF line ends are written out explicitly.
     Put(results_, ResultsHeadingLine(engineName));
     Put(detail_, ResultsHeadingLine(engineName));
     Put(results_, ResultsColumnLine());

@@ -48,8 +48,9 @@ public:
     ~TResultFiles();
 
     // Closes the files if open, opens "Results.txt" and "detail.txt" in
-    // `folder` (empty: the working directory) emptied, and writes the heading
-    // lines. False when either file cannot be opened (neither is then open).
+    // `folder` (empty: the working directory), empties them and writes the
+    // heading lines. Both are opened before either is emptied: false when
+    // either cannot be written, and then neither has been touched.
     bool Start(const std::string& folder, const std::string& engineName);
     void Close();
     bool IsOpen() const { return results_ != nullptr && detail_ != nullptr; }

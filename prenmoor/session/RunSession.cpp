@@ -12,68 +12,136 @@ std::string TRunOutcome::Text(const std::string& control) const
     return {};
 }
 
-// Keeps what a run shows and passes it on to the display, if any.
-class TRunSession::Recorder : public IPerformanceDisplay {
+// The display texts of a run: what the run reports as it goes, and its
+// figures at the end, each number with 3 significant digits. Every text goes
+// into the outcome and onto the display, if any.
+class TRunSession::Shown : public IRunProgress {
 public:
-    Recorder(IPerformanceDisplay* next, TRunOutcome& out) : next_(next), out_(out) {}
-    void Show() override
-    {
-        if (next_ != nullptr)
-            next_->Show();
-    }
-    void SetText(const std::string& control, const std::string& text) override
+    Shown(IPerformanceDisplay* display, TRunOutcome& out, char sep) : display_(display), out_(out), sep_(sep) {}
+
+    void Text(const char* control, const std::string& text)
     {
         out_.Texts.emplace_back(control, text);
-        if (next_ != nullptr)
-            next_->SetText(control, text);
+        if (display_ != nullptr)
+            display_->SetText(control, text);
     }
-    void SetBusy(bool busy) override
+    std::string Fmt(double v) const { return plat::FormatGeneral(v, 3, sep_); }
+
+    void CutOffs(double front, double back) override
     {
-        if (next_ != nullptr)
-            next_->SetBusy(busy);
+        Text("EdCutoff", Fmt(front));
+        Text("LbBackCo", Fmt(back));
     }
-    void DrawIndicatorCard(const TCardData& card) override
+    void Busy(bool busy) override
     {
-        out_.Card = card;
-        if (next_ != nullptr)
-            next_->DrawIndicatorCard(card);
+        if (display_ != nullptr)
+            display_->SetBusy(busy);
     }
-    void SetValvePlot(const TValvePlotData& data) override
+    void Started(const std::string& engineName, bool loco) override
     {
-        out_.Valve = data;
-        if (next_ != nullptr)
-            next_->SetValvePlot(data);
+        if (display_ != nullptr)
+            display_->Show();
+        Text("LbEngName", engineName);
+        Text("LblSpeed", loco ? "mph" : "rpm");
     }
-    void SetFilmPlot(const TFilmPlotData& data) override
+    void PortFlow(bool inletSonic, bool exhaustSonic) override
     {
-        out_.Film = data;
-        if (next_ != nullptr)
-            next_->SetFilmPlot(data);
+        Text("EdCrit", inletSonic ? "Inlet port sonic" : "Inlet port sub-sonic");
+        Text("EdCret", exhaustSonic ? "Exhaust port sonic" : "Exhaust port sub-sonic");
+    }
+    void Blast(bool sonic) override { Text("EdSonic", sonic ? "Sonic Blast" : "Sub-sonic Blast"); }
+
+    // The figures of the finished run.
+    void Figures(const TPerformance& p)
+    {
+        for (const auto& [control, text] : FigureTexts(p, sep_))
+            Text(control.c_str(), text);
     }
 
 private:
-    IPerformanceDisplay* next_;
+    IPerformanceDisplay* display_;
     TRunOutcome& out_;
+    char sep_;
 };
+
+std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance& p, char sep)
+{
+    const auto g = [sep](double v) { return plat::FormatGeneral(v, 3, sep); };
+    return {
+        {"R_Stcons", g(p.SteamConsumption)},
+        {"LbStmV", p.AdmissionRatio >= 1 ? std::string() : g(p.ModifiedSteamConsumption)},
+        {"R_Ihp", g(p.Ihp)},
+        {"R_Effy", g(p.Efficiency)},
+        {"R_Bpress", g(p.BlastPsig)},
+        {"R_Mep", g(p.Mep)},
+        {"R_Teff", p.Loco ? g(p.TractiveEffort) : std::string()},
+        {"R_MepF", g(p.Work[FrontEnd])},
+        {"R_MepB", g(p.Work[BackEnd])},
+        {"R_StmF", g(p.Steam[FrontEnd])},
+        {"R_StmB", g(p.Steam[BackEnd])},
+    };
+}
+
+namespace {
+
+// The row of Results.txt and the 360 rows of detail.txt (the back end's
+// history) of a run.
+void WriteResultRows(TResultFiles& files, const TPerformance& p, const THistory& back)
+{
+    TResultRow row;
+    row.CutOff = p.Marks[FrontEnd].CutOff * 100;
+    row.Speed = p.Speed;
+    row.SteamCons = p.SteamConsumption;
+    row.SteamConsMod = p.ModifiedSteamConsumption;
+    row.Ihp = p.Ihp;
+    row.BackPsig = p.BlastPsig;
+    row.TractiveEffort = p.TractiveEffort;
+    row.Mep = p.Mep;
+    row.Efficiency = p.Efficiency;
+    row.Cover = p.Tcover;
+    files.AppendResult(ResultRowText(row));
+    for (int j = 0; j < 360; ++j) {
+        const THistoryRecord& r = back[j];
+        files.AppendDetail(DetailRowText(j, r.Film, r.DelT, r.X, r.Cond, r.P, p.Tcover));
+    }
+    files.Flush();
+}
+
+// The card of both ends and the data of the two plot windows: records
+// 1 ... 359 of both histories.
+void PlotData(const TPerformance& p, const THistory& front, const THistory& back, TRunOutcome& out)
+{
+    out.Card.AtmosRatio = p.AtmRatio;
+    out.Card.Front = p.Marks[FrontEnd];
+    out.Card.Back = p.Marks[BackEnd];
+    out.Valve.FrontAdmission = p.Marks[FrontEnd].Admission;
+    out.Valve.BackAdmission = p.Marks[BackEnd].Admission;
+    out.Valve.AtmosRatio = p.AtmRatio;
+    for (int j = 1; j < 360; ++j) {
+        const THistoryRecord& f = front[j];
+        const THistoryRecord& b = back[j];
+        out.Card.FrontX[j] = out.Valve.FrontX[j] = out.Film.FrontX[j] = f.X;
+        out.Card.FrontP[j] = out.Valve.FrontP[j] = f.P;
+        out.Card.BackX[j] = out.Valve.BackX[j] = out.Film.BackX[j] = b.X;
+        out.Card.BackP[j] = out.Valve.BackP[j] = b.P;
+        out.Film.FrontFilmMm[j] = f.Film * 1000;
+        out.Film.BackFilmMm[j] = b.Film * 1000;
+    }
+}
+
+} // namespace
 
 TRunSession::TRunSession(plat::IUserInterface& ui, std::string folder)
     : ui_(ui), folder_(std::move(folder)), calc_(std::make_unique<TPCalcUnit>(ui))
 {
     calc_->SetFolder(folder_);
-    calc_->SetFormValues(&formValues_);
-    calc_->SetResultFiles(&files_);
-    calc_->SetParallelEnds(false);
 }
 
 TRunSession::~TRunSession() = default;
 
 void TRunSession::SetDisplay(IPerformanceDisplay* display) { display_ = display; }
 
-void TRunSession::SetDecimalSeparator(char sep)
-{
-    sep_ = sep;
-    calc_->SetDecimalSeparator(sep);
-}
+void TRunSession::SetDecimalSeparator(char sep) { sep_ = sep; }
 
 bool TRunSession::StartResultFiles(const std::string& engineName) { return files_.Start(folder_, engineName); }
 
@@ -82,36 +150,55 @@ void TRunSession::CloseResultFiles() { files_.Close(); }
 TRunOutcome TRunSession::Run(const TRunRequest& request)
 {
     TRunOutcome out;
-    Recorder recorder(display_, out);
-    formValues_.Tcover = request.Tcover;
-    formValues_.Cb = request.Cb;
-    calc_->SetAdmission(request.OutsideAdmission ? TAdmission::Outside : TAdmission::Inside);
-    calc_->SetDisplay(&recorder);
+    Shown shown(display_, out, sep_);
+    calc_->SetProgress(&shown);
     struct Detach {
         TPCalcUnit& c;
-        ~Detach() { c.SetDisplay(nullptr); }
+        ~Detach() { c.SetProgress(nullptr); }
     } detach{*calc_};
-    calc_->RunPerformance(request.Engine, request.Speed);
+    TRunConditions conditions;
+    conditions.Tcover = request.Tcover;
+    conditions.Cb = request.Cb;
+    conditions.Admission = request.OutsideAdmission ? TAdmission::Outside : TAdmission::Inside;
+    conditions.Valve = request.Valve;
+    const TPerformance& p = calc_->RunPerformance(request.Engine, request.Speed, conditions);
+    const THistory& front = calc_->History(FrontEnd);
+    const THistory& back = calc_->History(BackEnd);
 
-    const TPCalcUnit& c = *calc_;
+    shown.Figures(p);
+    if (files_.IsOpen())
+        WriteResultRows(files_, p, back);
+    PlotData(p, front, back, out);
+    if (display_ != nullptr) {
+        display_->DrawIndicatorCard(out.Card);
+        display_->SetValvePlot(out.Valve);
+        display_->SetFilmPlot(out.Film);
+    }
+    if (p.GaveUpDegrees > 0)
+        ui_.MessageBox(std::to_string(p.GaveUpDegrees) +
+                           " crank degree(s) of this run could not be integrated within 10000 steps "
+                           "and kept the state they started with; the figures may be inaccurate.",
+                       "Warning !", plat::Buttons::Ok);
+
     TRunFigures& f = out.Figures;
-    f.Loco = c.Loco != 0;
-    f.SteamConsumption = c.Stcons;
-    f.ModifiedSteamConsumption = c.StconsMod;
-    f.Ihp = c.Ihp;
-    f.Efficiency = c.Effy;
-    f.BlastpipePsig = c.BlastPsig;
-    f.Mep = c.Mep;
-    f.TractiveEffort = c.Loco != 0 ? c.Teff : 0.0;
-    f.WorkFront = c.Work[TPCalcUnit::Front];
-    f.WorkBack = c.Work[TPCalcUnit::Back];
-    f.SteamFront = c.Steam[TPCalcUnit::Front];
-    f.SteamBack = c.Steam[TPCalcUnit::Back];
-    f.AdmissionRatio = c.AdmissionRatio;
-    f.CutOffFront = c.Marks[TPCalcUnit::Front].CutOff * 100;
-    f.CutOffBack = c.Marks[TPCalcUnit::Back].CutOff * 100;
-    f.Iterations = c.Iterations;
-    f.GaveUpDegrees = c.GaveUpDegrees;
+    f.Loco = p.Loco;
+    f.SteamConsumption = p.SteamConsumption;
+    f.ModifiedSteamConsumption = p.ModifiedSteamConsumption;
+    f.Ihp = p.Ihp;
+    f.Efficiency = p.Efficiency;
+    f.BlastpipePsig = p.BlastPsig;
+    f.Mep = p.Mep;
+    f.TractiveEffort = p.TractiveEffort;
+    f.WorkFront = p.Work[FrontEnd];
+    f.WorkBack = p.Work[BackEnd];
+    f.SteamFront = p.Steam[FrontEnd];
+    f.SteamBack = p.Steam[BackEnd];
+    f.AdmissionRatio = p.AdmissionRatio;
+    f.CutOffFront = p.Marks[FrontEnd].CutOff * 100;
+    f.CutOffBack = p.Marks[BackEnd].CutOff * 100;
+    f.Iterations = p.Iterations;
+    f.GaveUpDegrees = p.GaveUpDegrees;
+    f.Evaluations = p.Evaluations;
     return out;
 }
 

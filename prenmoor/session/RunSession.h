@@ -17,6 +17,7 @@
 #include "ResultFiles.h"
 #include "UserInterface.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct TRunRequest {
     double Tcover = 0; // cylinder cover temperature, deg C
     double Cb = 0;     // blast discharge coefficient (read for a locomotive only)
     bool OutsideAdmission = false; // the valve travel is of an outside-admission gear
+    // The valve travel table; null: valve.bin in the session's folder.
+    const shed::ValveTable* Valve = nullptr;
 };
 
 // The figures of a finished run, unrounded.
@@ -51,6 +54,7 @@ struct TRunFigures {
     double CutOffFront = 0, CutOffBack = 0; // % of stroke, as the display shows them
     int Iterations = 0;    // outer iterations of the back pressure
     int GaveUpDegrees = 0; // crank degrees the integrator could not finish
+    std::uint64_t Evaluations = 0; // evaluations of the cylinder equations
 };
 
 // A finished run: its figures, the display's texts as the run left them (in
@@ -65,6 +69,10 @@ struct TRunOutcome {
     // The latest text of a control; empty when the run did not set it.
     std::string Text(const std::string& control) const;
 };
+
+// The display texts of a finished run's figures, in the order shown, each
+// number with 3 significant digits and the decimal separator `sep`.
+std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance& performance, char sep);
 
 class TRunSession {
 public:
@@ -94,15 +102,17 @@ public:
     // are started; shows a warning box when degrees could not be integrated.
     TRunOutcome Run(const TRunRequest& request);
 
+    // The calculator, as the last run left it (histories, constants).
+    const TPCalcUnit& Calculator() const { return *calc_; }
+
 private:
-    class Recorder;
+    class Shown;
 
     plat::IUserInterface& ui_;
     std::string folder_;
     char sep_ = '.';
     IPerformanceDisplay* display_ = nullptr;
     TResultFiles files_;
-    TFormValues formValues_;
     std::unique_ptr<TPCalcUnit> calc_;
 };
 

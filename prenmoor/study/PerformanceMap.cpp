@@ -2,7 +2,7 @@
 
 #include "EngineFields.h"
 #include "NumFmt.h"
-#include "PCalcUnit.h"
+#include "RunSession.h"
 #include "RecordingUi.h"
 #include "TextTools.h"
 
@@ -12,12 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <mutex>
-#include <optional>
 
 namespace prenmoor::study {
 
@@ -41,38 +36,6 @@ std::string JoinTexts(const std::vector<std::string>& texts)
     return s;
 }
 
-// Until the calculator takes a valve table from memory, the cell's table
-// goes to valve.bin in a scratch folder of the cell's own, beside a link to
-// the steam table; the folder is removed when the run is over.
-class CellFolder {
-public:
-    CellFolder(const std::string& steamFolder, const shed::ValveTable& valve)
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "prenmoor_map_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw plat::Exception("cannot make a scratch folder for the run");
-        path_ = tmpl;
-        std::error_code ec;
-        const auto table = std::filesystem::absolute(plat::JoinPath(steamFolder, "BINPSTM.BIN"), ec);
-        if (!ec && std::filesystem::exists(table))
-            std::filesystem::create_symlink(table, path_ / "BINPSTM.BIN", ec);
-        const auto bytes = shed::EncodeValveTable(valve);
-        std::ofstream out(path_ / "valve.bin", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw plat::Exception("cannot write the valve table of the run");
-    }
-    ~CellFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 } // namespace
 
 MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::string& speedText)
@@ -84,36 +47,33 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
     try {
         // The pick shows the engine in the boxes; "Get  Performance" reads
         // them back into the record with the speed, cover temperature and
-        // blast coefficient typed.
+        // blast coefficient typed. No result files are started.
         TEngineFields fields;
         ShowEngineFields(r.engine, fields);
         fields.Ed_Tcover = r.cover;
         fields.Ed_Cb = r.cb;
         fields.EdSpeed = speedText;
-        cell.speed = plat::StrToFloat(fields.EdSpeed);
-        shed::PrenmoorEngine record = r.engine;
+        TRunRequest run;
+        run.Engine = r.engine;
+        run.Speed = cell.speed = plat::StrToFloat(fields.EdSpeed);
         TFormValues values;
-        ReadEngineFields(fields, record, values);
+        ReadEngineFields(fields, run.Engine, values);
+        run.Tcover = values.Tcover;
+        run.Cb = values.Cb;
+        run.OutsideAdmission = r.outsideAdmission;
+        run.Valve = &valve;
 
-        const CellFolder folder(r.folder, valve);
-        TRecordingDisplay display;
-        auto calc = std::make_unique<TPCalcUnit>(ui);
-        calc->SetDisplay(&display);
-        calc->SetFormValues(&values);
-        calc->SetFolder(folder.Str());
-        calc->SetAdmission(r.outsideAdmission ? TAdmission::Outside : TAdmission::Inside);
-        calc->SetParallelEnds(false); // the map's threads are busy with other cells
-        calc->RunPerformance(record, cell.speed);
-
-        cell.loco = calc->Loco != 0;
-        cell.steamLbPerH = calc->Stcons;
-        cell.ihp = calc->Ihp;
-        cell.steamLbPerIhpH = calc->Stcons / calc->Ihp;
-        cell.efficiencyPct = calc->Effy;
-        cell.blastpipePsig = calc->BlastPsig;
-        cell.mepPsi = calc->Mep;
-        cell.tractiveEffortLb = cell.loco ? calc->Teff : 0.0;
-        cell.iterations = calc->Iterations;
+        TRunSession session(ui, r.folder); // the steam table is read from the folder
+        const TRunFigures f = session.Run(run).Figures;
+        cell.loco = f.Loco;
+        cell.steamLbPerH = f.SteamConsumption;
+        cell.ihp = f.Ihp;
+        cell.steamLbPerIhpH = f.SteamConsumption / f.Ihp;
+        cell.efficiencyPct = f.Efficiency;
+        cell.blastpipePsig = f.BlastpipePsig;
+        cell.mepPsi = f.Mep;
+        cell.tractiveEffortLb = f.TractiveEffort;
+        cell.iterations = f.Iterations;
         cell.warnings = JoinTexts(ui.Texts());
         cell.ok = true;
     } catch (const plat::EAbort&) {

@@ -1,9 +1,11 @@
 // The headless sweep: kestrow --batch / --list / --help.
-#include "KestrowBatch.h"
+#include "KestrowCli.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -128,6 +130,54 @@ TEST(Batch, ErrorsGoToStandardErrorWithAStatus)
         EXPECT_TRUE(Has(r.err, c.err)) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(Batch, AngleOutsideItsRangeIsAWrongCommandLine)
+{
+    SampleFolder f;
+    const struct {
+        const char* angle;
+        int status;
+    } cases[] = {
+        {"90.0001", 2}, {"-100", 2}, {"1000", 2}, {"1e300", 2}, {"-1E3", 2},
+        {"90", 0}, {"-90", 0}, {"-0", 0}, {"1e309", 1}, // not a number: the form's conversion error
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        std::remove(f.dir.File("results.txt").c_str());
+        const auto r = Kestrow({"--batch", "--engine", "Pacific 20x28", "--angle", c.angle, "--dir", f.dir.Path()});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 2) {
+            EXPECT_EQ(r.err.rfind(std::string("kestrow: --angle ") + c.angle + " is outside -90 .. 90 (", 0), 0u)
+                << r.err;
+            EXPECT_TRUE(Has(r.err, "\n\nUsage:\n"));
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(test::Exists(f.dir.File("results.txt"))) << "nothing is run";
+        }
+    }
+}
+
+TEST(Batch, ListEscapesWhatCannotBePrinted)
+{
+    // A record file of random bytes: whatever its names hold, the list shows
+    // printable ASCII only, one name a line.
+    ScratchDir dir;
+    std::vector<std::uint8_t> bytes(shed::KestrowEngine::RecordSize * 40);
+    std::uint32_t x = 12345;
+    for (auto& b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    // One name spelt out: an escape sequence, a DEL and Latin-1 letters.
+    const char name[] = "Esc\x1b[31m red\x7f \xe9t\xe9";
+    std::copy(name, name + sizeof name, bytes.begin());
+    test::WriteBytes(dir.File("wal_data.dat"), bytes);
+    const auto r = Kestrow({"--list", "--dir", dir.Path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (unsigned char c : r.out)
+        ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << "byte " << int(c);
+    EXPECT_TRUE(Has(r.out, "Esc\\u001b[31m red\\u007f \\u00e9t\\u00e9\n")) << r.out;
+    EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
 TEST(Batch, FilesThatCannotBeWrittenFailTheRun)

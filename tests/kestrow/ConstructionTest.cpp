@@ -1,7 +1,7 @@
 // The two constructions everything is built from: two circles, and a line
 // with a circle.
 #include "RecordingUi.h"
-#include "ValveGear.h"
+#include "Constructions.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(IntersectCircles, FindsThePointOnTheChosenSideOrNone)
         plat::RecordingUi ui;
         double px = Stale, py = -Stale;
         const int found =
-            TValveGear::IntersectCircles(ui, c.selector, px, py, c.r1, c.x1, c.y1, c.r0, c.x0, c.y0);
+            IntersectCircles(ui, c.selector, px, py, c.r1, c.x1, c.y1, c.r0, c.x0, c.y0);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_NEAR(px, c.px, c.tol);
@@ -95,7 +95,7 @@ TEST(IntersectLineCircle, FindsTheChosenRootOrNone)
         plat::RecordingUi ui;
         double px = Stale, py = -Stale;
         const int found =
-            TValveGear::IntersectLineCircle(ui, c.selector, px, py, c.r, c.cx, c.cy, c.ax, c.ay, c.bx, c.by);
+            IntersectLineCircle(ui, c.selector, px, py, c.r, c.cx, c.cy, c.ax, c.ay, c.bx, c.by);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_NEAR(px, c.px, 1e-12);
@@ -112,9 +112,9 @@ TEST(IntersectCircles, NotANumberIsAFault)
 {
     plat::RecordingUi ui;
     double px = 0, py = 0;
-    EXPECT_THROW(TValveGear::IntersectCircles(ui, 1, px, py, 1, std::nan(""), 0, 1, 0, 0),
+    EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, std::nan(""), 0, 1, 0, 0),
                  plat::EInvalidOp);
-    EXPECT_THROW(TValveGear::IntersectLineCircle(ui, 1, px, py, std::nan(""), 0, 0, 0, 0, 1, 1),
+    EXPECT_THROW(IntersectLineCircle(ui, 1, px, py, std::nan(""), 0, 0, 0, 0, 1, 1),
                  plat::EInvalidOp);
 }
 
@@ -124,10 +124,10 @@ TEST(IntersectCircles, SquaredDistanceTooGreatIsAnOverflow)
 {
     plat::RecordingUi ui;
     double px = Stale, py = -Stale;
-    EXPECT_THROW(TValveGear::IntersectCircles(ui, 1, px, py, 1, 1e200, 0, 1, 0, 0), plat::EOverflow);
-    EXPECT_THROW(TValveGear::IntersectCircles(ui, 1, px, py, 1, 0, -1e160, 1, 0, 1e160), plat::EOverflow);
+    EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, 1e200, 0, 1, 0, 0), plat::EOverflow);
+    EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, 0, -1e160, 1, 0, 1e160), plat::EOverflow);
     // A line far above the circle: its discriminant is minus infinity.
-    EXPECT_THROW(TValveGear::IntersectLineCircle(ui, 1, px, py, 5, 0, 0, -10, 1e200, 10, 1e200),
+    EXPECT_THROW(IntersectLineCircle(ui, 1, px, py, 5, 0, 0, -10, 1e200, 10, 1e200),
                  plat::EOverflow);
     EXPECT_EQ(px, Stale);
     EXPECT_EQ(py, -Stale);

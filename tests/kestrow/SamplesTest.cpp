@@ -27,29 +27,25 @@ TEST(Samples, AssembleOverTheirRangeWithSensibleFullGear)
         SCOPED_TRACE(shed::NameText(s.record.Name));
         plat::RecordingUi ui;
         auto g = std::make_unique<TValveGear>(ui);
-        g->WorkDir = dir.Path();
+        g->SetFiles(dir.Path(), plat::FileReplacer::Default());
         g->LoadEngine(s.record);
         for (double a = s.minAngle; a <= s.maxAngle; a += 1) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%g", a);
-            g->RunSweep(text);
+            g->RunSweep(a);
             ASSERT_TRUE(ui.shown.empty()) << "at " << a << " deg: " << ui.shown.front().text;
         }
-        char full[16];
-        std::snprintf(full, sizeof full, "%g", s.fullGearAngle);
-        g->RunSweep(full);
+        g->RunSweep(s.fullGearAngle);
         for (int j = 0; j < EventCount; ++j)
-            EXPECT_TRUE(g->EventFound[j]) << j;
-        EXPECT_GT(g->EventPercent[CutOffFront], 72);
-        EXPECT_LT(g->EventPercent[CutOffFront], 80);
-        EXPECT_GT(g->EventPercent[CutOffBack], 72);
-        EXPECT_LT(g->EventPercent[CutOffBack], 80);
-        for (double lead : {g->LeadFront, g->LeadBack}) {
+            EXPECT_TRUE(g->Events().found[j]) << j;
+        EXPECT_GT(g->Events().percent[CutOffFront], 72);
+        EXPECT_LT(g->Events().percent[CutOffFront], 80);
+        EXPECT_GT(g->Events().percent[CutOffBack], 72);
+        EXPECT_LT(g->Events().percent[CutOffBack], 80);
+        for (double lead : {g->Results().revolution.leadFront, g->Results().revolution.leadBack}) {
             EXPECT_GT(lead, 0.1);
             EXPECT_LT(lead, 0.35);
         }
-        EXPECT_GT(g->PortOpeningFront, 0.75 * s.record.Port);
-        EXPECT_GT(g->PortOpeningBack, 0.75 * s.record.Port);
+        EXPECT_GT(g->Results().revolution.portOpeningFront, 0.75 * s.record.Port);
+        EXPECT_GT(g->Results().revolution.portOpeningBack, 0.75 * s.record.Port);
     }
 }
 
@@ -60,13 +56,13 @@ TEST(Samples, PacificAsGiven)
     test::ScratchDir dir;
     plat::RecordingUi ui;
     auto g = std::make_unique<TValveGear>(ui);
-    g->WorkDir = dir.Path();
+    g->SetFiles(dir.Path(), plat::FileReplacer::Default());
     g->LoadEngine(SampleEngines().at(0).record);
-    g->RunSweep("30");
-    EXPECT_NEAR(g->EventPercent[CutOffFront], 78, 0.5);
-    EXPECT_NEAR(g->EventPercent[CutOffBack], 75, 0.5);
-    EXPECT_NEAR(g->LeadFront, 0.25, 0.005);
-    EXPECT_NEAR(g->LeadBack, 0.25, 0.005);
+    g->RunSweep(30);
+    EXPECT_NEAR(g->Events().percent[CutOffFront], 78, 0.5);
+    EXPECT_NEAR(g->Events().percent[CutOffBack], 75, 0.5);
+    EXPECT_NEAR(g->Results().revolution.leadFront, 0.25, 0.005);
+    EXPECT_NEAR(g->Results().revolution.leadBack, 0.25, 0.005);
     EXPECT_EQ(SampleEngines().at(0).minAngle, -32);
     EXPECT_EQ(SampleEngines().at(0).maxAngle, 43);
 }

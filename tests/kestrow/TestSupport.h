@@ -2,12 +2,13 @@
 #pragma once
 
 #include "EngineRecords.h"
-#include "SampleEngines.h"
+#include "KestrowSampleEngines.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -81,6 +82,19 @@ inline bool Exists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// How many entries a folder holds (besides . and ..).
+inline std::size_t FolderEntries(const std::string& path)
+{
+    std::size_t n = 0;
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                ++n;
+        ::closedir(d);
+    }
+    return n;
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -1,7 +1,7 @@
 // The reverser schedule and the cut-off finder against the headless "Go".
 #include "GearStudy.h"
 #include "GearStudyCommands.h"
-#include "KestrowBatch.h"
+#include "KestrowCli.h"
 #include "ScheduleSession.h"
 #include "StudyFolder.h"
 #include "TextTools.h"

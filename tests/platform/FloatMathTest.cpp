@@ -103,23 +103,3 @@ TEST(FloatFaults, HandlerBoundaryTexts)
 }
 
 } // namespace
-
-// The inner loops' pow must give std::pow's results bit for bit, including
-// the cases the loops check for themselves afterwards.
-TEST(FloatFaults, RawPowIsStdPowBitForBit)
-{
-    std::uint64_t state = 12345;
-    const auto next = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0; // [0, 1)
-    };
-    for (int i = 0; i < 200000; ++i) {
-        const double x = 0.001 + 2 * next();
-        const double y = -1 + 3 * next();
-        const double a = fp::RawPow(x, y), b = std::pow(x, y);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << x << " ^ " << y;
-    }
-    EXPECT_EQ(fp::RawPow(1e300, 2.0), std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(std::isnan(fp::RawPow(-2.0, 0.5)));
-    EXPECT_EQ(fp::RawPow(0.0, 1.5), 0.0);
-}

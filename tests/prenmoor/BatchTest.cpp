@@ -12,6 +12,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,19 +107,18 @@ TEST_F(BatchTest, FiguresAreThoseOfTheRecordAsTheFormsBoxesShowIt)
     ASSERT_EQ(ReadEngineFields(fields, rec, form), 0);
     ASSERT_EQ(rec.M, 1.3 + 0.0001);
     TPCalcUnit calc(ui);
-    calc.SetFormValues(&form);
     std::size_t at = 0;
     for (double speed : {40.0, 55.0}) {
-        calc.RunPerformance(rec, speed);
+        const TPerformance& p = calc.RunPerformance(rec, speed, TRunConditions{form.Tcover, form.Cb});
         char ihp[64], effy[64];
-        std::snprintf(ihp, sizeof ihp, "\"Ihp\":%.17g,", calc.Ihp);
-        std::snprintf(effy, sizeof effy, "\"Efficiency\":%.17g,", calc.Effy);
+        std::snprintf(ihp, sizeof ihp, "\"Ihp\":%.17g,", p.Ihp);
+        std::snprintf(effy, sizeof effy, "\"Efficiency\":%.17g,", p.Efficiency);
         const std::size_t line = json.find('\n', at);
         const std::string one = json.substr(at, line - at);
         EXPECT_NE(one.find(ihp), std::string::npos) << one;
         EXPECT_NE(one.find(effy), std::string::npos) << one;
-        EXPECT_NE(one.find("\"R_Ihp\":\"" + plat::FormatGeneral(calc.Ihp, 3) + "\""), std::string::npos);
-        EXPECT_NE(one.find("\"Iterations\":" + std::to_string(calc.Iterations)), std::string::npos);
+        EXPECT_NE(one.find("\"R_Ihp\":\"" + plat::FormatGeneral(p.Ihp, 3) + "\""), std::string::npos);
+        EXPECT_NE(one.find("\"Iterations\":" + std::to_string(p.Iterations)), std::string::npos);
         at = line + 1;
     }
     // One heading per file, then every run's rows.
@@ -138,19 +140,117 @@ TEST_F(BatchTest, FailuresGoToStandardErrorWithAFailingStatus)
     EXPECT_NE(err.str().find("Engine not found"), std::string::npos);
 
     err.str("");
-    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "5S", "--cover", "150"}), 1);
-    EXPECT_NE(err.str().find("'5S' is not a valid floating point value"), std::string::npos);
-
-    err.str("");
     std::filesystem::remove(folder.File("valve.bin"));
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 1);
     EXPECT_NE(err.str().find("Can't open valve data file"), std::string::npos);
-    EXPECT_EQ(Lines(folder.Read("Results.txt")), 3); // started afresh, no row
 
     err.str("");
     std::filesystem::remove(folder.File("eng_cyl.dat"));
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("eng_cyl.dat"))); // not created by the run
+}
+
+// Numbers with no physical meaning are refused before anything is read or
+// written, naming the option and the range it takes.
+TEST_F(BatchTest, NumbersOutsideTheirRangeAreRefused)
+{
+    const struct {
+        const char* option;
+        const char* value;
+        const char* says;
+    } cases[] = {
+        {"--speed", "0", "--speed 0 is outside its range: a speed above 0"},
+        {"--speed", "-40", "--speed -40 is outside its range: a speed above 0"},
+        {"--speed", "40,-1", "--speed -1 is outside its range"},
+        {"--speed", "40,abc", "--speed: 'abc' is not a valid floating point value"},
+        {"--speed", "40,", "--speed: '' is not a valid floating point value"},
+        {"--cover", "-300", "--cover -300 is outside its range: a temperature above -273.15 deg C"},
+        {"--cover", "-273.15", "--cover -273.15 is outside its range"},
+        {"--cover", "hot", "--cover: 'hot' is not a valid floating point value"},
+        {"--cb", "0", "--cb 0 is outside its range: a blast discharge coefficient above 0 and at most 1"},
+        {"--cb", "100", "--cb 100 is outside its range"},
+        {"--cb", "-0.5", "--cb -0.5 is outside its range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        std::vector<std::string> args{"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"};
+        if (std::string(c.option) == "--cb")
+            args.insert(args.end(), {"--cb", c.value});
+        else
+            *(std::find(args.begin(), args.end(), c.option) + 1) = c.value;
+        err.str("");
+        out.str("");
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_EQ(err.str().rfind(std::string("prenmoor: ") + c.says, 0), 0u) << err.str();
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_FALSE(std::filesystem::exists(folder.File("Results.txt")));
+    }
+    // The edges that are in range run.
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "-273.1", "--cb", "1"}), 0)
+        << err.str();
+}
+
+// Whatever stops a run before it starts leaves the earlier results as they
+// were: options, the record file, the engine, valve.bin, the steam table and
+// the result files themselves are all checked first.
+TEST_F(BatchTest, NothingIsTouchedUntilEverythingIsChecked)
+{
+    const std::string valve = folder.Read("valve.bin");
+    const std::string steam = folder.Read("BINPSTM.BIN");
+    const auto write = [this](const char* name, const std::string& bytes) {
+        std::ofstream(folder.File(name), std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"speed text", [] {}, [] {}, {"--speed", "abc"}, 2, "'abc' is not a valid floating point value"},
+        {"no valve.bin", [&] { std::filesystem::remove(folder.File("valve.bin")); }, [&] { write("valve.bin", valve); },
+         {}, 1, "Can't open valve data file"},
+        {"short valve.bin", [&] { write("valve.bin", valve.substr(0, 800)); }, [&] { write("valve.bin", valve); }, {},
+         1, "incomplete (800 of 1560 bytes)"},
+        {"no steam table", [&] { std::filesystem::remove(folder.File("BINPSTM.BIN")); },
+         [&] { write("BINPSTM.BIN", steam); }, {}, 1, "Failed to open steam file"},
+        {"short steam table", [&] { write("BINPSTM.BIN", steam.substr(0, 20000)); },
+         [&] { write("BINPSTM.BIN", steam); }, {}, 1, "is incomplete"},
+        {"detail.txt not writable",
+         [&] {
+             std::filesystem::remove(folder.File("detail.txt"));
+             std::filesystem::create_directory(folder.File("detail.txt"));
+         },
+         [&] { std::filesystem::remove(folder.File("detail.txt")); }, {}, 1, "cannot write Results.txt and detail.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("Results.txt", "earlier results\r\n");
+        write("detail.txt", "earlier detail\r\n");
+        c.spoil();
+        std::vector<std::string> args{"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"};
+        if (!c.args.empty())
+            args[4] = c.args[1];
+        err.str("");
+        EXPECT_EQ(Run(args), c.status);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_EQ(folder.Read("Results.txt"), "earlier results\r\n");
+        if (std::filesystem::is_regular_file(folder.File("detail.txt")))
+            EXPECT_EQ(folder.Read("detail.txt"), "earlier detail\r\n");
+        c.mend();
+    }
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 0) << err.str();
+    EXPECT_EQ(Lines(folder.Read("Results.txt")), 4);
+}
+
+TEST_F(BatchTest, DirNamesTheWorkingFolder)
+{
+    std::filesystem::current_path(home);
+    ASSERT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150", "--dir", folder.Str()}),
+              0)
+        << err.str();
+    EXPECT_EQ(Lines(folder.Read("Results.txt")), 4);
+    EXPECT_EQ(Lines(folder.Read("detail.txt")), 2 + 360);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -91,6 +94,36 @@ TEST(ResultFilesTest, UnwritableFolderOpensNeitherFile)
     TResultFiles files;
     EXPECT_FALSE(files.Start("/nonexistent-folder/for-sure", "X"));
     EXPECT_FALSE(files.IsOpen());
+}
+
+// Neither file is emptied unless both can be written. A folder in place of
+// one of them cannot be opened for writing, whoever runs the test.
+TEST(ResultFilesTest, AFileThatCannotBeWrittenLeavesTheOtherAsItWas)
+{
+    const struct {
+        const char* blocked; // made a folder
+        const char* other;   // holds earlier results, or is absent
+        bool otherExists;
+    } cases[] = {
+        {"detail.txt", "Results.txt", true},
+        {"Results.txt", "detail.txt", true},
+        {"Results.txt", "detail.txt", false},
+        {"detail.txt", "Results.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.blocked) + (c.otherExists ? " / kept" : " / absent"));
+        test::TempFolder folder;
+        std::filesystem::create_directory(folder.File(c.blocked));
+        if (c.otherExists)
+            std::ofstream(folder.File(c.other), std::ios::binary) << "earlier rows\r\n";
+        TResultFiles files;
+        EXPECT_FALSE(files.Start(folder.Str(), "Pacific 20x28"));
+        EXPECT_FALSE(files.IsOpen());
+        if (c.otherExists)
+            EXPECT_EQ(folder.Read(c.other), "earlier rows\r\n");
+        else
+            EXPECT_FALSE(std::filesystem::exists(folder.File(c.other)));
+    }
 }
 
 } // namespace

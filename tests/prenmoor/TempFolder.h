@@ -47,4 +47,10 @@ private:
     std::filesystem::path path_;
 };
 
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace prenmoor::test

@@ -231,34 +231,24 @@ TEST(SteamLoad, BytesPastTheTableAreIgnored)
     EXPECT_TRUE(ui.shown.empty());
 }
 
-// A short file loads without a word; what it lacks stays zero. A zero
-// pressure column cannot be searched: a lookup that runs into it divides by
-// zero and is abandoned as a floating-point fault.
-TEST(SteamLoad, ShortFileLeavesTheRestZero)
+// A file shorter than the whole table would leave rows of zeros that break
+// the pressure search: it is refused when it is loaded, with a message that
+// names it, and the run is abandoned.
+TEST(SteamLoad, ShortFileIsRefusedNamingTheFile)
 {
     TempDir dir;
     const std::vector<char> all = ShippedBytes();
-    std::vector<char> bytes(all.begin(), all.begin() + 100 * 56 + 20); // 100 rows and 2.5 doubles
-    RecordingUi ui;
-    TStmData shortTable(ui, dir.File("short.bin", bytes));
-    TStmData full(ui, STEAM_SHIPPED_TABLE);
-    EXPECT_TRUE(ui.shown.empty());
-    for (int c = 0; c < TStmData::Cols; ++c)
-        EXPECT_EQ(shortTable.Row(99)[c], full.Row(99)[c]);
-    EXPECT_EQ(shortTable.Row(100)[0], full.Row(100)[0]);
-    EXPECT_EQ(shortTable.Row(100)[1], full.Row(100)[1]);
-    EXPECT_EQ(shortTable.Row(100)[2], 0.0) << "half a double is not taken";
-    for (int k : {100, 101, 374})
-        EXPECT_EQ(shortTable.Row(k)[P], 0.0);
-
-    SteamState s;
-    ASSERT_EQ(shortTable.Lookup(s, 1, full.Row(50)[P]), 0);
-    EXPECT_EQ(s.v[TStmData::ColRow], 50.0);
-    EXPECT_THROW(shortTable.Lookup(s, 1, 1.0), plat::EZeroDivide);
-
-    TStmData empty(ui, dir.File("empty.bin", {}));
-    EXPECT_EQ(empty.Row(0)[P], 0.0);
-    EXPECT_TRUE(ui.shown.empty());
+    for (std::size_t size : {std::size_t{0}, std::size_t{56}, std::size_t{100 * 56 + 20}, all.size() - 1}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir.File("short.bin", std::vector<char>(all.begin(), all.begin() + size));
+        RecordingUi ui;
+        const bool completed = plat::RunHandler(ui, [&] { TStmData t(ui, path); });
+        EXPECT_FALSE(completed);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].caption, "Message");
+        EXPECT_NE(ui.shown[0].text.find("'" + path + "'"), std::string::npos) << ui.shown[0].text;
+        EXPECT_NE(ui.shown[0].text.find("incomplete"), std::string::npos) << ui.shown[0].text;
+    }
 }
 
 TEST(SteamLoad, DefaultFileIsBinpstmInTheWorkingFolder)

@@ -3,6 +3,7 @@
 #include "ChartExport.h"
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
+#include "ResultsSession.h"
 
 #include <QChart>
 #include <QChartView>

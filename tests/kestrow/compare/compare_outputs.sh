@@ -23,6 +23,7 @@ if diff -r -q "$scratch/before/cases" "$scratch/after/cases" >"$scratch/diff.txt
     echo "IDENTICAL: $total cases (stdout, stderr, status, results.txt, valve.bin)"
     exit 0
 fi
-echo "DIFFERENT: $(wc -l <"$scratch/diff.txt") files differ over $total cases (list in $scratch/diff.txt):"
-head -40 "$scratch/diff.txt"
+cases=$(grep -o 'cases/[^/: ]*' "$scratch/diff.txt" | sort -u | sed 's|cases/||')
+echo "DIFFERENT: $(echo "$cases" | wc -l) of $total cases differ (files in $scratch/diff.txt):"
+echo "$cases"
 exit 1

@@ -11,8 +11,11 @@
 # receives the valve files and, per case, before/ and after/ folders with
 # stdout, stderr, status and the two result files. Prints one line per case
 # that differs and a summary; exit status 0 when every case is identical.
-# Cases named in EXPECTED_CHANGES (a space-separated list) are reported as
-# "changed (expected)" and do not fail the comparison. With REUSE_BEFORE=1
+# Cases named in EXPECTED_CHANGES (a space-separated list), or listed in the
+# file EXPECTED_CHANGES_FILE (one name a line, "#" starts a comment), are
+# reported as "changed (expected)" and do not fail the comparison;
+# changed_by_issue11.txt lists the cases that the checks of options and
+# input files and the step rule change on purpose. With REUSE_BEFORE=1
 # the before/ outputs already in WORK are kept instead of being made again.
 set -uo pipefail
 
@@ -108,6 +111,9 @@ run_case() { # build outdir valve steam args
   rm -rf "$out/wd"
 }
 
+if [ -n "${EXPECTED_CHANGES_FILE:-}" ]; then
+  EXPECTED_CHANGES="${EXPECTED_CHANGES:-} $(sed 's/#.*//' "$EXPECTED_CHANGES_FILE" | tr '\n' ' ')"
+fi
 same=0; differ=0; expected=0
 for spec in "${cases[@]}"; do
   IFS='|' read -r name valve steam args <<<"$spec"

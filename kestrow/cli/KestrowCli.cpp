@@ -1,0 +1,234 @@
+#include "KestrowCli.h"
+
+#include "CommandLine.h"
+#include "DimensionFields.h"
+#include "Json.h"
+#include "NumFmt.h"
+#include "ResultsSession.h"
+#include "Shed.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kestrow {
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage:\n"
+    "  kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]\n"
+    "  kestrow --list [--dir FOLDER]\n"
+    "  kestrow --help\n"
+    "\n"
+    "Runs the valve-gear sweep of a stored engine without windows. The working\n"
+    "folder (or FOLDER) holds wal_data.dat; results.txt and valve.bin are\n"
+    "written there, as the \"Go\" button of the results form writes them.\n"
+    "\n"
+    "  --batch         run the sweep of the engine NAME at the lifting-arm angle DEG\n"
+    "                  (degrees relative to mid gear, positive downwards)\n"
+    "  --engine NAME   the stored engine (as in the engine list)\n"
+    "  --angle DEG     the lifting-arm angle, as typed into the results form;\n"
+    "                  from -90 to 90\n"
+    "  --json          print one JSON object instead of the form's figures\n"
+    "  --list          print the names of the stored engines (characters that\n"
+    "                  cannot be printed are escaped as in JSON strings)\n"
+    "  --dir FOLDER    the working folder (default: the current folder)\n"
+    "  --help          print this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the run failed, 2 wrong command line.\n";
+
+constexpr double MaxAngle = 90; // degrees either way from mid gear
+
+class NameList : public shed::IPickList {
+public:
+    std::vector<std::string> names;
+    void AddItem(const std::string& name) override { names.push_back(name); }
+};
+
+void PrintJson(std::ostream& out, const ResultsSession& s, const std::vector<std::string>& warnings)
+{
+    using plat::cli::Json;
+    const SweepFigures f = s.Figures();
+    Json doc = Json::object();
+    doc["LbName"] = shed::NameText(s.Engine().Name);
+    doc["EdLa_ang"] = s.AngleText();
+    for (int l = 0; l < ResultLabelCount; ++l) {
+        const auto label = static_cast<ResultLabel>(l);
+        doc[LabelName(label)] = s.Text(label);
+    }
+    Json events = Json::array(), found = Json::array();
+    for (int j = 0; j < EventCount; ++j) {
+        events.push_back(f.eventFound[j] ? Json(f.eventPercent[j]) : Json(nullptr));
+        found.push_back(f.eventFound[j]);
+    }
+    Json values = Json::object();
+    values["EventPercent"] = events;
+    values["EventFound"] = found;
+    values["LeadBack"] = f.leadBack;
+    values["LeadFront"] = f.leadFront;
+    values["PortOpeningBack"] = f.portOpeningBack;
+    values["PortOpeningFront"] = f.portOpeningFront;
+    values["DieDeflection"] = f.dieDeflection;
+    values["EccRodLength"] = f.eccRodLength;
+    values["ReturnCrankLength"] = f.returnCrankLength;
+    values["ReturnCrankAngle"] = f.returnCrankAngle;
+    values["LinkMin"] = f.linkMin;
+    values["LinkMax"] = f.linkMax;
+    values["MidGearArmAngle"] = f.midGearArmAngle;
+    values["ArmAngle"] = f.armAngle;
+    values["TravelMax"] = f.travelMax;
+    values["TravelMin"] = f.travelMin;
+    values["TravelCentre"] = f.travelCentre;
+    values["Direction"] = f.direction;
+    doc["values"] = values;
+    doc["warnings"] = warnings;
+    out << plat::cli::WriteJson(doc) << '\n';
+}
+
+// The figures as the results form lays them out.
+void PrintForm(std::ostream& out, const ResultsSession& s)
+{
+    using L = ResultLabel;
+    const auto pad = [](std::string text, std::size_t width) {
+        if (text.size() < width)
+            text.resize(width, ' ');
+        return text;
+    };
+    const auto pair = [&](const char* caption, L back, L front) {
+        out << pad(caption, 36) << pad(s.Text(back), 12) << s.Text(front) << '\n';
+    };
+    const auto single = [&](const std::string& caption, L label, const char* unit) {
+        out << pad(caption, 36) << s.Text(label) << unit << '\n';
+    };
+    out << "ENGINE: " << shed::NameText(s.Engine().Name) << '\n';
+    out << "In mid-gear the lifting arm points" << s.Text(L::LbMid_deg) << '\n';
+    out << "Set Lifting arm angle relative to mid-gear (Positive  downwards): " << s.AngleText() << '\n';
+    out << "This corresponds to a die deflection, with engine on dead centres,  of   " << s.Text(L::LbDieDef)
+        << '\n';
+    out << '\n';
+    out << pad("VALVE  EVENTS  (%)", 36) << pad("Back", 12) << "Front" << '\n';
+    pair("Admission", L::LbAdmB, L::LbAdmF);
+    pair("Cut off", L::LbCoB, L::LbCoF);
+    pair("Exhaust", L::LbExB, L::LbExF);
+    pair("Compression", L::LbCpB, L::LbCpF);
+    pair("Lead", L::LbLeadB, L::LbLeadF);
+    pair("Max. port opening", L::LbPopB, L::LbPopF);
+    out << '\n';
+    single(s.Text(L::LbAngleText), L::LbAngle, " deg.");
+    single("Minimum angle of link (anticlock.)", L::LbLinkmin, " deg.");
+    single("Maximum angle of link(clock.)", L::LbLinkmax, " deg.");
+    single("Length of eccentric rod  =  ", L::LbEccRod, "");
+    single("Length of return crank     =", L::LbRetcrank, "");
+}
+
+// The engine list of the data-entry form is sorted, letter case aside.
+std::vector<std::string> Sorted(std::vector<std::string> names)
+{
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const std::string la = lower(a), lb = lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+} // namespace
+
+bool IsBatchInvocation(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--batch" || a == "--list" || a == "--help" || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
+{
+    plat::cli::CommandLine cl("kestrow", Usage);
+    bool batch = false, list = false;
+    std::string engine, angle;
+    cl.App().add_flag("--batch", batch);
+    cl.App().add_flag("--list", list);
+    CLI::Option* engineOpt = cl.AddValue("--engine", engine, "NAME");
+    CLI::Option* angleOpt = cl.AddValue("--angle", angle, "DEG");
+    if (!cl.Parse(argc, argv, err))
+        return plat::cli::ExitUsage;
+    if (cl.Common().help)
+        return cl.Help(out);
+    if (batch && list)
+        return cl.UsageError(err, "--batch and --list cannot be combined");
+    if (!batch && !list)
+        return cl.UsageError(err, "nothing to do: give --batch, --list or --help");
+    if (batch && (engineOpt->count() == 0 || angleOpt->count() == 0))
+        return cl.UsageError(err, "--batch needs --engine NAME and --angle DEG");
+    if (batch) {
+        // An angle that is not a number is the form's conversion error (below).
+        double degrees = 0;
+        bool isNumber = true;
+        try {
+            degrees = plat::StrToFloat(angle.substr(0, 29));
+        } catch (const plat::EConvertError&) {
+            isNumber = false;
+        }
+        if (isNumber && !(std::fabs(degrees) <= MaxAngle))
+            return cl.UsageError(err, plat::cli::OutOfRange("--angle", angle, "-90 .. 90",
+                                                            "the lifting-arm angle in degrees from mid gear"));
+    }
+
+    const std::string dataFile = cl.InDir("wal_data.dat");
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return cl.Failure(err, "cannot find the engine file " + dataFile);
+
+    plat::cli::ConsoleUi ui("kestrow", err);
+    NameList names;
+    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    store.LoadEngines();
+
+    if (list) {
+        for (const auto& n : Sorted(names.names))
+            out << plat::PrintableText(n) << '\n';
+        return plat::cli::ExitDone;
+    }
+
+    shed::KestrowEngine picked{};
+    if (!store.FindEngine(engine.substr(0, shed::MaxNameChars), picked))
+        return cl.Failure(err, "no engine named '" + engine + "' in " + dataFile);
+
+    // "GET    RESULTS" reads the picked engine back from the form's boxes.
+    shed::KestrowEngine current{};
+    if (ThroughDimensionBoxes(picked, current) == NameMissing) {
+        ui.MessageBox("Engine name required", "Message");
+        return plat::cli::ExitFailed;
+    }
+    ResultsSession session(ui);
+    session.SetWorkDir(cl.Common().dir);
+    try {
+        session.ShowEngine(current);
+        session.AngleChanged(angle);
+        session.Go();
+    } catch (const plat::EAbort& e) {
+        return cl.Failure(err, std::string("the sweep was abandoned: ") + e.what());
+    } catch (const plat::Exception& e) {
+        ui.ErrorBox(e.what());
+        return plat::cli::ExitFailed;
+    }
+
+    if (cl.Common().json)
+        PrintJson(out, session, ui.Warnings());
+    else
+        PrintForm(out, session);
+    return plat::cli::ExitDone;
+}
+
+} // namespace kestrow

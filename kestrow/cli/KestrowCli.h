@@ -1,0 +1,27 @@
+// The headless front end of Kestrow:
+//
+//   kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]
+//   kestrow --list [--dir FOLDER]
+//   kestrow --help
+//
+// In the working folder (or FOLDER), which holds wal_data.dat, it does what
+// picking the engine, "GET    RESULTS", typing the angle and "Go" do on the
+// forms, writes results.txt and valve.bin there and prints every figure of
+// the results form (or, with --json, one JSON object).
+//
+// Exit status: 0 done; 1 the run failed (engine not found, an angle that is
+// not a number, a floating-point fault, a file that cannot be read or
+// written); 2 the command line is wrong.
+#pragma once
+
+#include <ostream>
+
+namespace kestrow {
+
+// True when the command line asks for the headless sweep, the list or the
+// help text (so a windowed main() hands it to RunKestrowBatch).
+bool IsBatchInvocation(int argc, char** argv);
+
+int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+} // namespace kestrow

@@ -1,0 +1,185 @@
+// The valve gear that the results form owns: the engine, the mid-gear
+// construction, the solution of every joint at each crank step, the sweep of
+// one revolution with its valve events, results.txt and valve.bin.
+//
+// Everything is computed as the construction is described: pi is 3.14159265,
+// the tables have 181 rows that start zeroed and keep a cell's old value when
+// a construction finds no point, step 0 is solved twice in a sweep.
+// Floating-point faults abandon the running operation with plat::EMathError;
+// messages go through plat::IUserInterface.
+#pragma once
+
+#include "AtomicFile.h"
+#include "EngineRecords.h"
+#include "GearTypes.h"
+#include "UserInterface.h"
+#include "ValveEvents.h"
+#include "ValveTravelFile.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kestrow {
+
+// Mid-gear values made by LoadEngine.
+struct MidGear {
+    double rodAngle = 0;         // alpha: radius rod in mid gear, radians
+    double armAngle = 0;         // mu: lifting arm, radians, positive below the weighshaft
+    double armAngleDeg = 0;      // mu in degrees
+    double eccRodLength = 0;
+    double returnCrankAngle = 0; // rho, radians
+    double returnCrankLength = 0;
+    int suspensionSide = 0;      // 1: the arm points back toward the link
+    double armEndX = 0, armEndY = 0; // lifting-arm end in mid gear
+};
+
+// Positions of the gear points at each step (row = step 0..180).
+struct JointTable {
+    double x[TableRows][PointCount] = {};
+    double y[TableRows][PointCount] = {};
+};
+
+// The figures of a sweep beyond the revolution's events and extremes.
+struct SweepResults {
+    double dieDeflection = 0;   // trunnion height minus die height at step 0
+    double linkAngle = 0;       // of the last step solved, radians, clockwise positive
+    double linkMin = 0, linkMax = 0;
+    double travelCentre = 0;    // mean valve-pin x at steps 0 and 90
+    RevolutionFigures revolution; // events, extremes, leads, port openings
+};
+
+// What went wrong in the last sweep without stopping it.
+struct SweepDiagnostics {
+    int firstUnassembledStep = -1; // first step where a construction found no point
+    Construction firstUnassembledConstruction = Construction::None;
+    int firstUnsettledStep = -1;   // first step whose valve did not settle
+    std::array<int, StepsPerRevolution> valvePasses{}; // passes of the valve iteration
+};
+
+// Oval diagram of the last sweep, in world coordinates 0..1.
+struct OvalDiagram {
+    double stroke = 0, scale = 0; // the stroke and 6 steam laps
+    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
+    struct Point {
+        double x = 0; // piston position / stroke + 0.5
+        double y = 0; // valve travel / (6 steam laps) + 0.5
+    };
+    std::array<Point, StepsPerRevolution> curve{};
+};
+
+// What one sweep gives, as a value (for studies of many sweeps).
+struct SweepOutcome {
+    double armAngle = 0;  // radians
+    int direction = 0;
+    SweepResults results; // events, extremes, leads, port openings, die deflection, link swing
+    shed::ValveTable valveTable{}; // what valve.bin holds after the sweep
+    std::vector<std::string> warnings; // a construction with no point, a valve that did not settle
+};
+
+class TValveGear;
+
+// Told at the moments of a "Go" at which the results form shows something,
+// so that what is shown before a fault stays shown.
+class ISweepObserver {
+public:
+    virtual ~ISweepObserver() = default;
+    virtual void MidGearBuilt(const TValveGear&) {}     // by LoadEngine, before its warning
+    virtual void FirstStepSolved(const TValveGear&) {}  // die deflection, eccentric rod
+    virtual void OvalReady(const TValveGear&) {}        // the oval diagram is to be drawn
+    virtual void EventsReady(const TValveGear&) {}      // events, leads, port openings
+};
+
+// The warning texts.
+std::string UnassembledWarning(int step, Construction c);
+std::string UnsettledWarning(int step);
+
+class TValveGear {
+public:
+    explicit TValveGear(plat::IUserInterface& ui, ISweepObserver* observer = nullptr);
+    TValveGear(const TValveGear&) = delete;
+    TValveGear& operator=(const TValveGear&) = delete;
+
+    // Folder of results.txt and valve.bin (empty: the working folder) and
+    // how they are replaced (the safe replacement unless a test says else).
+    void SetFiles(const std::string& workDir, plat::FileReplacer& replacer);
+
+    // Takes the engine and builds the mid-gear geometry; returns mu.
+    double LoadEngine(const shed::KestrowEngine& record);
+
+    // One "Go" at a lifting-arm angle in degrees (relative to mid gear,
+    // positive downward): the revolution, results.txt, the events and
+    // valve.bin. A floating-point fault abandons it where it happens; a file
+    // that cannot be written shows its message box and raises plat::EAbort.
+    // Warnings (a construction with no point, a valve position that does not
+    // settle) are shown at its end, or before its fault.
+    void RunSweep(double angleDegrees);
+
+    // The same sweep without writing results.txt or valve.bin: the figures,
+    // the valve table and the warnings (also shown) as a value. Faults raise
+    // as in RunSweep. Objects share nothing, so sweeps of separate objects
+    // may run side by side.
+    SweepOutcome Sweep(double angleDegrees);
+
+    // Solves every point of `step` at the lifting-arm angle set last (by
+    // RunSweep or SetArmAngle): row `step` of the joint table, entry `step`
+    // of the piston position and valve travel tables.
+    void SolveStep(int step, int direction);
+    // The lifting-arm angle relative to mid gear, radians (for SolveStep).
+    void SetArmAngle(double radians) { armAngle_ = radians; }
+
+    // ---- what forms and files read -----------------------------------------
+    const shed::KestrowEngine& Engine() const { return engine_; }
+    const MidGear& Mid() const { return mid_; }
+    double ArmAngle() const { return armAngle_; }
+    int Direction() const { return direction_; }
+    // The step being solved (180 after a whole revolution, the step of a
+    // fault after one).
+    int Step() const { return step_; }
+    const JointTable& Joints() const { return joints_; }
+    const std::array<double, TableRows>& PistonPositions() const { return pistonPos_; }
+    // The valve travel table: valve.bin's 195 values.
+    const shed::ValveTable& Travel() const { return travel_; }
+    const SweepResults& Results() const { return results_; }
+    const ValveEvents& Events() const { return results_.revolution.events; }
+    const SweepDiagnostics& Diagnostics() const { return diagnostics_; }
+    const OvalDiagram& Oval() const { return oval_; }
+
+    // The warnings of the last sweep, as their message boxes show them.
+    std::vector<std::string> Warnings() const;
+
+private:
+    void Run(double angleDegrees, bool writeFiles);
+    void SolveLink(int step, int direction);
+    void SolveValve(int step);
+    void PlaceCombinationLever(int step, double x);
+    double RadiusRodError(int step);
+    void Unassembled(int step, Construction c);
+    void ShowResults();
+    void WriteResultsFile();
+    void WriteValveFile();
+    void Replace(const char* name, const void* bytes, std::size_t size, const char* message);
+
+    plat::IUserInterface& ui_;
+    ISweepObserver* observer_;
+    std::string workDir_;
+    plat::FileReplacer* replacer_;
+
+    shed::KestrowEngine engine_{};
+    MidGear mid_;
+    double armAngle_ = 0;
+    int direction_ = 0;
+    int step_ = 0;
+    JointTable joints_;
+    std::array<double, TableRows> pistonPos_{};
+    shed::ValveTable travel_{};
+    SweepResults results_;
+    SweepDiagnostics diagnostics_;
+    OvalDiagram oval_;
+    // The first construction that found no point in the valve iteration's
+    // current pass (only the last pass counts).
+    Construction passMissing_ = Construction::None;
+    bool inValvePass_ = false;
+};
+
+} // namespace kestrow

@@ -1,0 +1,79 @@
+#include "CommandLine.h"
+
+namespace plat::cli {
+
+CommandLine::CommandLine(std::string program, std::string usage)
+    : program_(std::move(program)), usage_(std::move(usage)), app_(program_)
+{
+    app_.set_help_flag(); // --help prints the program's own usage text
+    app_.allow_extras();  // reported below, naming the first one
+    app_.add_flag("-h,--help", common_.help);
+    app_.add_flag("--json", common_.json);
+    AddValue("--dir", common_.dir, "FOLDER");
+}
+
+CLI::Option* CommandLine::AddValue(const std::string& name, std::string& into, const std::string& typeName)
+{
+    return app_.add_option(name, into)->type_name(typeName)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+bool CommandLine::Parse(int argc, char** argv, std::ostream& err)
+{
+    try {
+        app_.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        UsageError(err, e.what());
+        return false;
+    }
+    const std::vector<std::string> extras = app_.remaining();
+    if (!extras.empty()) {
+        UsageError(err, "unknown argument '" + extras.front() + "'");
+        return false;
+    }
+    return true;
+}
+
+int CommandLine::UsageError(std::ostream& err, const std::string& message) const
+{
+    err << program_ << ": " << message << "\n\n" << usage_;
+    return ExitUsage;
+}
+
+int CommandLine::Help(std::ostream& out) const
+{
+    out << usage_;
+    return ExitDone;
+}
+
+int CommandLine::Failure(std::ostream& err, const std::string& message) const
+{
+    err << program_ << ": " << message << '\n';
+    return ExitFailed;
+}
+
+std::string OutOfRange(const std::string& option, const std::string& given, const std::string& range,
+                       const std::string& what)
+{
+    return option + " " + given + " is outside " + range + " (" + what + ")";
+}
+
+plat::Answer ConsoleUi::MessageBox(const std::string& text, const std::string& caption, plat::Buttons)
+{
+    err_ << program_ << ": [" << caption << "] " << text << '\n';
+    warnings_.push_back(text);
+    return plat::Answer::Ok;
+}
+
+void ConsoleUi::ErrorBox(const std::string& text)
+{
+    err_ << program_ << ": error: " << text << '\n';
+    errors_.push_back(text);
+}
+
+void ConsoleUi::MathErrorBox(const std::string& text)
+{
+    err_ << program_ << ": [" << program_ << "] " << text << '\n';
+    warnings_.push_back(text);
+}
+
+} // namespace plat::cli

@@ -1,0 +1,91 @@
+// The command-line rules of both programs' front ends:
+//  - the common options: --help (-h) prints the program's usage text,
+//    --json prints one JSON object, --dir FOLDER names the working folder;
+//  - a wrong command line: "<program>: <message naming the option>", an empty
+//    line and the usage on standard error, exit status 2;
+//  - a run that fails: "<program>: <message>" on standard error, status 1.
+// The program adds its own options to App() before Parse.
+#pragma once
+
+#include "TextTools.h"
+#include "UserInterface.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace plat::cli {
+
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+struct CommonOptions {
+    bool help = false;
+    bool json = false;
+    std::string dir; // empty: the current folder
+};
+
+class CommandLine {
+public:
+    CommandLine(std::string program, std::string usage);
+
+    CLI::App& App() { return app_; }
+    const CommonOptions& Common() const { return common_; }
+    const std::string& Program() const { return program_; }
+
+    // Adds an option taking one value; given twice, the last one counts.
+    CLI::Option* AddValue(const std::string& name, std::string& into, const std::string& typeName);
+
+    // Parses the command line; on a wrong one reports it to `err` and
+    // returns false (the program then ends with ExitUsage).
+    bool Parse(int argc, char** argv, std::ostream& err);
+
+    // A wrong command line found after parsing; returns ExitUsage.
+    int UsageError(std::ostream& err, const std::string& message) const;
+    // The usage text on `out`; returns ExitDone.
+    int Help(std::ostream& out) const;
+    // A run that failed; returns ExitFailed.
+    int Failure(std::ostream& err, const std::string& message) const;
+
+    // `name` in the working folder.
+    std::string InDir(const char* name) const { return plat::JoinPath(common_.dir, name); }
+
+private:
+    std::string program_, usage_;
+    CLI::App app_;
+    CommonOptions common_;
+};
+
+// The message for a number option outside its range, e.g.
+// "--angle 1000 is outside -90 .. 90 (the lifting-arm angle in degrees)".
+std::string OutOfRange(const std::string& option, const std::string& given, const std::string& range,
+                       const std::string& what);
+
+// Message boxes of a headless run: each is printed to `err` as
+// "<program>: [caption] text" and answered OK, the error box as
+// "<program>: error: text", the math-error box (captioned with the program's
+// name) as "<program>: [<program>] text". Message and math-error texts are
+// kept as warnings, in the order shown.
+class ConsoleUi : public plat::IUserInterface {
+public:
+    ConsoleUi(std::string program, std::ostream& err) : program_(std::move(program)), err_(err) {}
+
+    plat::Answer MessageBox(const std::string& text, const std::string& caption,
+                            plat::Buttons buttons = plat::Buttons::Ok) override;
+    void ErrorBox(const std::string& text) override;
+    void MathErrorBox(const std::string& text) override;
+
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+private:
+    std::string program_;
+    std::ostream& err_;
+    std::vector<std::string> warnings_;
+    std::vector<std::string> errors_;
+};
+
+} // namespace plat::cli

@@ -1,0 +1,112 @@
+#include "Json.h"
+
+#include <cstdio>
+
+namespace plat {
+
+std::string JsonString(const std::string& s)
+{
+    return "\"" + PrintableText(s) + "\"";
+}
+
+std::string PrintableText(const std::string& s)
+{
+    std::string out;
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c > 0x7E) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+std::string JsonNumber(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+} // namespace plat
+
+namespace plat::cli {
+
+namespace {
+
+void Write(const Json& v, JsonLayout layout, int depth, std::string& out)
+{
+    const bool indented = layout == JsonLayout::Indented;
+    switch (v.type()) {
+    case Json::value_t::object: {
+        if (v.empty()) {
+            out += "{}";
+            return;
+        }
+        const std::string inner(indented ? 2 * (depth + 1) : 0, ' ');
+        out += indented ? "{\n" : "{";
+        bool first = true;
+        for (const auto& [key, item] : v.items()) {
+            if (!first)
+                out += indented ? ",\n" : ",";
+            first = false;
+            out += inner + JsonString(key) + (indented ? ": " : ":");
+            Write(item, layout, depth + 1, out);
+        }
+        out += indented ? "\n" + std::string(2 * depth, ' ') + "}" : "}";
+        return;
+    }
+    case Json::value_t::array: {
+        out += "[";
+        bool first = true;
+        for (const auto& item : v) {
+            if (!first)
+                out += indented ? ", " : ",";
+            first = false;
+            Write(item, layout, depth + 1, out);
+        }
+        out += "]";
+        return;
+    }
+    case Json::value_t::string:
+        out += JsonString(v.get_ref<const std::string&>());
+        return;
+    case Json::value_t::number_float:
+        out += JsonNumber(v.get<double>());
+        return;
+    case Json::value_t::number_integer:
+        out += std::to_string(v.get<std::int64_t>());
+        return;
+    case Json::value_t::number_unsigned:
+        out += std::to_string(v.get<std::uint64_t>());
+        return;
+    case Json::value_t::boolean:
+        out += v.get<bool>() ? "true" : "false";
+        return;
+    default:
+        out += "null";
+        return;
+    }
+}
+
+} // namespace
+
+std::string WriteJson(const Json& doc, JsonLayout layout)
+{
+    std::string out;
+    Write(doc, layout, 0, out);
+    return out;
+}
+
+} // namespace plat::cli

@@ -1,0 +1,150 @@
+#include "PCalcUnit.h"
+
+#include "FloatMath.h"
+#include "StmData.h"
+#include "TextTools.h"
+#include "Units.h"
+
+#include <cmath>
+
+namespace prenmoor {
+
+namespace {
+
+// Tells nothing to nobody.
+class TQuietRun : public IRunProgress {
+public:
+    void CutOffs(double, double) override {}
+    void Busy(bool) override {}
+    void Started(const std::string&, bool) override {}
+    void PortFlow(bool, bool) override {}
+    void Blast(bool) override {}
+};
+
+// The hourglass while the run computes, the cursor back however it ends.
+class TBusy {
+public:
+    explicit TBusy(IRunProgress& p) : p_(p) { p_.Busy(true); }
+    ~TBusy() { Restore(); }
+    void Restore()
+    {
+        if (on_) {
+            on_ = false;
+            p_.Busy(false);
+        }
+    }
+
+private:
+    IRunProgress& p_;
+    bool on_ = true;
+};
+
+} // namespace
+
+TPCalcUnit::TPCalcUnit(plat::IUserInterface& ui) : ui_(ui) {}
+
+const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed,
+                                               const TRunConditions& conditions)
+{
+    TQuietRun quiet;
+    IRunProgress& progress = progress_ != nullptr ? *progress_ : quiet;
+    perf_ = TPerformance{};
+
+    const shed::ValveTable table = conditions.Valve != nullptr
+                                       ? *conditions.Valve
+                                       : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
+    valve_ = ValveTravel(table, conditions.Admission);
+    perf_.Marks[FrontEnd] = valve_.Marks[FrontEnd];
+    perf_.Marks[BackEnd] = valve_.Marks[BackEnd];
+    progress.CutOffs(valve_.Marks[FrontEnd].CutOff * 100, valve_.Marks[BackEnd].CutOff * 100);
+
+    perf_.Speed = speed;
+    perf_.Tcover = conditions.Tcover;
+    TBusy busy(progress);
+    engine_ = EngineInputs(engine, conditions.Cb, ui_);
+    perf_.Loco = engine_.Loco;
+    progress.Started(engine_.Name, engine_.Loco);
+    {
+        TStmData steam(ui_, plat::JoinPath(folder_, "BINPSTM.BIN"));
+        SteamState saturation;
+        steam.Lookup(saturation, 1, engine_.ChestMPa);
+        chest_ = ChestSteam(saturation, engine_.ChestMPa, engine_.SteamTempC);
+    }
+    flowK_ = PortFlowConstants(engine_, chest_, speed, ui_);
+    perf_.AtmRatio = flowK_.AtmRatio;
+    condK_ = prenmoor::CondensationConstants(engine_, chest_, speed, valve_.Marks[FrontEnd].CutOff);
+    const TPortFlow flow(engine_.N, engine_.M, ui_);
+
+    double startP[2] = {1.0, 1.0};
+    double startFilm[2] = {0, 0};
+    perf_.BackRatio = 0.1;
+    const TRevolution rev{engine_, flow, condK_, flowK_.Kf, perf_.BackRatio, conditions.Tcover};
+    for (int count = 1;; ++count) {
+        perf_.Iterations = count;
+        const double previousBackRatio = perf_.BackRatio;
+        for (THistory& table : history_)
+            for (THistoryRecord& r : table)
+                r.X = r.P = r.Steam = r.Film = 0;
+
+        SimulateIteration(rev, startP, startFilm);
+
+        const THistory& front = history_[FrontEnd];
+        perf_.AdmissionRatio = fp::Div(front[359].Steam, front[180].Steam);
+        perf_.Wbar = (perf_.Work[FrontEnd] + perf_.Work[BackEnd]) / 2;
+        perf_.Mbar = (perf_.Steam[FrontEnd] + perf_.Steam[BackEnd]) / 2;
+        const double p0 = engine_.ChestMPa;
+        perf_.Efficiency = fp::Div(fp::Div(p0 * perf_.Wbar, perf_.Mbar) * 1000 * chest_.V0, chest_.H0 - 40) * 100;
+        const TBlast blast = BlastPipe(engine_, chest_, flowK_.Kf, flowK_.AtmRatio, perf_.Wbar, perf_.Mbar, ui_);
+        progress.Blast(blast.Sonic);
+        perf_.BlastMPa = blast.PressureMPa;
+        perf_.BackRatio = blast.BackRatio;
+
+        if (count > MaxIterations) {
+            ui_.MessageBox("Iteration limit exceeded ", "Message", plat::Buttons::Ok);
+            throw plat::EAbort("Iteration limit exceeded");
+        }
+        if (fp::Le(std::fabs(fp::Div(perf_.BackRatio - previousBackRatio, perf_.BackRatio)), 0.001) && count >= 2)
+            break;
+    }
+    perf_.BlastPsig = units::MPaToPsig(perf_.BlastMPa);
+
+    const TEngineInputs& e = engine_;
+    const double dp2 = e.BoreM * e.BoreM;
+    const double p0 = e.ChestMPa, s = e.StrokeM, wbar = perf_.Wbar, mbar = perf_.Mbar;
+    const int nc = e.Cylinders;
+    if (e.Loco) {
+        perf_.SteamConsumption = fp::Div(fp::Div(805.09 * speed * nc * dp2 * s * mbar, chest_.V0), e.WheelM) * 2.204;
+        perf_.Ihp = fp::Div(299.56 * speed * nc * wbar * p0 * s * dp2, e.WheelM);
+        perf_.TractiveEffort = fp::Div(112334.4 * nc * wbar * p0 * s * dp2, e.WheelM);
+    } else {
+        perf_.SteamConsumption = fp::Div(207.7 * speed * nc * dp2 * s * mbar, chest_.V0);
+        perf_.Ihp = fp::Chk(35.088 * speed * nc * p0 * wbar * dp2 * s);
+        perf_.TractiveEffort = 0; // a stationary engine has no tractive effort
+    }
+    perf_.Mep = fp::Chk(wbar * 145 * p0);
+    busy.Restore();
+    perf_.ModifiedSteamConsumption =
+        perf_.AdmissionRatio >= 1 ? 0.0 : fp::Div(perf_.SteamConsumption, perf_.AdmissionRatio);
+    return perf_;
+}
+
+// The back end, then the front end; each starts from where its revolution of
+// the previous iteration ended.
+void TPCalcUnit::SimulateIteration(const TRevolution& rev, double (&startP)[2], double (&startFilm)[2])
+{
+    for (TEnd end : {BackEnd, FrontEnd}) {
+        const TTravelTable& travel = end == FrontEnd ? valve_.Front : valve_.Back;
+        const TEndResult r = SimulateEnd(end, startP[end], startFilm[end], travel, rev, flags_, history_[end], ui_);
+        if (progress_ != nullptr)
+            progress_->PortFlow(r.InletSonic, r.ExhaustSonic);
+        startP[end] = r.P;
+        startFilm[end] = r.Film;
+        perf_.Work[end] = r.Work;
+        perf_.Steam[end] = r.Steam;
+        perf_.GaveUpDegrees += r.GaveUpDegrees;
+        perf_.Evaluations += r.Evaluations;
+        perf_.Rejections += r.Rejections;
+    }
+}
+
+} // namespace prenmoor

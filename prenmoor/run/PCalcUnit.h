@@ -1,0 +1,124 @@
+// The performance calculator of Prenmoor. For one engine, a speed and a
+// cylinder-cover temperature it simulates one revolution of each end of a
+// cylinder, the back end and then the front end, iterates until the exhaust
+// back pressure agrees with the blast-pipe model, and derives steam
+// consumption, indicated horsepower, efficiency, blastpipe pressure, mean
+// effective pressure and tractive effort.
+//
+// Floating-point faults abandon the run with a plat::EMathError; a missing or
+// incomplete valve file or steam table and the iteration limit show their
+// message box and abandon it with plat::EAbort.
+#pragma once
+
+#include "BlastPipe.h"
+#include "ChestSteam.h"
+#include "Condensation.h"
+#include "EndRevolution.h"
+#include "EngineInputs.h"
+#include "PortFlow.h"
+#include "ValveTravel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace prenmoor {
+
+// What the run tells whoever shows it, as it happens.
+class IRunProgress {
+public:
+    virtual ~IRunProgress() = default;
+    // The valve events are read: the front and back cut-off in % of stroke.
+    virtual void CutOffs(double front, double back) = 0;
+    // The hourglass while the run computes.
+    virtual void Busy(bool busy) = 0;
+    // The run has its engine: the display comes up with its name and speed unit.
+    virtual void Started(const std::string& engineName, bool loco) = 0;
+    // An end's revolution is done: whether its ports ran choked after some step.
+    virtual void PortFlow(bool inletSonic, bool exhaustSonic) = 0;
+    // The blast pipe of an iteration is worked out.
+    virtual void Blast(bool sonic) = 0;
+};
+
+// The conditions of a run besides the engine and its speed.
+struct TRunConditions {
+    double Tcover = 0; // cylinder cover temperature, deg C
+    double Cb = 0;     // blast discharge coefficient (locomotives)
+    TAdmission Admission = TAdmission::Inside;
+    // The valve travel table; null: read valve.bin in the calculator's folder.
+    const shed::ValveTable* Valve = nullptr;
+};
+
+// The figures of a run.
+struct TPerformance {
+    bool Loco = false;
+    double Speed = 0;  // mph or rpm as passed in
+    double Tcover = 0; // deg C
+    TEventMarks Marks[2];
+    double AtmRatio = 0;
+    double Work[2] = {};  // MEP / chest pressure of each end
+    double Steam[2] = {}; // admitted steam of each end
+    double Wbar = 0, Mbar = 0;
+    double AdmissionRatio = 0; // front admitted steam at step 359 / at step 180
+    double Efficiency = 0;     // %
+    double BlastMPa = 0;       // absolute
+    double BackRatio = 0;
+    double BlastPsig = 0;
+    double SteamConsumption = 0;         // lb/hr
+    double ModifiedSteamConsumption = 0; // lb/hr, 0 when the admission ratio is 1 or more
+    double Ihp = 0;
+    double TractiveEffort = 0; // lb, 0 for a stationary engine
+    double Mep = 0;            // psi
+    int Iterations = 0;
+    int GaveUpDegrees = 0;
+    int Rejections = 0;            // trial steps rejected as faulting and tried again smaller
+    std::uint64_t Evaluations = 0; // evaluations of the cylinder equations
+};
+
+class TPCalcUnit {
+public:
+    static constexpr int MaxIterations = 100;
+
+    explicit TPCalcUnit(plat::IUserInterface& ui);
+    virtual ~TPCalcUnit() = default;
+    TPCalcUnit(const TPCalcUnit&) = delete;
+    TPCalcUnit& operator=(const TPCalcUnit&) = delete;
+
+    // Where valve.bin and BINPSTM.BIN lie (empty: the working directory).
+    void SetFolder(const std::string& folder) { folder_ = folder; }
+    // Who is told how the run goes; null: nobody.
+    void SetProgress(IRunProgress* progress) { progress_ = progress; }
+
+    // One performance run of `engine` at `speed` (mph for a locomotive, rpm
+    // for a stationary engine).
+    const TPerformance& RunPerformance(const shed::PrenmoorEngine& engine, double speed,
+                                       const TRunConditions& conditions);
+
+    // What the last run used and left.
+    const TPerformance& Performance() const { return perf_; }
+    const TEngineInputs& Engine() const { return engine_; }
+    const TChestSteam& Chest() const { return chest_; }
+    const TValveTravel& Valve() const { return valve_; }
+    const TPortFlowConstants& FlowConstants() const { return flowK_; }
+    const TCondensationConstants& CondensationConstants() const { return condK_; }
+    const THistory& History(TEnd end) const { return history_[end]; }
+
+private:
+    void SimulateIteration(const TRevolution& rev, double (&startP)[2], double (&startFilm)[2]);
+
+    plat::IUserInterface& ui_;
+    IRunProgress* progress_ = nullptr;
+    std::string folder_;
+    // engine and run inputs
+    TEngineInputs engine_;
+    TValveTravel valve_;
+    // derived constants
+    TChestSteam chest_;
+    TPortFlowConstants flowK_;
+    TCondensationConstants condK_;
+    // per-degree tables and results
+    THistory history_[2];
+    TSonicFlags flags_;
+    TPerformance perf_;
+};
+
+} // namespace prenmoor

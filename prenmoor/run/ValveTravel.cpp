@@ -1,0 +1,52 @@
+#include "ValveTravel.h"
+
+#include "FloatMath.h"
+#include "Units.h"
+
+namespace prenmoor {
+
+shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui)
+{
+    shed::ValveTable table{};
+    std::size_t got = 0;
+    switch (shed::ReadValveFile(path, table, got)) {
+    case shed::ValveFileStatus::CannotOpen:
+        ui.MessageBox("Can't open valve data file", "Warning !", plat::Buttons::Ok);
+        throw plat::EAbort("Can't open valve data file");
+    case shed::ValveFileStatus::Short: {
+        // Figures from a part of the table would be figures from zeros.
+        const std::string text = "The valve data file '" + path + "' is incomplete (" + std::to_string(got) + " of " +
+                                 std::to_string(shed::ValveFileSize) +
+                                 " bytes). Press \"Go\" in Kestrow to write it again.";
+        ui.MessageBox(text, "Warning !", plat::Buttons::Ok);
+        throw plat::EAbort(text);
+    }
+    case shed::ValveFileStatus::Ok:
+        break;
+    }
+    return table;
+}
+
+TValveTravel ValveTravel(const shed::ValveTable& table, TAdmission admission)
+{
+    TValveTravel v;
+    for (int i = 0; i < shed::valve_slot::TravelValues; ++i)
+        v.Front[i] = fp::Chk(table[i] * units::InchToMetre);
+    v.Back = MakeBackTravel(v.Front);
+    for (int i = 0; i < shed::valve_slot::EventCount; ++i)
+        v.Events[i] = table[shed::valve_slot::FirstEvent + i] * 0.01;
+    // For an outside-admission gear the first dead centre is the back end's,
+    // so the two sets of events change places.
+    const double* first = admission == TAdmission::Inside ? &v.Events[0] : &v.Events[4];
+    const double* second = admission == TAdmission::Inside ? &v.Events[4] : &v.Events[0];
+    for (int end = FrontEnd; end <= BackEnd; ++end) {
+        const double* e = end == FrontEnd ? first : second;
+        v.Marks[end].Compression = e[0];
+        v.Marks[end].Admission = e[1];
+        v.Marks[end].CutOff = e[2];
+        v.Marks[end].Exhaust = e[3];
+    }
+    return v;
+}
+
+} // namespace prenmoor

@@ -1,0 +1,45 @@
+// The valve travel of a run: valve.bin (or a table in memory) in the
+// calculator's units, the back end's travel, and the valve events paired
+// with the two ends that are simulated.
+#pragma once
+
+#include "PistonPorts.h"
+#include "UserInterface.h"
+#include "ValveTravelFile.h"
+
+#include <string>
+
+namespace prenmoor {
+
+// Valve events of one cylinder end as fractions of the stroke.
+struct TEventMarks {
+    double Admission = 0;
+    double CutOff = 0;
+    double Exhaust = 0;
+    double Compression = 0;
+
+    bool operator==(const TEventMarks&) const = default;
+};
+
+// Which end the first valve-travel value's dead centre belongs to: that end
+// is simulated as the front end. Inside admission: the front end of the
+// cylinder; outside admission: the back end, whose valve events are then the
+// ones paired with it.
+enum class TAdmission { Inside, Outside };
+
+struct TValveTravel {
+    TTravelTable Front{}; // m, value i at 2i degrees from the front end's dead centre
+    TTravelTable Back{};  // the back end's, made from the front one
+    double Events[8] = {}; // fractions of stroke in file order: compression, admission, cut-off, release; front, back
+    TEventMarks Marks[2];  // the events of the simulated front and back ends
+};
+
+// Reads valve.bin at `path`. A file that cannot be opened shows "Can't open
+// valve data file", one shorter than its 1560 bytes a message naming it as
+// incomplete (caption "Warning !"); either abandons the run (plat::EAbort).
+shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui);
+
+// The table in metres and fractions, the back travel and the event pairs.
+TValveTravel ValveTravel(const shed::ValveTable& table, TAdmission admission);
+
+} // namespace prenmoor

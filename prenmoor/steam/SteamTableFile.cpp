@@ -1,0 +1,53 @@
+#include "SteamTableFile.h"
+
+#include "LittleEndian.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace steamfile {
+
+std::vector<std::uint8_t> Encode(const Table& table)
+{
+    std::vector<std::uint8_t> bytes(FileBytes);
+    std::uint8_t* p = bytes.data();
+    for (const Row& r : table)
+        for (double x : r) {
+            le::PutF64(p, x);
+            p += 8;
+        }
+    return bytes;
+}
+
+void Decode(const std::uint8_t* bytes, std::size_t size, Table& table)
+{
+    const std::size_t values = std::min(size, FileBytes) / 8;
+    for (std::size_t i = 0; i < values; ++i)
+        table[i / Cols][i % Cols] = le::GetF64(bytes + 8 * i);
+}
+
+Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*))
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return Status::CannotOpen;
+    std::vector<std::uint8_t> bytes(FileBytes);
+    const std::size_t got = std::fread(bytes.data(), 1, FileBytes, f);
+    if ((closeFile != nullptr ? closeFile : &std::fclose)(f) != 0)
+        return Status::CannotClose;
+    Decode(bytes.data(), got, table);
+    return got < FileBytes ? Status::Short : Status::Ok;
+}
+
+bool Write(const std::string& path, const Table& table)
+{
+    const std::vector<std::uint8_t> bytes = Encode(table);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    return std::fclose(f.release()) == 0 && written;
+}
+
+} // namespace steamfile
