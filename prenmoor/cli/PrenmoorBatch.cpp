@@ -6,13 +6,16 @@
 #include "NumFmt.h"
 #include "RunSession.h"
 #include "StmData.h"
+#include "MapCommandLine.h"
 #include "Shed.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace prenmoor {
@@ -23,6 +26,7 @@ const char* const Usage =
     "Usage:\n"
     "  prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb C] [--json]\n"
     "           [--outside-admission] [--dir FOLDER]\n"
+    "  prenmoor --map ...   the performance map (see prenmoor --map --help)\n"
     "  prenmoor --help\n"
     "\n"
     "Runs the cylinder performance of engine NAME from eng_cyl.dat at each speed\n"
@@ -227,6 +231,8 @@ std::string CheckNumbers(const Options& o)
 
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
+    if (study::IsMapInvocation(argc, argv)) // the performance map, a progress line on a terminal
+        return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1);
     Options o;
     std::string problem = ParseOptions(argc, argv, o);
     if (o.help) {

@@ -283,3 +283,59 @@ TEST(ScheduleSessionTest, FindsAnAngleForTheResultsFormAndDrawsOnlyWorkingRows)
 
 } // namespace
 } // namespace kestrow::study
+
+namespace kestrow::study {
+namespace {
+
+TEST(StudyCommandLineTest, TheProgramRunsTheStudiesAndRefusesWrongCommandLines)
+{
+    SampleFolder f;
+    const auto run = [&](std::initializer_list<std::string> a, std::string& out) {
+        std::vector<std::string> all{"kestrow"};
+        all.insert(all.end(), a.begin(), a.end());
+        all.insert(all.end(), {"--dir", f.Str()});
+        std::vector<char*> argv;
+        for (auto& s : all)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        std::ostringstream o, e;
+        const int status = RunKestrowBatch(static_cast<int>(all.size()), argv.data(), o, e);
+        out = o.str() + e.str();
+        return status;
+    };
+    std::string text;
+    ASSERT_EQ(run({"--schedule", "--engine", Pacific, "--from", "-1", "--to", "1", "--json"}, text), 0) << text;
+    EXPECT_EQ(json::parse(text).size(), 3u);
+    ASSERT_EQ(run({"--cutoff", "30", "--end", "back", "--reverse", "--engine", Mogul, "--json"}, text), 0) << text;
+    EXPECT_NEAR(json::parse(text)["cutoff_back_pct"].get<double>(), 30, CutoffTolerancePct);
+    EXPECT_EQ(json::parse(text)["gear"], "back");
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+        {{"--schedule", "--cutoff", "30", "--engine", Pacific}, "either --schedule or --cutoff"},
+        {{"--schedule"}, "needs --engine"},
+        {{"--schedule", "--engine", Pacific, "--from", "5"}, "--from and --to go together"},
+        {{"--schedule", "--engine", Pacific, "--from", "x", "--to", "3"}, "--from x is not a number"},
+        {{"--schedule", "--engine", Pacific, "--from", "-95", "--to", "3"}, "-90 .. 90"},
+        {{"--schedule", "--engine", Pacific, "--from", "0", "--to", "3", "--step", "0"}, "step"},
+        {{"--schedule", "--engine", Pacific, "--reverse"}, "go with --cutoff"},
+        {{"--cutoff", "30", "--engine", Pacific, "--end", "middle"}, "not front, back or mean"},
+        {{"--cutoff", "30", "--engine", Pacific, "--csv", "x.csv"}, "go with --schedule"},
+        {{"--cutoff", "95", "--engine", Pacific}, "out of reach"},
+    };
+    for (const auto& [args, says] : wrong) {
+        std::vector<std::string> all{"kestrow"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--dir", f.Str()});
+        std::vector<char*> argv;
+        for (auto& s : all)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        std::ostringstream o, e;
+        EXPECT_EQ(RunKestrowBatch(static_cast<int>(all.size()), argv.data(), o, e), 2) << says;
+        EXPECT_NE(e.str().find(says), std::string::npos) << e.str();
+    }
+    EXPECT_EQ(run({"--cutoff", "30", "--engine", "No such engine"}, text), 1);
+}
+
+} // namespace
+} // namespace kestrow::study

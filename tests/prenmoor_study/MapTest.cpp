@@ -205,3 +205,54 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
 
 } // namespace
 } // namespace prenmoor::study
+
+namespace prenmoor::study {
+namespace {
+
+TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
+{
+    SampleFolder f;
+    const auto run = [&](std::vector<std::string> args, std::string& out, std::string& errText) {
+        std::vector<std::string> all{"prenmoor", "--map"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--dir", f.Str()});
+        std::vector<char*> argv;
+        for (auto& s : all)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        std::ostringstream o, e;
+        const int status = RunPrenmoorBatch(static_cast<int>(all.size()), argv.data(), o, e);
+        out = o.str();
+        errText = e.str();
+        return status;
+    };
+    std::string out, err;
+    const std::vector<std::string> grid = {"--engine", Pacific, "--gear", Pacific, "--cutoffs", "25,35",
+                                           "--speeds", "30:50:20", "--cover", "150"};
+    std::vector<std::string> args = grid;
+    args.insert(args.end(), {"--json", "--threads", "2", "--csv", f.File("m.csv")});
+    ASSERT_EQ(run(args, out, err), 0) << err;
+    EXPECT_EQ(err, ""); // no progress line off a terminal
+    const json cells = json::parse(out);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[3]["cutoff_pct"], 35.0);
+    EXPECT_EQ(cells[3]["speed"], 50.0);
+    const std::string csv = f.Read("m.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+
+    for (const auto& [extra, says] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--threads", "0"}, "--threads 0 is outside 1 .. 1024"},
+             {{"--end", "middle"}, "not front, back or mean"},
+             {{"--cb", "1.5"}, "blast coefficient 1.5 is outside (0, 1]"},
+             {{"--speeds", "0"}, "speed 0 is not above 0"}}) {
+        args = grid;
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(run(args, out, err), 2) << says;
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+    }
+    EXPECT_EQ(run({"--engine", Pacific, "--gear", Pacific, "--cutoffs", "25", "--cover", "150"}, out, err), 2);
+    EXPECT_NE(err.find("--map needs --speeds LIST"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace prenmoor::study
