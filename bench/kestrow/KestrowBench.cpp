@@ -74,6 +74,20 @@ void BM_GoSweep(benchmark::State& state)
 }
 BENCHMARK(BM_GoSweep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The same sweep without writing the two files (the labels aside): what
+// the calculation costs without the safe replacement of the files.
+void BM_SweepNoFiles(benchmark::State& state)
+{
+    const auto& sample = Sample(static_cast<int>(state.range(0)));
+    plat::RecordingUi ui;
+    auto gear = std::make_unique<kestrow::TValveGear>(ui);
+    gear->LoadEngine(sample.record);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gear->Sweep(sample.fullGearAngle).valveTable[184]);
+    state.SetLabel(shed::NameText(sample.record.Name));
+}
+BENCHMARK(BM_SweepNoFiles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // The 181 solutions of the gear alone (step 0 twice, then the revolution).
 void BM_SolveRevolution(benchmark::State& state)
 {

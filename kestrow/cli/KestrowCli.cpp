@@ -197,6 +197,9 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
     plat::cli::ConsoleUi ui("kestrow", err);
     NameList names;
     shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    // The store has said why in its box; nothing is listed or run.
+    if (!store.ReadProblem().empty())
+        return plat::cli::ExitFailed;
     store.LoadEngines();
 
     if (list) {

@@ -31,6 +31,9 @@ inline const QColor clFuchsia{255, 0, 255};
 inline const QColor clAqua{0, 255, 255};
 inline const QColor clWhite{255, 255, 255};
 inline const QColor clBtnFace{240, 240, 240};
+inline const QColor cl3DLight{227, 227, 227};
+inline const QColor clBtnHighlight{255, 255, 255};
+inline const QColor clScrollBar{200, 200, 200};
 } // namespace colors
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };

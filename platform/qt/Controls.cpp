@@ -1,5 +1,10 @@
 #include "Controls.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QPainter>
+
 namespace plat {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent)
@@ -7,6 +12,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     group_.setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
+        b->setStyleSheet("QRadioButton { spacing: 3px; } QRadioButton::indicator { width: 10px; height: 10px; }");
         group_.addButton(b, i);
         buttons_.push_back(b);
     }
@@ -25,10 +31,12 @@ void RadioGroup::SetItemIndex(int index)
             b->setChecked(false);
         group_.setExclusive(true);
         index_ = -1;
-    } else {
-        buttons_[static_cast<std::size_t>(index)]->setChecked(true);
-        index_ = index;
+        return;
     }
+    if (index == index_)
+        return;
+    buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+    index_ = index;
     emit Click();
 }
 
@@ -42,10 +50,132 @@ void RadioGroup::Arrange()
 {
     if (buttons_.empty())
         return;
-    const int top = 16, left = 8;
-    const int step = std::max(16, (height() - top - 4) / static_cast<int>(buttons_.size()));
+    // Compact, as the forms are designed: the caption's line, then the items
+    // evenly below it, each as wide as the group allows.
+    const int top = fontMetrics().height() + 1, left = 4;
+    const int step = std::max(13, (height() - top - 2) / static_cast<int>(buttons_.size()));
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setGeometry(left, top + static_cast<int>(i) * step, std::max(20, width() - 2 * left), 17);
+        buttons_[i]->setGeometry(left, top + static_cast<int>(i) * step, std::max(20, width() - left - 2), step);
+}
+
+QFont FormFont(int pixelHeight, bool bold)
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* f : {"Liberation Sans", "DejaVu Sans", "Arial"})
+            if (families.contains(QString::fromLatin1(f)))
+                return QString::fromLatin1(f);
+        return QString::fromLatin1("Sans Serif");
+    }();
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QFont& font, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    SetTextColor(label, color);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QFrame* MakeBevel(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(left, top, width, height);
+    bevel->lower();
+    bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return bevel;
+}
+
+void SetTextColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+QColor TextColor(const QWidget* w) { return w->palette().color(QPalette::Text); }
+
+namespace {
+
+// The widget that stands for a control of `order` when it has the focus.
+bool HoldsFocus(QWidget* control, QWidget* focus)
+{
+    return focus && (focus == control || control->isAncestorOf(focus));
+}
+
+bool TakesFocus(QWidget* w)
+{
+    if (!w->isEnabled() || !w->isVisible())
+        return false;
+    if (auto* group = qobject_cast<RadioGroup*>(w)) {
+        for (int i = 0; i < group->Count(); ++i)
+            if (group->Button(i)->isEnabled())
+                return true;
+        return false;
+    }
+    return w->focusPolicy() & Qt::TabFocus;
+}
+
+void GiveFocus(QWidget* w)
+{
+    if (auto* group = qobject_cast<RadioGroup*>(w)) {
+        const int i = group->ItemIndex() >= 0 ? group->ItemIndex() : 0;
+        group->Button(i)->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    w->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+QWidget* FocusedInOrder(const std::vector<QWidget*>& order)
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w : order)
+        if (HoldsFocus(w, focus))
+            return w;
+    return nullptr;
+}
+
+void FocusNextInOrder(const std::vector<QWidget*>& order)
+{
+    if (order.empty())
+        return;
+    QWidget* current = FocusedInOrder(order);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == current)
+            start = i + 1;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        QWidget* w = order[(start + k) % order.size()];
+        if (w != current && TakesFocus(w)) {
+            GiveFocus(w);
+            return;
+        }
+    }
+}
+
+ImageBox::ImageBox(int width, int height, const QColor& background, QWidget* parent)
+    : QWidget(parent), image_(width, height, QImage::Format_RGB32), canvas_(image_)
+{
+    image_.fill(background);
+    resize(width, height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(rect(), image_);
 }
 
 } // namespace plat

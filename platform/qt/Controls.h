@@ -2,14 +2,21 @@
 //
 // - Edit box: QLineEdit's textChanged is its change event; it is raised when
 //   code sets a different text, as when the user types.
-// - Radio group: selecting an item from code raises the group's click event,
-//   as a click of the user does.
+// - Radio group: selecting an item from code raises the group's click event
+//   when the selection moves to an item, as a click of the user does;
+//   setting it to no choice raises nothing.
 // - Check box: QCheckBox's toggled is its click event; it is raised when code
 //   changes the state.
 #pragma once
 
+#include "Canvas.h"
+
 #include <QButtonGroup>
+#include <QFont>
+#include <QFrame>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
@@ -27,7 +34,8 @@ public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
 
     int ItemIndex() const { return index_; }
-    // Selects an item (-1: none) and raises Click, also when nothing changed.
+    // Selects an item (-1: none). Raises Click when the selection moves to
+    // an item; no choice, or the item already selected, raises nothing.
     void SetItemIndex(int index);
     int Count() const { return static_cast<int>(buttons_.size()); }
     QRadioButton* Button(int i) const { return buttons_[static_cast<std::size_t>(i)]; }
@@ -44,6 +52,53 @@ private:
     QButtonGroup group_;
     std::vector<QRadioButton*> buttons_;
     int index_ = -1;
+};
+
+// The sans-serif face of the forms at a pixel height (the height of the
+// characters, as the forms are designed), bold if asked. Liberation Sans has
+// the widths of the face the forms were laid out with; DejaVu Sans stands in
+// where it is missing.
+QFont FormFont(int pixelHeight, bool bold = false);
+
+// A label at its designed place, sized to its text.
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QFont& font,
+                  const QColor& color = colors::clBlack);
+
+// A lowered frame around a group of controls.
+QFrame* MakeBevel(QWidget* parent, int left, int top, int width, int height);
+
+// Sets the colour of a widget's text (an edit box's, a label's).
+void SetTextColor(QWidget* w, const QColor& color);
+QColor TextColor(const QWidget* w);
+
+// Moves the focus from the control that has it to the next control of
+// `order` that is enabled, visible and takes the focus, going on from the
+// last to the first. A radio group takes the focus on its selected button
+// (the first when none is selected); a combo box with an edit part counts as
+// focused while its edit part is.
+void FocusNextInOrder(const std::vector<QWidget*>& order);
+
+// The control of `order` that holds the focus now (nullptr: none).
+QWidget* FocusedInOrder(const std::vector<QWidget*>& order);
+
+// A picture control: a bitmap of the control's size shown by the control,
+// with a Canvas to draw on it. Drawing goes to the bitmap whether or not the
+// window is shown; Changed() repaints the control.
+class ImageBox : public QWidget {
+public:
+    ImageBox(int width, int height, const QColor& background, QWidget* parent = nullptr);
+
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    Canvas& GetCanvas() { return canvas_; }
+    void Changed() { update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage image_;
+    Canvas canvas_;
 };
 
 } // namespace plat

@@ -3,11 +3,11 @@
 // locomotive on that file. Prenmoor's figures are pinned (they agree with
 // the independent implementation in tests/prenmoor/reference), and so is the
 // file Prenmoor's own tests use as their fixture.
+#include "KestrowSampleEngines.h"
 #include "PrenmoorSamples.h"
 #include "RecordingUi.h"
 #include "ResultsSession.h"
 #include "RunSession.h"
-#include "KestrowSampleEngines.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

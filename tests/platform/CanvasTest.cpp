@@ -134,10 +134,15 @@ TEST(Controls, EventRulesForCodeChanges)
     int clicks = 0;
     QObject::connect(&group, &plat::RadioGroup::Click, [&] { ++clicks; });
     group.SetItemIndex(1);
-    group.SetItemIndex(1);
-    EXPECT_EQ(clicks, 2); // selecting from code always clicks
+    group.SetItemIndex(1); // already there: no click
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_TRUE(group.Button(1)->isChecked());
+    group.SetItemIndex(-1); // no choice: no click
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(group.Button(1)->isChecked());
+    group.SetItemIndex(1); // moves to an item again
+    EXPECT_EQ(clicks, 2);
     group.Button(0)->click();
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(group.ItemIndex(), 0);

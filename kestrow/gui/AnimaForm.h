@@ -1,0 +1,94 @@
+// The animation form (TAnimaForm, "ANIMATION"): the solved gear of the last
+// "Go" moving through the revolution, frame after frame, while a red marker
+// runs round the oval diagram of the results form.
+//
+// Each step is drawn in black, held for 20 ms and erased by drawing it again
+// in the background colour just before the next step is drawn. The frames
+// are drawn on a picture that the window shows; a timer of the window paces
+// them, and between two frames the program's other events are served. The
+// loop stops when the stop flag is raised (the toggle, the data-entry form),
+// when the window is closed and when the program ends.
+#pragma once
+
+#include "FormBase.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace kestrow::gui {
+
+class TResultForm;
+
+class TAnimaForm : public QWidget {
+public:
+    TAnimaForm(FormContext context, TResultForm& results, QWidget* parent = nullptr);
+
+    std::function<QString()> EngineName;
+
+    // ---- handlers ----------------------------------------------------------
+    void FormShow();
+    void BtTogClick();
+    void BtCloseClick();
+    void BtPrintClick();
+
+    // The stop request of the data-entry form.
+    void Stop() { stop_ = 1; }
+
+    // ---- state, for the program and its tests ------------------------------
+    bool Running() const { return running_; }
+    bool ToggleOn() const { return toggle_; }
+    int StepShown() const { return step_; }
+    int FramesDrawn() const { return frames_; }
+    plat::ImageBox& Picture() { return *picture_; }
+    const plat::ImageBox& Picture() const { return *picture_; }
+    // World to pixel: trunc(x*W), trunc((1-y)*H).
+    int AnimaX(double x) const;
+    int AnimaY(double y) const;
+    // Draws the gear at `step` in black on a clean picture (a still).
+    void DrawStill(int step);
+    // Pixel of gear point `point` of step `step`.
+    QPoint GearPixel(int step, int point) const;
+
+    QPushButton* BtTog;
+    QPushButton* BtPrint;
+    QPushButton* BtClose;
+    QLabel* LbName;
+
+    // Pause between a frame and the next (20 ms).
+    int PauseMs = 20;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void Animate();
+    void Pass(bool draw);  // the frame of the held step
+    void AfterPause();     // the marker, then the next frame or the end
+    void DrawFrame();
+    void MoveMarker();
+    void Circle(int point, int radius = 3);
+    QPoint World(double x, double y) const;
+    QPoint Offset(int point, double dx, double dy) const;
+    void MoveTo(const QPoint& p);
+    void LineTo(const QPoint& p);
+
+    FormContext context_;
+    TResultForm& results_;
+    plat::ImageBox* picture_;
+    QTimer timer_;
+    int w_ = 0, h_ = 0;
+    double sx_ = 1, sy_ = 1;
+    int step_ = 0;
+    unsigned char stop_ = 1;
+    bool toggle_ = false;
+    bool running_ = false;
+    int frames_ = 0;
+    int markerRadius_ = 3;
+};
+
+} // namespace kestrow::gui

@@ -1,0 +1,48 @@
+#include "GearLink.h"
+
+namespace kestrow::gui {
+
+GearLink::GearLink(plat::IUserInterface& ui) : session_(ui) { session_.SetView(static_cast<IResultsFormView*>(this)); }
+
+void GearLink::LabelChanged(ResultLabel label, const std::string& text)
+{
+    if (OnLabel)
+        OnLabel(LabelName(label), text);
+}
+
+void GearLink::DrawOval(const ResultsSession&)
+{
+    if (OnDrawOval)
+        OnDrawOval();
+}
+
+void GearLink::ShowEngine(const shed::KestrowEngine& engine) { session_.ShowEngine(engine); }
+void GearLink::EnginePicked() { session_.EnginePicked(); }
+void GearLink::AngleChanged(const std::string& text) { session_.AngleChanged(text); }
+
+void GearLink::Go(char decimalSeparator)
+{
+    session_.SetDecimalSeparator(decimalSeparator);
+    session_.Go();
+}
+
+void GearLink::ClearResults() { session_.ClearResults(); }
+
+OvalLines GearLink::Lines() const
+{
+    const OvalLevels l = session_.Levels();
+    return {l.lapHigh, l.lapLow, l.portHigh, l.portLow};
+}
+
+double GearLink::OvalX(int step) const { return session_.OvalCurvePoint(step).x; }
+double GearLink::OvalY(int step) const { return session_.OvalCurvePoint(step).y; }
+int GearLink::ValveType() const { return session_.Engine().ValveType; }
+int GearLink::RadiusRodType() const { return session_.Engine().RadiusRodType; }
+double GearLink::Conrod() const { return session_.Engine().Conrod; }
+double GearLink::Slap() const { return session_.Engine().Slap; }
+double GearLink::Port() const { return session_.Engine().Port; }
+double GearLink::PointX(int step, GearPoint point) const { return session_.Joint(step, point).x; }
+double GearLink::PointY(int step, GearPoint point) const { return session_.Joint(step, point).y; }
+double GearLink::Travel(int step) const { return session_.ValveTravel(step); }
+
+} // namespace kestrow::gui

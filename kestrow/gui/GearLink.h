@@ -1,0 +1,64 @@
+// The one place where the windows call into the results session: the
+// results form and the animation reach the sweep, its label texts and the
+// solved gear only through this class.
+#pragma once
+
+#include "EngineRecords.h"
+#include "ResultsSession.h"
+#include "UserInterface.h"
+
+#include <functional>
+#include <string>
+
+namespace kestrow::gui {
+
+// The heights of the oval diagram's lines in world coordinates (0..1).
+struct OvalLines {
+    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
+};
+
+class GearLink : private IResultsFormView {
+public:
+    explicit GearLink(plat::IUserInterface& ui);
+
+    // Told of every label text the session writes, by control name.
+    std::function<void(const char* label, const std::string& text)> OnLabel;
+    // Asked to draw the frame, the lap and port lines and the curve.
+    std::function<void()> OnDrawOval;
+
+    // ---- what the data-entry form does to the results form -----------------
+    void ShowEngine(const shed::KestrowEngine& engine);
+    void EnginePicked();
+
+    // ---- the results form's handlers --------------------------------------
+    void AngleChanged(const std::string& text);
+    // "Go" at the angle text: the sweep, its files and labels, then the
+    // return-crank and link labels. Errors are raised to the handler.
+    void Go(char decimalSeparator);
+    void ClearResults();
+    bool GoEnabled() const { return session_.GoEnabled(); }
+    bool AnimateEnabled() const { return session_.AnimateEnabled(); }
+
+    // ---- what the drawing reads --------------------------------------------
+    OvalLines Lines() const;
+    // Point of step i (0..179) on the oval diagram.
+    double OvalX(int step) const;
+    double OvalY(int step) const;
+    int ValveType() const;
+    int RadiusRodType() const;
+    double Conrod() const;
+    double Slap() const;
+    double Port() const;
+    // Gear point of the joint table (inches), the valve travel (inches).
+    double PointX(int step, GearPoint point) const;
+    double PointY(int step, GearPoint point) const;
+    double Travel(int step) const;
+
+private:
+    void LabelChanged(ResultLabel label, const std::string& text) override;
+    void DrawOval(const ResultsSession&) override;
+
+    ResultsSession session_;
+};
+
+} // namespace kestrow::gui

@@ -1,0 +1,117 @@
+// The data-entry form of Kestrow (TMainForm, "Kestrow  gear  -  DATA  ENTRY"),
+// the program's main window: the engine list, a new engine's name, the valve
+// type and radius-rod choices, the 22 dimension boxes, saving and deleting,
+// the dimensions diagram, and the hand-over to the results form.
+//
+// The form is thin: what a box shows for an engine and how the boxes are
+// read back into the current engine record (the 4-digit round trip, the
+// "???" marking) are the session's DimensionFields; the form copies texts in
+// and out and forwards its handlers.
+#pragma once
+
+#include "DataForm.h"
+#include "DimensionFields.h"
+#include "FormBase.h"
+#include "Shed.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace kestrow::gui {
+
+class TResultForm;
+class TAnimaForm;
+class TStdAboutForm;
+class THelpWindow;
+
+class TMainForm : public QMainWindow, private shed::IPickList {
+public:
+    // Opens the engine store on `dataFile` (FormCreate).
+    TMainForm(FormContext context, const std::string& dataFile = "wal_data.dat", QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The other forms, created after this one.
+    TDataForm* DataForm = nullptr;
+    TResultForm* ResultForm = nullptr;
+    TAnimaForm* AnimaForm = nullptr;
+    TStdAboutForm* AboutForm = nullptr;
+    THelpWindow* HelpWindow = nullptr;
+    QString HelpFile; // the application's help file
+
+    // ---- handlers ----------------------------------------------------------
+    void FormCreate(const std::string& dataFile);
+    void FormActivate();
+    void CB_EnginesClick();
+    void EdNewEngChange();
+    void RadioGroup1Click();
+    void RadioGroup2Click();
+    void BtSaveClick();
+    void BtDeleteClick();
+    void ChBDimsClick();
+    void BtResultsClick();
+    void BtPrintClick();
+    void Button1Click();
+    void KestrowHelp1Click();
+    void AboutKestrow1Click();
+
+    void ClearDimensions();
+    void EnableDimensions(bool on);
+    int ReadDimensions();
+
+    // Entry and exit of a dimension box: its line on the diagram in red, or
+    // in its normal colour (boxes without a line draw nothing).
+    void DimensionEnter(DimensionBox box);
+    void DimensionExit(DimensionBox box);
+    // Enter in a dimension box: the focus moves on once the key is done.
+    void FocusNextField();
+
+    QLineEdit* Dim(DimensionBox box) const { return dims_[static_cast<std::size_t>(box)]; }
+    const shed::KestrowEngine& Current() const { return current_; }
+    TDimensionDiagram& Diagram() { return *diagram_; }
+    const std::vector<QWidget*>& TabOrder() const { return tabOrder_; }
+
+    QComboBox* CB_Engines;
+    QLineEdit* EdNewEng;
+    plat::RadioGroup* RadioGroup1;
+    plat::RadioGroup* RadioGroup2;
+    QLineEdit* EdName;
+    QCheckBox* ChBDims;
+    QPushButton* BtSave;
+    QPushButton* BtDelete;
+    QPushButton* BtResults;
+    QPushButton* BtPrint;
+    QPushButton* Button1;
+    QAction* KestrowHelp1;
+    QAction* AboutKestrow1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void AddItem(const std::string& name) override; // the store fills the list
+    void EmptyEngineList();
+    void DrawDimension(DimensionBox box, bool highlight);
+    template <class H>
+    void Run(H&& handler);
+
+    FormContext context_;
+    shed::KestrowEngine current_{};
+    std::unique_ptr<shed::TShed<shed::KestrowEngine>> store_;
+    std::unique_ptr<TDimensionDiagram> diagram_;
+    std::unique_ptr<TDataForm> ownDataForm_; // until the program's forms are attached
+    std::array<QLineEdit*, DimensionBoxCount> dims_{};
+    std::vector<QWidget*> tabOrder_;
+};
+
+} // namespace kestrow::gui

@@ -1,0 +1,87 @@
+// The results form (TResultForm, "RESULTS"): the lifting-arm angle, "Go",
+// the valve events and the other figures of the sweep, and the oval diagram,
+// which accumulates every "Go" until "CLEAR  FORM".
+#pragma once
+
+#include "FormBase.h"
+#include "GearLink.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace kestrow::gui {
+
+class TAnimaForm;
+
+class TResultForm : public QWidget {
+public:
+    TResultForm(FormContext context, QWidget* parent = nullptr);
+
+    // The engine name is the text of the data-entry form's EdName.
+    std::function<QString()> EngineName;
+    // The animation form, closed when this form becomes active.
+    TAnimaForm* AnimaForm = nullptr;
+
+    // ---- handlers ----------------------------------------------------------
+    void FormShow();
+    void FormActivate();
+    void EdLa_angChange();
+    void BtGoClick();
+    void BtAnimaClick();
+    void BtClearClick();
+    void BtCloseClick();
+    void BtPrintClick();
+
+    // ---- used by the other forms ------------------------------------------
+    // "GET    RESULTS" of the data-entry form: the form enabled, its die
+    // deflection, eccentric rod and angle emptied, the engine loaded, the
+    // form shown and "Go" disabled.
+    void ShowEngine(const shed::KestrowEngine& engine);
+    // Another engine picked: cleared, closed, disabled, "Animate" disabled.
+    void EnginePicked();
+    void ClearResults();
+    // Oval diagram mapping of the picture: trunc(x*W), trunc((1-y)*H).
+    int OvalX(double x) const;
+    int OvalY(double y) const;
+    // The red curve through the points of the steps 0..179.
+    void DrawOvalCurve();
+    plat::ImageBox& OvalPicture() { return *Oval; }
+    const GearLink& Link() const { return link_; }
+
+    // A label by its control name (nullptr: none).
+    QLabel* LabelNamed(const std::string& name) const;
+
+    QLineEdit* EdLa_ang;
+    QPushButton* BtGo;
+    QPushButton* BtAnima;
+    QPushButton* BtClear;
+    QPushButton* BtPrint;
+    QPushButton* BtClose;
+    plat::ImageBox* Oval;
+    QLabel* LbName;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void SyncButtons();
+    void BlankPicture();
+    void InitOvalFrame();
+    void DrawOvalDiagram();
+    void Line(double x1, double y1, double x2, double y2);
+    QLabel* Figure(const char* name, int left, int top);
+
+    FormContext context_;
+    GearLink link_;
+    std::map<std::string, QLabel*> labels_;
+    int w_ = 0, h_ = 0; // the picture's size, taken by InitOvalFrame
+};
+
+} // namespace kestrow::gui

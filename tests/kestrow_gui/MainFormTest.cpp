@@ -1,0 +1,291 @@
+// The data-entry form driving the whole program: a session from the pick to
+// "Go" (the same files and labels as the headless run), a new engine saved
+// and deleted, the missing-data and conversion checks, the Enter key's order,
+// and the activation rule.
+#include "AnimaForm.h"
+#include "GuiSupport.h"
+#include "KestrowDesktop.h"
+#include "MainForm.h"
+#include "RecordingUi.h"
+#include "ResultsForm.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kestrow::gui;
+using namespace plat::colors;
+using B = kestrow::DimensionBox;
+using test::Pump;
+
+struct MainFixture : ::testing::Test {
+    test::WorkFolder folder;
+    plat::RecordingUi ui;
+    FormGroup group;
+    std::unique_ptr<KestrowForms> forms;
+    TMainForm* main = nullptr;
+
+    void SetUp() override
+    {
+        forms = std::make_unique<KestrowForms>(FormContext{ui, group});
+        main = forms->main.get();
+        main->show();
+        QApplication::setActiveWindow(main);
+        Pump(20);
+    }
+    void TearDown() override
+    {
+        forms->anima->Stop();
+        forms.reset();
+    }
+    QStringList Names() const
+    {
+        QStringList n;
+        for (int i = 0; i < main->CB_Engines->count(); ++i)
+            n << main->CB_Engines->itemText(i);
+        return n;
+    }
+    void Pick(const QString& name)
+    {
+        const int i = main->CB_Engines->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        main->CB_Engines->setCurrentIndex(i);
+        emit main->CB_Engines->activated(i);
+    }
+    QString Text(B b) const { return main->Dim(b)->text(); }
+    bool Marked(B b) const { return Text(b) == "???" && plat::TextColor(main->Dim(b)) == clRed; }
+};
+
+// The headless run of the same engine and angle, in a folder of its own.
+QJsonObject Batch(const std::string& dir, const QString& engine, const QString& angle)
+{
+    std::filesystem::copy_file(std::string(KESTROW_SAMPLES_DIR) + "/wal_data.dat", dir + "/wal_data.dat");
+    QProcess p;
+    p.start(KESTROW_PROGRAM, {"--batch", "--engine", engine, "--angle", angle, "--json", "--dir",
+                              QString::fromStdString(dir)});
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
+{
+    EXPECT_EQ(Names(), (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28"}));
+    for (int i = 0; i < kestrow::DimensionBoxCount; ++i)
+        EXPECT_FALSE(main->Dim(static_cast<B>(i))->isEnabled());
+
+    Pick("Pacific 20x28");
+    EXPECT_EQ(main->EdName->text(), "Pacific 20x28");
+    EXPECT_EQ(main->RadioGroup1->ItemIndex(), kestrow::InsideAdmission);
+    EXPECT_EQ(main->RadioGroup2->ItemIndex(), kestrow::SlotAndDie);
+    EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled());
+    EXPECT_FALSE(main->Dim(B::EdSusp)->isEnabled());
+    EXPECT_FALSE(Text(B::EdMcrank).isEmpty());
+
+    TResultForm& results = *forms->results;
+    main->BtResults->click();
+    Pump(30); // the results form becomes the active window
+    ASSERT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_TRUE(results.isEnabled());
+    EXPECT_FALSE(results.BtGo->isEnabled());
+    EXPECT_EQ(results.LbName->text(), "Pacific 20x28");
+
+    results.EdLa_ang->setText("8");
+    EXPECT_TRUE(results.BtGo->isEnabled());
+    results.BtGo->click();
+    ASSERT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+
+    test::WorkFolder other(false);
+    const QJsonObject batch = Batch(other.Str(), "Pacific 20x28", "8");
+    ASSERT_FALSE(batch.isEmpty());
+    int compared = 0;
+    for (auto it = batch.begin(); it != batch.end(); ++it) {
+        if (!it.key().startsWith("Lb") || it.key() == "LbName")
+            continue;
+        QLabel* label = results.LabelNamed(it.key().toStdString());
+        ASSERT_NE(label, nullptr) << it.key().toStdString();
+        EXPECT_EQ(label->text(), it.value().toString()) << it.key().toStdString();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 20);
+    EXPECT_EQ(folder.Read("results.txt"), other.Read("results.txt"));
+    EXPECT_EQ(folder.Read("valve.bin"), other.Read("valve.bin"));
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+
+    // The oval: every step's point that lies on the picture is red.
+    for (int i = 0; i < 180; ++i) {
+        const int x = results.OvalX(results.Link().OvalX(i)), y = results.OvalY(results.Link().OvalY(i));
+        if (x < 280 && y < 183)
+            ASSERT_EQ(results.Oval->Image().pixelColor(x, y), clRed) << i;
+    }
+
+    // Animate, then clear: the picture is blank inside its blue border.
+    results.BtAnima->click();
+    Pump(30);
+    EXPECT_TRUE(forms->anima->isVisible());
+    EXPECT_EQ(forms->anima->LbName->text(), "Pacific 20x28");
+    forms->anima->BtTog->click();
+    Pump(100);
+    EXPECT_GT(forms->anima->FramesDrawn(), 2);
+    results.BtClear->click();
+    for (int y = 2; y < 181; ++y)
+        for (int x = 2; x < 278; ++x)
+            ASSERT_EQ(results.Oval->Image().pixelColor(x, y), clWhite) << x << "," << y;
+
+    // Back to the data-entry form: the animation stops, both windows close.
+    QApplication::setActiveWindow(main);
+    Pump(60);
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_FALSE(forms->anima->isVisible());
+    EXPECT_FALSE(forms->anima->Running());
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(MainFixture, ANewEngineIsSavedIntoTheListAndLeavesTheFormEmptyThenDeleted)
+{
+    main->CB_Engines->setEditText("Pac");
+    main->EdNewEng->setText("Test engine");
+    EXPECT_EQ(main->EdName->text(), "Test engine");
+    EXPECT_EQ(main->CB_Engines->currentText(), "");
+    EXPECT_FALSE(main->Dim(B::EdConrod)->isEnabled());
+
+    main->RadioGroup1->Button(kestrow::OutsideAdmission)->click();
+    EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled());
+    main->RadioGroup2->Button(kestrow::SlotAndDie)->click();
+    EXPECT_FALSE(main->Dim(B::EdSusp)->isEnabled());
+    for (int i = 0; i < kestrow::CheckedBoxCount; ++i)
+        main->Dim(static_cast<B>(i))->setText(QString::number(10 + i) + ".5");
+    main->Dim(B::EdMcrank)->setText("13");
+
+    main->BtSave->click();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Test engine", "Records stored"}));
+    EXPECT_EQ(ui.shown[1].caption, "Saving ");
+    EXPECT_EQ(Names(), (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28",
+                                    "Test engine"}));
+    EXPECT_EQ(main->EdName->text(), "");
+    EXPECT_EQ(main->EdNewEng->text(), "");
+    EXPECT_EQ(Text(B::EdConrod), "");
+    EXPECT_FALSE(main->Dim(B::EdConrod)->isEnabled());
+    EXPECT_EQ(main->Current().Mcrank, 26);
+    EXPECT_EQ(main->Current().ValveType, -1);
+
+    // Picked again it shows what was saved; deleted it leaves the list.
+    Pick("Test engine");
+    EXPECT_EQ(Text(B::EdMcrank), "13");
+    EXPECT_EQ(Text(B::EdConrod), "10.5");
+    EXPECT_EQ(main->RadioGroup1->ItemIndex(), kestrow::OutsideAdmission);
+    ui.shown.clear();
+    ui.answers.push_back(plat::Answer::Cancel);
+    main->BtDelete->click();
+    EXPECT_EQ(Names().size(), 4);
+    main->BtDelete->click();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Are you sure?"}));
+    EXPECT_EQ(Names(), (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28"}));
+    EXPECT_EQ(main->EdName->text(), "");
+    EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled()) << "the boxes stay enabled and empty";
+    EXPECT_EQ(Text(B::EdConrod), "");
+}
+
+TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
+{
+    main->BtResults->click();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Engine name required"}));
+    EXPECT_FALSE(forms->results->isVisible());
+
+    ui.shown.clear();
+    Pick("Pacific 20x28");
+    main->Dim(B::EdRcrank)->setText("");
+    main->Dim(B::EdSlap)->setText("");
+    main->Dim(B::EdPort)->setText("???");
+    main->BtResults->click();
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Data missing at ???"}));
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_TRUE(Marked(B::EdRcrank));
+    EXPECT_TRUE(Marked(B::EdSlap));
+    EXPECT_TRUE(Marked(B::EdPort));
+    EXPECT_FALSE(Marked(B::EdConrod));
+    EXPECT_FALSE(forms->results->isVisible());
+
+    // Entering a marked box with a line turns its text black; "???" stays missing.
+    main->Dim(B::EdRcrank)->setFocus(Qt::TabFocusReason);
+    Pump(10);
+    EXPECT_EQ(plat::TextColor(main->Dim(B::EdRcrank)), clBlack);
+    EXPECT_EQ(Text(B::EdRcrank), "???");
+    main->BtSave->click();
+    EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
+}
+
+TEST_F(MainFixture, ANonNumberStopsAtTheConversionErrorAfterMarkingTheEmptyBoxesBeforeIt)
+{
+    Pick("Pacific 20x28");
+    const double conrod = main->Current().Conrod;
+    main->Dim(B::EdConrod)->setText("");
+    main->Dim(B::EdMcrank)->setText("");
+    main->Dim(B::EdRcrank)->setText("12,x");
+    main->BtSave->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Error);
+    EXPECT_EQ(ui.shown[0].text, "'12,x' is not a valid floating point value");
+    EXPECT_TRUE(Marked(B::EdConrod));
+    EXPECT_TRUE(Marked(B::EdMcrank));
+    EXPECT_EQ(main->Current().Conrod, conrod);
+    EXPECT_EQ(Names().size(), 3);
+}
+
+TEST_F(MainFixture, EnterMovesThroughTheBoxesInTabOrderSkippingDisabledOnesToSave)
+{
+    Pick("Pacific 20x28"); // slot and die: the suspension boxes are disabled
+    QApplication::setActiveWindow(main);
+    main->Dim(B::EdConrod)->setFocus(Qt::TabFocusReason);
+    Pump(10);
+    const std::vector<std::string> expected = {
+        "EdMcrank", "EdRcrank", "EdLarm",    "EdRadrod",  "EdComb",   "EdCombTop", "EdDlink",
+        "EdAlink",  "EdSlap",   "EdElap",    "EdTtoT",    "EdBset",   "EdLetoDa",  "EdPrVs",
+        "EdCrtoLt", "EdCrtoLtv", "EdCrtoLa", "EdCrtoLav", "EdPort",   "BtSave"};
+    for (const std::string& next : expected) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(from, &press);
+        EXPECT_EQ(QApplication::focusWidget(), from) << "the move is posted";
+        Pump(5);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+        if (next == "EdBset") {
+            // Entering the backset angle draws its line in red on the diagram.
+            const QPoint p = main->Diagram().Grid(127.5 + 7.5 * 80 / 90, 180);
+            bool red = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    red |= main->DataForm->Img_Scantlings->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
+            EXPECT_TRUE(red);
+        }
+    }
+    // From the last control of the order the focus goes round to the first.
+    main->BtDelete->setFocus(Qt::TabFocusReason);
+    main->FocusNextField();
+    EXPECT_EQ(plat::FocusedInOrder(main->TabOrder()), main->CB_Engines);
+}
+
+TEST_F(MainFixture, PickingAnEngineAfterANewNameEmptiesTheNameBoxAndKeepsTheDiagramRules)
+{
+    main->EdNewEng->setText("Half typed");
+    main->ChBDims->setChecked(true);
+    EXPECT_TRUE(main->DataForm->isVisible());
+    Pick("4-6-0 19x28 suspension link");
+    EXPECT_EQ(main->EdNewEng->text(), "");
+    EXPECT_EQ(main->EdName->text(), "4-6-0 19x28 suspension link");
+    EXPECT_FALSE(main->DataForm->isVisible());
+    EXPECT_FALSE(main->ChBDims->isChecked());
+    EXPECT_TRUE(main->Dim(B::EdSusp)->isEnabled());
+    EXPECT_FALSE(Text(B::EdSusploc).isEmpty());
+    EXPECT_EQ(main->Diagram().SpindleRow, main->RadioGroup1->ItemIndex() == kestrow::InsideAdmission ? 100 : 70);
+}
+
+} // namespace

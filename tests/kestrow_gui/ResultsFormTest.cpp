@@ -1,0 +1,202 @@
+// The results form on its own: "Go", the oval diagram's pixels, its
+// accumulation and its clearing, the enabling rules, a bad angle.
+#include "GuiSupport.h"
+#include "RecordingUi.h"
+#include "ResultsForm.h"
+#include "KestrowSampleEngines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kestrow::gui;
+using namespace plat::colors;
+
+struct ResultsFixture : ::testing::Test {
+    test::WorkFolder folder;
+    plat::RecordingUi ui;
+    FormGroup group;
+    TResultForm form{FormContext{ui, group}};
+
+    void SetUp() override
+    {
+        form.ShowEngine(kestrow::SampleEngines().at(0).record); // Pacific, inside admission
+    }
+    void Go(const QString& angle)
+    {
+        form.EdLa_ang->setText(angle);
+        form.BtGo->click();
+    }
+    QColor Pixel(int x, int y) const { return form.Oval->Image().pixelColor(x, y); }
+    QPoint CurvePixel(int step) const
+    {
+        return {form.OvalX(form.Link().OvalX(step)), form.OvalY(form.Link().OvalY(step))};
+    }
+    QString Label(const char* name) const { return form.LabelNamed(name)->text(); }
+};
+
+TEST_F(ResultsFixture, GoDrawsTheOvalDiagramWhereTheRulesPutIt)
+{
+    Go("8");
+    ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
+    const int w = 280, h = 183;
+    // The blue border, 3 pixels wide, along the picture's edges (the grid
+    // and the lines are drawn over it).
+    EXPECT_EQ(Pixel(145, 0), clBlue);
+    EXPECT_EQ(Pixel(145, 1), clBlue);
+    EXPECT_EQ(Pixel(w - 1, 40), clBlue);
+    EXPECT_EQ(Pixel(145, h - 1), clBlue);
+    EXPECT_EQ(Pixel(0, 40), clBlue);
+    EXPECT_EQ(Pixel(140, 0), clGreen);
+    // Green tenths of the stroke (x = trunc(0.1 * 280) = 28 ...), from top to bottom.
+    EXPECT_EQ(Pixel(28, 4), clGreen);
+    EXPECT_EQ(Pixel(252, 4), clGreen);
+    // Zero travel in black, the laps in lime, the ports in fuchsia, at trunc((1 - y) * H).
+    const OvalLines lines = form.Link().Lines();
+    EXPECT_EQ(form.OvalY(0.5), 91);
+    EXPECT_EQ(Pixel(14, 91), clBlack);
+    EXPECT_EQ(Pixel(14, form.OvalY(lines.lapHigh)), clLime);
+    EXPECT_EQ(Pixel(14, form.OvalY(lines.lapLow)), clLime);
+    EXPECT_EQ(Pixel(14, form.OvalY(lines.portHigh)), clFuchsia);
+    EXPECT_EQ(Pixel(14, form.OvalY(lines.portLow)), clFuchsia);
+    EXPECT_EQ(form.OvalY(lines.lapHigh), static_cast<int>((1 - (0.5 + 1.0 / 6)) * h));
+    // The red curve through every step's point, drawn last.
+    // (Step 0 is the front dead centre, x = 1: the pixel column 280 lies
+    // just outside the picture.)
+    EXPECT_EQ(CurvePixel(0).x(), 280);
+    for (int i = 0; i < 180; ++i)
+        if (CurvePixel(i).x() < w)
+            ASSERT_EQ(Pixel(CurvePixel(i).x(), CurvePixel(i).y()), clRed) << "step " << i;
+    // Inside admission: the return crank lags.
+    EXPECT_EQ(Label("LbAngleText"), "Return crank lags main crank by");
+    EXPECT_FALSE(Label("LbAdmB").isEmpty());
+    EXPECT_FALSE(Label("LbRetcrank").isEmpty());
+    EXPECT_FALSE(Label("LbDieDef").isEmpty());
+}
+
+TEST_F(ResultsFixture, EveryGoAddsItsOvalUntilClearFillsInsideTheBlueBorder)
+{
+    Go("8");
+    std::vector<QPoint> first;
+    for (int i = 1; i < 180; ++i)
+        first.push_back(CurvePixel(i));
+    const QString lead8 = Label("LbLeadB");
+    Go("-6");
+    int firstStillRed = 0;
+    for (const QPoint& p : first)
+        firstStillRed += Pixel(p.x(), p.y()) == clRed;
+    EXPECT_GT(firstStillRed, 140) << "the first oval stays under the second";
+    for (int i = 1; i < 180; ++i)
+        ASSERT_EQ(Pixel(CurvePixel(i).x(), CurvePixel(i).y()), clRed);
+    EXPECT_NE(Label("LbCoB"), QString()) << "the labels show the second run";
+
+    form.BtClear->click();
+    const QImage& img = form.Oval->Image();
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 2; x < img.width() - 2; ++x)
+            ASSERT_EQ(img.pixelColor(x, y), clWhite) << x << "," << y;
+    EXPECT_EQ(Pixel(145, 0), clBlue) << "the border stays";
+    for (const char* name : {"LbAngleText", "LbAngle", "LbLinkmin", "LbLinkmax", "LbRetcrank", "LbAdmB", "LbAdmF",
+                             "LbCoB", "LbCoF", "LbExB", "LbExF", "LbCpB", "LbCpF", "LbLeadB", "LbLeadF", "LbPopB",
+                             "LbPopF", "LbEccRod"})
+        EXPECT_EQ(Label(name), QString()) << name;
+    EXPECT_NE(Label("LbDieDef"), QString()) << "kept";
+    EXPECT_NE(Label("LbMid_deg"), QString()) << "kept";
+    (void)lead8;
+}
+
+TEST_F(ResultsFixture, ClearBeforeAnyGoFillsTheWholePicture)
+{
+    plat::Canvas& c = form.Oval->GetCanvas();
+    c.pen.color = clRed;
+    c.MoveTo(0, 0);
+    c.LineTo(279, 182);
+    form.BtClear->click();
+    const QImage& img = form.Oval->Image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(img.pixelColor(x, y), clWhite) << x << "," << y;
+}
+
+TEST_F(ResultsFixture, AngleChangeEnablesGoAndDisablesAnimateWhichGoEnables)
+{
+    form.BtGo->setEnabled(false);
+    form.EdLa_ang->setText("5");
+    EXPECT_TRUE(form.BtGo->isEnabled());
+    EXPECT_FALSE(form.BtAnima->isEnabled());
+    form.BtGo->click();
+    EXPECT_TRUE(form.BtAnima->isEnabled());
+    form.EdLa_ang->setText("6");
+    EXPECT_FALSE(form.BtAnima->isEnabled());
+}
+
+TEST_F(ResultsFixture, AnAngleThatIsNotANumberStopsAtTheConversionErrorBox)
+{
+    Go("8");
+    const QString before = Label("LbCoB");
+    const std::string results = folder.Read("results.txt");
+    Go("8x");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Error);
+    EXPECT_EQ(ui.shown[0].text, "'8x' is not a valid floating point value");
+    EXPECT_TRUE(form.BtAnima->isEnabled()) << "enabled before the sweep";
+    EXPECT_EQ(Label("LbCoB"), before);
+    EXPECT_EQ(folder.Read("results.txt"), results);
+}
+
+TEST_F(ResultsFixture, MidGearZeroShowsUpAndTheNameComesFromTheDataEntryForm)
+{
+    form.EngineName = [] { return QString("A name longer than twenty-nine characters"); };
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.LbName->text(), QString("A name longer than twenty-nine characters").left(29));
+    EXPECT_LE(form.LbName->x() + form.LbName->fontMetrics().horizontalAdvance(form.LbName->text()), 358)
+        << "ends before the angle's caption";
+    EXPECT_TRUE(Label("LbMid_deg").startsWith(" down ") || Label("LbMid_deg").startsWith(" up "));
+    EXPECT_TRUE(Label("LbMid_deg").endsWith(" deg. "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResultsFixture, AResultsFileThatCannotBeWrittenAbandonsTheGoAndTheProgramCarriesOn)
+{
+    std::filesystem::create_directory(folder.File("results.txt")); // in the way of the file
+    Go("8");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Message);
+    EXPECT_EQ(ui.shown[0].text, "Can't open Results file");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("valve.bin")));
+    // The form goes on working once the way is clear.
+    std::filesystem::remove(folder.File("results.txt"));
+    Go("9");
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(ResultsFixture, AFaultInTheSweepShowsItsBoxesAndTheFormCarriesOn)
+{
+    // A connecting rod shorter than the crank: the crosshead cannot be
+    // placed once the crank pin is higher than the rod is long.
+    shed::KestrowEngine e = kestrow::SampleEngines().at(0).record;
+    e.Conrod = 13;
+    e.LetoDa = 2 - 113;
+    form.ShowEngine(e);
+    Go("8");
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::MathError);
+    EXPECT_EQ(ui.shown[0].text, "sqrt: DOMAIN error");
+    EXPECT_EQ(ui.shown[1].kind, plat::ShownBox::Kind::Error);
+    EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
+    EXPECT_TRUE(form.BtAnima->isEnabled()) << "enabled before the sweep";
+
+    form.ShowEngine(kestrow::SampleEngines().at(0).record);
+    Go("8");
+    EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+}
+
+} // namespace
