@@ -155,6 +155,10 @@ bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::Kes
     plat::RecordingUi ui;
     NoPickList names;
     shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    if (!store.ReadProblem().empty()) {
+        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
+        return false;
+    }
     store.LoadEngines();
     if (!store.FindEngine(name.substr(0, shed::MaxNameChars), engine)) {
         problem = "no engine named '" + name + "' in " + dataFile;

@@ -76,6 +76,10 @@ bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::P
     plat::RecordingUi ui;
     NoPickList names;
     shed::TShed<shed::PrenmoorEngine> store(dataFile, ui, names);
+    if (!store.ReadProblem().empty()) {
+        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
+        return false;
+    }
     store.LoadEngines();
     if (!store.FindEngine(name, engine)) {
         problem = "no engine named '" + name + "' in " + dataFile;
