@@ -6,6 +6,7 @@
 #include "NumFmt.h"
 #include "ResultsSession.h"
 #include "Shed.h"
+#include "StudyCommandLine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,7 @@ constexpr const char* Usage =
     "Usage:\n"
     "  kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]\n"
     "  kestrow --list [--dir FOLDER]\n"
+    "  kestrow --schedule ... | --cutoff PCT ...   (see kestrow --schedule --help)\n"
     "  kestrow --help\n"
     "\n"
     "Runs the valve-gear sweep of a stored engine without windows. The working\n"
@@ -149,11 +151,13 @@ bool IsBatchInvocation(int argc, char** argv)
         if (a == "--batch" || a == "--list" || a == "--help" || a == "-h")
             return true;
     }
-    return false;
+    return study::IsStudyInvocation(argc, argv);
 }
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
+    if (study::IsStudyInvocation(argc, argv)) // the schedule and the cut-off finder
+        return study::RunStudyCommandLine(argc, argv, out, err);
     plat::cli::CommandLine cl("kestrow", Usage);
     bool batch = false, list = false;
     std::string engine, angle;

@@ -2,6 +2,9 @@
 
 #include "AnimaForm.h"
 #include "QtUserInterface.h"
+#ifdef KESTROW_STUDY_WINDOWS
+#include "ScheduleWindow.h"
+#endif
 
 #include <QFontMetrics>
 #include <QShowEvent>
@@ -104,6 +107,10 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     BtClear = Button(this, "BtClear", "CLEAR  FORM", 312, 299, 85, 20);
     BtPrint = Button(this, "BtPrint", "PRINT FORM", 494, 286, 85, 20);
     BtClose = Button(this, "BtClose", "CLOSE", 494, 312, 85, 20);
+    BtSchedule = Button(this, "BtSchedule", "Schedule", 403, 299, 85, 20);
+#ifndef KESTROW_STUDY_WINDOWS
+    BtSchedule->setVisible(false); // built without the study windows
+#endif
 
     Oval = new plat::ImageBox(280, 183, clWhite, this);
     Oval->setObjectName("Oval");
@@ -114,6 +121,7 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     setTabOrder(BtAnima, BtClear);
     setTabOrder(BtClear, BtPrint);
     setTabOrder(BtPrint, BtClose);
+    setTabOrder(BtClose, BtSchedule);
 
     const auto handler = [this](void (TResultForm::*h)()) {
         return [this, h] { plat::RunHandler(context_.ui, [&] { (this->*h)(); }); };
@@ -124,6 +132,7 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     connect(BtClear, &QPushButton::clicked, this, handler(&TResultForm::BtClearClick));
     connect(BtClose, &QPushButton::clicked, this, handler(&TResultForm::BtCloseClick));
     connect(BtPrint, &QPushButton::clicked, this, handler(&TResultForm::BtPrintClick));
+    connect(BtSchedule, &QPushButton::clicked, this, handler(&TResultForm::BtScheduleClick));
 
     link_.OnLabel = [this](const char* name, const std::string& text) {
         if (QLabel* l = LabelNamed(name)) {
@@ -226,6 +235,7 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
     setEnabled(true);
     EdLa_ang->setText(QString());
     link_.ShowEngine(engine);
+    shownEngine_ = engine;
     SyncButtons();
     show();
     raise();
@@ -234,6 +244,10 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
 
 void TResultForm::EnginePicked()
 {
+#ifdef KESTROW_STUDY_WINDOWS
+    if (schedule_ != nullptr)
+        schedule_->close();
+#endif
     BlankPicture();
     link_.EnginePicked();
     close();
@@ -310,6 +324,25 @@ void TResultForm::DrawOvalCurve()
     for (int i = 0; i < StepsPerRevolution; ++i)
         c.LineTo(OvalX(link_.OvalX(i)), OvalY(link_.OvalY(i)));
     Oval->Changed();
+}
+
+void TResultForm::BtScheduleClick()
+{
+#ifdef KESTROW_STUDY_WINDOWS
+    if (schedule_ == nullptr) {
+        schedule_ = new ScheduleWindow(this);
+        connect(schedule_, &ScheduleWindow::AngleChosen, this, [this](const QString& angle) {
+            EdLa_ang->setText(angle);
+            EdLa_ang->setCursorPosition(0); // the box shows the angle's first digits
+            raise();
+            activateWindow();
+        });
+    }
+    schedule_->SetEngine(shownEngine_);
+    schedule_->show();
+    schedule_->raise();
+    schedule_->activateWindow();
+#endif
 }
 
 } // namespace kestrow::gui

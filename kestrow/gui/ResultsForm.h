@@ -18,6 +18,7 @@
 namespace kestrow::gui {
 
 class TAnimaForm;
+class ScheduleWindow;
 
 class TResultForm : public QWidget {
 public:
@@ -37,6 +38,10 @@ public:
     void BtClearClick();
     void BtCloseClick();
     void BtPrintClick();
+    // "Schedule": the reverser schedule of the engine shown, whose "Use this
+    // angle" types the angle found into EdLa_ang.
+    void BtScheduleClick();
+    ScheduleWindow* Schedule() const { return schedule_; }
 
     // ---- used by the other forms ------------------------------------------
     // "GET    RESULTS" of the data-entry form: the form enabled, its die
@@ -63,6 +68,7 @@ public:
     QPushButton* BtClear;
     QPushButton* BtPrint;
     QPushButton* BtClose;
+    QPushButton* BtSchedule;
     plat::ImageBox* Oval;
     QLabel* LbName;
 
@@ -71,6 +77,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    ScheduleWindow* schedule_ = nullptr;
+    shed::KestrowEngine shownEngine_{};
     void SyncButtons();
     void BlankPicture();
     void InitOvalFrame();

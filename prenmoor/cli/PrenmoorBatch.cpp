@@ -7,13 +7,16 @@
 #include "NumFmt.h"
 #include "RunSession.h"
 #include "StmData.h"
+#include "MapCommandLine.h"
 #include "Shed.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace prenmoor {
@@ -24,6 +27,7 @@ const char* const Usage =
     "Usage:\n"
     "  prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb C] [--json]\n"
     "           [--outside-admission] [--dir FOLDER]\n"
+    "  prenmoor --map ...   the performance map (see prenmoor --map --help)\n"
     "  prenmoor --help\n"
     "\n"
     "Runs the cylinder performance of engine NAME from eng_cyl.dat at each speed\n"
@@ -174,6 +178,8 @@ std::string CheckNumbers(const Options& o)
 
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
+    if (study::IsMapInvocation(argc, argv)) // the performance map, a progress line on a terminal
+        return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1);
     plat::cli::CommandLine cl("prenmoor", Usage);
     Options o;
     cl.App().add_flag("--batch", o.batch);

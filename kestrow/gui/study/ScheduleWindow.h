@@ -1,0 +1,89 @@
+// The "Schedule" window: the reverser schedule of the engine on the results
+// form (events, leads, port openings and die deflection against the lifting-
+// arm angle) as a table and a chart of front and back cut-off, the cut-off
+// finder ("Find angle for cut-off") and "Use this angle", which hands the
+// angle found to the results form's angle box. "Save data…" writes the table
+// as CSV, "Save picture…" the chart as PNG or SVG. Everything it computes
+// comes from kestrow::study::ScheduleSession.
+#pragma once
+
+#include "ScheduleSession.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kestrow::gui {
+
+class ScheduleWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScheduleWindow(QWidget* parent = nullptr);
+    ~ScheduleWindow() override;
+
+    // The engine as the results form has it; computes its default schedule.
+    void SetEngine(const shed::KestrowEngine& stored);
+
+    const study::ScheduleSession* Session() const { return session_.get(); }
+
+    // Controls, for the tests.
+    QCheckBox* WholeRange() const { return wholeRange_; }
+    QDoubleSpinBox* From() const { return from_; }
+    QDoubleSpinBox* To() const { return to_; }
+    QDoubleSpinBox* Step() const { return step_; }
+    QPushButton* ComputeButton() const { return compute_; }
+    QTableWidget* Table() const { return table_; }
+    QChartView* Chart() const { return chart_; }
+    QLineEdit* CutoffBox() const { return cutoff_; }
+    QComboBox* EndBox() const { return end_; }
+    QCheckBox* BackGear() const { return backGear_; }
+    QPushButton* FindButton() const { return find_; }
+    QLabel* FoundLabel() const { return found_; }
+    QPushButton* UseButton() const { return use_; }
+
+    // Writes the table as CSV / the chart as PNG or SVG (by the extension);
+    // false with `problem` set when the file cannot be written.
+    bool SaveData(const QString& path, QString& problem) const;
+    bool SavePicture(const QString& path, QString& problem) const;
+
+signals:
+    // "Use this angle": the text for the results form's angle box.
+    void AngleChosen(const QString& angleText);
+
+private:
+    void ComputeClick();
+    void FindClick();
+    void UseClick();
+    void SaveDataClick();
+    void SavePictureClick();
+    void ShowRows();
+
+    std::unique_ptr<study::ScheduleSession> session_;
+    QLabel* engine_ = nullptr;
+    QCheckBox* wholeRange_ = nullptr;
+    QDoubleSpinBox* from_ = nullptr;
+    QDoubleSpinBox* to_ = nullptr;
+    QDoubleSpinBox* step_ = nullptr;
+    QPushButton* compute_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QChartView* chart_ = nullptr;
+    QLineEdit* cutoff_ = nullptr;
+    QComboBox* end_ = nullptr;
+    QCheckBox* backGear_ = nullptr;
+    QPushButton* find_ = nullptr;
+    QLabel* found_ = nullptr;
+    QPushButton* use_ = nullptr;
+    QPushButton* saveData_ = nullptr;
+    QPushButton* savePicture_ = nullptr;
+};
+
+} // namespace kestrow::gui

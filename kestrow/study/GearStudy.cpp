@@ -1,0 +1,271 @@
+#include "GearStudy.h"
+
+#include "DimensionFields.h"
+#include "RecordingUi.h"
+
+#include <boost/math/tools/roots.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace kestrow::study {
+
+namespace {
+
+std::string JoinTexts(const std::vector<std::string>& texts)
+{
+    std::string s;
+    for (const auto& t : texts)
+        s.append(s.empty() ? "" : " ").append(t);
+    return s;
+}
+
+} // namespace
+
+const char* EndName(CutoffEnd end)
+{
+    switch (end) {
+    case CutoffEnd::Front: return "front";
+    case CutoffEnd::Back: return "back";
+    case CutoffEnd::Mean: break;
+    }
+    return "mean";
+}
+
+bool CutoffOf(const GearPosition& p, CutoffEnd end, double& percent)
+{
+    const bool front = p.eventFound[CutOffFront], back = p.eventFound[CutOffBack];
+    switch (end) {
+    case CutoffEnd::Front:
+        percent = p.eventPercent[CutOffFront];
+        return front;
+    case CutoffEnd::Back:
+        percent = p.eventPercent[CutOffBack];
+        return back;
+    case CutoffEnd::Mean: break;
+    }
+    percent = (p.eventPercent[CutOffFront] + p.eventPercent[CutOffBack]) / 2;
+    return front && back;
+}
+
+std::string AngleText(double deg)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", deg);
+    return text;
+}
+
+GearSweeper::GearSweeper(const shed::KestrowEngine& stored) : engine_(stored)
+{
+    // What "GET    RESULTS" hands to the results form for the picked engine.
+    ThroughDimensionBoxes(stored, engine_);
+}
+
+GearPosition GearSweeper::Sweep(double angleDeg) const
+{
+    GearPosition p;
+    p.angleDeg = angleDeg;
+    plat::RecordingUi ui;
+    auto gear = std::make_unique<TValveGear>(ui);
+    SweepOutcome o;
+    try {
+        gear->LoadEngine(engine_);
+        o = gear->Sweep(angleDeg);
+    } catch (const plat::Exception& e) {
+        std::vector<std::string> texts = ui.Texts();
+        texts.push_back(e.what());
+        p.problem = JoinTexts(texts);
+        return p; // not assembled: the figures stay empty
+    }
+    p.assembles = gear->Diagnostics().firstUnassembledStep < 0;
+    p.settles = gear->Diagnostics().firstUnsettledStep < 0;
+    p.problem = JoinTexts(o.warnings);
+    const RevolutionFigures& r = o.results.revolution;
+    for (int j = 0; j < EventCount; ++j) {
+        p.eventPercent[j] = r.events.percent[j];
+        p.eventFound[j] = r.events.found[j];
+    }
+    p.leadFront = r.leadFront;
+    p.leadBack = r.leadBack;
+    p.portOpeningFront = r.portOpeningFront;
+    p.portOpeningBack = r.portOpeningBack;
+    p.dieDeflection = std::fabs(o.results.dieDeflection);
+    p.valve = o.valveTable;
+    return p;
+}
+
+std::vector<double> RangeAngles(const AngleRange& r)
+{
+    if (!(r.step > 0) || !std::isfinite(r.step))
+        throw std::invalid_argument("the step must be a positive number of degrees");
+    if (!std::isfinite(r.from) || !std::isfinite(r.to) || r.to < r.from)
+        throw std::invalid_argument("the range must run from a smaller angle to a greater one");
+    std::vector<double> angles;
+    // Each angle from the start and its index, so that steps do not add up errors.
+    const double count = std::floor((r.to - r.from) / r.step + 1e-6);
+    if (count > 100000)
+        throw std::invalid_argument("the range holds too many angles for its step");
+    for (int i = 0; i <= static_cast<int>(count); ++i)
+        angles.push_back(i == count && std::fabs(r.from + i * r.step - r.to) < 1e-6 * r.step ? r.to
+                                                                                             : r.from + i * r.step);
+    return angles;
+}
+
+std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse)
+{
+    std::vector<GearPosition> side;
+    for (double a : SideAngles(reverse)) {
+        GearPosition p = sweeper.Sweep(a);
+        if (!p.Usable())
+            break;
+        side.push_back(std::move(p));
+    }
+    return side;
+}
+
+std::vector<double> SideAngles(bool reverse)
+{
+    std::vector<double> angles;
+    for (int a = 0; a <= DefaultRangeLimitDeg; ++a)
+        angles.push_back(reverse ? -a : a);
+    return angles;
+}
+
+std::vector<GearPosition> CutAtFirstFailure(std::vector<GearPosition> outward)
+{
+    const auto failed = std::find_if(outward.begin(), outward.end(), [](const GearPosition& p) { return !p.Usable(); });
+    outward.erase(failed, outward.end());
+    return outward;
+}
+
+AngleRange DefaultRange(const GearSweeper& sweeper)
+{
+    const auto back = DefaultSide(sweeper, true), fore = DefaultSide(sweeper, false);
+    if (fore.empty())
+        return {0, 0, 1};
+    return {back.back().angleDeg, fore.back().angleDeg, 1};
+}
+
+std::vector<GearPosition> DefaultSchedule(const GearSweeper& sweeper)
+{
+    const auto back = DefaultSide(sweeper, true), fore = DefaultSide(sweeper, false);
+    if (fore.empty())
+        return {sweeper.Sweep(0)};
+    std::vector<GearPosition> rows(back.rbegin(), back.rend() - 1); // outermost first, mid gear once
+    rows.insert(rows.end(), fore.begin(), fore.end());
+    return rows;
+}
+
+std::vector<GearPosition> Schedule(const GearSweeper& sweeper, const AngleRange& range)
+{
+    std::vector<GearPosition> rows;
+    for (double a : RangeAngles(range))
+        rows.push_back(sweeper.Sweep(a));
+    return rows;
+}
+
+CutoffFound FindCutoff(const GearSweeper& sweeper, const std::vector<GearPosition>& side, const CutoffRequest& req)
+{
+    const char* gearName = req.reverse ? "back gear" : "fore gear";
+    char text[200];
+    if (!std::isfinite(req.percent)) {
+        throw UnreachableCutoff("the cut-off must be a number");
+    }
+
+    // The cut-off of a usable position, or none.
+    const auto cutoff = [&](const GearPosition& p) -> std::optional<double> {
+        double c = 0;
+        if (p.Usable() && CutoffOf(p, req.end, c))
+            return c;
+        return std::nullopt;
+    };
+
+    // Bracket: neighbouring usable positions from mid gear outwards.
+    const GearPosition* lo = nullptr;
+    const GearPosition* hi = nullptr;
+    double lowest = INFINITY, highest = -INFINITY, lowAngle = 0, highAngle = 0;
+    for (std::size_t i = 0; i < side.size(); ++i) {
+        const auto c = cutoff(side[i]);
+        if (!c)
+            continue;
+        if (*c < lowest) {
+            lowest = *c;
+            lowAngle = side[i].angleDeg;
+        }
+        if (*c > highest) {
+            highest = *c;
+            highAngle = side[i].angleDeg;
+        }
+        if (*c == req.percent) {
+            CutoffFound f{req, side[i], *c, 0};
+            return f;
+        }
+        if (i + 1 < side.size()) {
+            const auto d = cutoff(side[i + 1]);
+            if (d && (*c - req.percent) * (*d - req.percent) < 0) {
+                lo = &side[i];
+                hi = &side[i + 1];
+                break;
+            }
+        }
+    }
+    if (lo == nullptr) {
+        if (lowest > highest)
+            std::snprintf(text, sizeof text, "the gear gives no %s cut-off in %s", EndName(req.end), gearName);
+        else
+            std::snprintf(text, sizeof text,
+                          "a %s cut-off of %.4g %% is out of reach in %s: the gear gives %.4g %% (at %.4g deg) "
+                          "to %.4g %% (at %.4g deg)",
+                          EndName(req.end), req.percent, gearName, lowest, lowAngle, highest, highAngle);
+        throw UnreachableCutoff(text);
+    }
+
+    // TOMS 748 on the sweep between the two. The function is the cut-off of
+    // the sweep minus the one wanted; a sweep whose cut-off cannot be taken
+    // ends the search.
+    struct NotUsable {};
+    int sweeps = 0;
+    std::optional<GearPosition> best;
+    double bestError = INFINITY;
+    const auto f = [&](double angle) {
+        GearPosition p = sweeper.Sweep(angle);
+        ++sweeps;
+        const auto c = cutoff(p);
+        if (!c)
+            throw NotUsable{};
+        const double err = *c - req.percent;
+        if (std::fabs(err) < bestError) {
+            bestError = std::fabs(err);
+            best = std::move(p);
+        }
+        return err;
+    };
+    const auto close = [&](double, double) { return bestError <= CutoffTolerancePct / 4; };
+    std::uintmax_t maxIter = 60;
+    try {
+        // In back gear the angles fall from mid gear outwards.
+        const bool rising = lo->angleDeg < hi->angleDeg;
+        const GearPosition& a = rising ? *lo : *hi;
+        const GearPosition& b = rising ? *hi : *lo;
+        boost::math::tools::toms748_solve(f, a.angleDeg, b.angleDeg, *cutoff(a) - req.percent,
+                                          *cutoff(b) - req.percent, close, maxIter);
+    } catch (const NotUsable&) {
+    } catch (const boost::math::evaluation_error&) {
+    }
+    if (!best || bestError > CutoffTolerancePct) {
+        std::snprintf(text, sizeof text,
+                      "the %s cut-off of %.4g %% could not be found to %.2g %% of stroke between %.4g and %.4g deg "
+                      "in %s",
+                      EndName(req.end), req.percent, CutoffTolerancePct, lo->angleDeg, hi->angleDeg, gearName);
+        throw UnreachableCutoff(text);
+    }
+    CutoffFound found{req, *best, 0, sweeps};
+    CutoffOf(found.position, req.end, found.cutoffPct);
+    return found;
+}
+
+} // namespace kestrow::study

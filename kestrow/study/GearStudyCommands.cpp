@@ -1,0 +1,308 @@
+#include "GearStudyCommands.h"
+
+#include "CommandLine.h"
+#include "NumFmt.h"
+#include "ResultsSession.h"
+#include "RecordingUi.h"
+#include "Shed.h"
+#include "TextTools.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+namespace kestrow::study {
+
+namespace {
+
+using nlohmann::json;
+
+class NoPickList : public shed::IPickList {
+public:
+    void AddItem(const std::string&) override {}
+};
+
+class NameList : public shed::IPickList {
+public:
+    std::vector<std::string> names;
+    void AddItem(const std::string& name) override { names.push_back(name); }
+};
+
+// Event columns: name, event index.
+struct EventColumn {
+    const char* name;
+    int event;
+};
+constexpr EventColumn EventColumns[] = {
+    {"cutoff_front_pct", CutOffFront},          {"cutoff_back_pct", CutOffBack},
+    {"admission_front_pct", AdmissionFront},    {"admission_back_pct", AdmissionBack},
+    {"release_front_pct", ReleaseFront},        {"release_back_pct", ReleaseBack},
+    {"compression_front_pct", CompressionFront}, {"compression_back_pct", CompressionBack},
+};
+
+// The figure columns after angle_deg, assembles, settles.
+std::vector<::study::Column> FigureColumns()
+{
+    std::vector<::study::Column> c;
+    for (const auto& e : EventColumns)
+        c.push_back({e.name, "% of stroke"});
+    c.push_back({"lead_front_in", "in"});
+    c.push_back({"lead_back_in", "in"});
+    c.push_back({"port_opening_front_in", "in"});
+    c.push_back({"port_opening_back_in", "in"});
+    c.push_back({"die_deflection", "in"});
+    return c;
+}
+
+std::vector<json> FigureValues(const GearPosition& p)
+{
+    std::vector<json> v;
+    for (const auto& e : EventColumns)
+        v.push_back(p.Usable() && p.eventFound[e.event] ? json(p.eventPercent[e.event]) : json(nullptr));
+    for (double x : {p.leadFront, p.leadBack, p.portOpeningFront, p.portOpeningBack, p.dieDeflection})
+        v.push_back(p.Usable() ? json(x) : json(nullptr));
+    return v;
+}
+
+std::string Fmt(double v) { return plat::FormatGeneral(v, 4); }
+
+std::string Pad(std::string s, std::size_t width)
+{
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s + ' ';
+}
+
+// The schedule as a table for reading: the figures in the form's format.
+void PrintSchedule(std::ostream& out, const std::string& engineName, const std::vector<GearPosition>& rows)
+{
+    out << "ENGINE: " << engineName << '\n';
+    out << "Lifting arm angle in degrees from mid gear (positive downwards); events in % of stroke, "
+           "leads, port openings and die deflection in inches\n";
+    const char* heads[] = {"angle", "CoF", "CoB", "AdmF", "AdmB", "ExF", "ExB", "CpF", "CpB",
+                           "LeadF", "LeadB", "PopF", "PopB", "DieDef"};
+    for (const char* h : heads)
+        out << Pad(h, 7);
+    out << '\n';
+    for (const auto& p : rows) {
+        out << Pad(Fmt(p.angleDeg), 7);
+        if (!p.Usable()) {
+            out << (p.assembles ? "does not settle: " : "not assembled: ") << p.problem << '\n';
+            continue;
+        }
+        for (const auto& e : EventColumns)
+            out << Pad(p.eventFound[e.event] ? Fmt(p.eventPercent[e.event]) : std::string(EventNotFoundText), 7);
+        for (double x : {p.leadFront, p.leadBack, p.portOpeningFront, p.portOpeningBack, p.dieDeflection})
+            out << Pad(Fmt(x), 7);
+        out << '\n';
+    }
+}
+
+} // namespace
+
+std::vector<::study::Column> ScheduleColumns()
+{
+    std::vector<::study::Column> c = {{"angle_deg", "deg"}, {"assembles", "true/false"}, {"settles", "true/false"}};
+    for (auto& f : FigureColumns())
+        c.push_back(f);
+    c.push_back({"problem", "text"});
+    return c;
+}
+
+::study::StudyTable ScheduleTable(const std::vector<GearPosition>& rows)
+{
+    ::study::StudyTable t(ScheduleColumns());
+    for (const auto& p : rows) {
+        std::vector<json> v = {p.angleDeg, p.assembles, p.settles};
+        for (auto& f : FigureValues(p))
+            v.push_back(std::move(f));
+        v.push_back(p.problem.empty() ? json(nullptr) : json(p.problem));
+        t.AddRow(std::move(v));
+    }
+    return t;
+}
+
+nlohmann::ordered_json CutoffJson(const CutoffFound& found)
+{
+    nlohmann::ordered_json o = nlohmann::ordered_json::object();
+    o["angle_deg"] = found.position.angleDeg;
+    o["cutoff_pct"] = found.request.percent;
+    o["end"] = EndName(found.request.end);
+    o["gear"] = found.request.reverse ? "back" : "fore";
+    o["cutoff_reached_pct"] = found.cutoffPct;
+    const auto columns = FigureColumns();
+    const auto values = FigureValues(found.position);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        o[columns[i].name] = values[i];
+    return o;
+}
+
+CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& request)
+{
+    return FindCutoff(sweeper, DefaultSide(sweeper, request.reverse), request);
+}
+
+bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
+                      std::string& problem)
+{
+    const std::string dataFile = plat::JoinPath(dir, "wal_data.dat");
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "cannot find the engine file " + dataFile;
+        return false;
+    }
+    plat::RecordingUi ui;
+    NoPickList names;
+    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    if (!store.ReadProblem().empty()) {
+        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
+        return false;
+    }
+    store.LoadEngines();
+    if (!store.FindEngine(name.substr(0, shed::MaxNameChars), engine)) {
+        problem = "no engine named '" + name + "' in " + dataFile;
+        for (const auto& t : ui.Texts())
+            problem += " (" + t + ")";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> StoredEngineNames(const std::string& dir)
+{
+    const std::string dataFile = plat::JoinPath(dir, "wal_data.dat");
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    plat::RecordingUi ui;
+    NameList names;
+    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
+    store.LoadEngines();
+    return names.names;
+}
+
+bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string& dir, std::ostream& err)
+{
+    plat::cli::ConsoleUi ui("kestrow", err);
+    ResultsSession session(ui);
+    session.SetWorkDir(dir);
+    try {
+        session.ShowEngine(sweeper.Engine());
+        session.AngleChanged(AngleText(angleDeg));
+        session.Go();
+    } catch (const plat::EAbort& e) {
+        err << "kestrow: the sweep was abandoned: " << e.what() << '\n';
+        return false;
+    } catch (const plat::Exception& e) {
+        ui.ErrorBox(e.what());
+        return false;
+    }
+    return true;
+}
+
+int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
+{
+    if (o.from.has_value() != o.to.has_value()) {
+        err << "kestrow: --from and --to go together\n";
+        return 2;
+    }
+    for (const auto& end : {o.from, o.to})
+        if (end && !(std::fabs(*end) <= DefaultRangeLimitDeg)) {
+            err << "kestrow: the range must lie within -" << DefaultRangeLimitDeg << " .. " << DefaultRangeLimitDeg
+                << " degrees from mid gear\n";
+            return 2;
+        }
+    shed::KestrowEngine stored{};
+    std::string problem;
+    if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
+        err << "kestrow: " << problem << '\n';
+        return 1;
+    }
+    const GearSweeper sweeper(stored);
+
+    std::vector<GearPosition> rows;
+    try {
+        if (o.from) {
+            rows = Schedule(sweeper, AngleRange{*o.from, *o.to, o.step});
+        } else {
+            if (!(o.step > 0) || !std::isfinite(o.step))
+                throw std::invalid_argument("the step must be a positive number of degrees");
+            if (o.step == 1) {
+                rows = DefaultSchedule(sweeper);
+            } else {
+                const AngleRange r = DefaultRange(sweeper);
+                rows = Schedule(sweeper, AngleRange{r.from, r.to, o.step});
+            }
+        }
+    } catch (const std::invalid_argument& e) {
+        err << "kestrow: " << e.what() << '\n';
+        return 2;
+    }
+
+    const ::study::StudyTable table = ScheduleTable(rows);
+    if (!o.csv.empty()) {
+        std::string problem;
+        if (!::study::WriteCsvFile(table, o.csv, problem)) {
+            err << "kestrow: cannot write " << o.csv << ": " << problem << '\n';
+            return 1;
+        }
+    }
+    if (o.json)
+        out << table.JsonText();
+    else
+        PrintSchedule(out, shed::NameText(sweeper.Engine().Name), rows);
+    return 0;
+}
+
+int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
+{
+    shed::KestrowEngine stored{};
+    std::string problem;
+    if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
+        err << "kestrow: " << problem << '\n';
+        return 1;
+    }
+    const GearSweeper sweeper(stored);
+    CutoffFound found;
+    try {
+        found = FindCutoffAngle(sweeper, CutoffRequest{o.percent, o.end, o.reverse});
+    } catch (const UnreachableCutoff& e) {
+        err << "kestrow: " << e.what() << '\n';
+        return 2;
+    }
+    if (o.write && !WriteGoFiles(sweeper, found.position.angleDeg, o.dir, err))
+        return 1;
+    if (o.json) {
+        out << ::study::JsonText(CutoffJson(found)) << '\n';
+        return 0;
+    }
+    const GearPosition& p = found.position;
+    out << "ENGINE: " << shed::NameText(sweeper.Engine().Name) << '\n';
+    out << "Cut-off " << Fmt(o.percent) << " % (" << EndName(o.end) << ", " << (o.reverse ? "back" : "fore")
+        << " gear): lifting arm at " << AngleText(p.angleDeg) << " deg. from mid gear (positive downwards)\n";
+    out << "Cut-off reached " << Fmt(found.cutoffPct) << " %\n\n";
+    out << "VALVE  EVENTS  (%)      Back        Front\n";
+    const auto ev = [&](int j) {
+        return p.eventFound[j] ? Fmt(p.eventPercent[j]) : std::string(EventNotFoundText);
+    };
+    const auto line = [&](const char* caption, const std::string& back, const std::string& front) {
+        std::string c = caption;
+        c.resize(24, ' ');
+        std::string b = back;
+        b.resize(12, ' ');
+        out << c << b << front << '\n';
+    };
+    line("Admission", ev(AdmissionBack), ev(AdmissionFront));
+    line("Cut off", ev(CutOffBack), ev(CutOffFront));
+    line("Exhaust", ev(ReleaseBack), ev(ReleaseFront));
+    line("Compression", ev(CompressionBack), ev(CompressionFront));
+    line("Lead", Fmt(p.leadBack), Fmt(p.leadFront));
+    line("Max. port opening", Fmt(p.portOpeningBack), Fmt(p.portOpeningFront));
+    out << "Die deflection          " << Fmt(p.dieDeflection) << '\n';
+    if (o.write)
+        out << "\nresults.txt and valve.bin written for this angle.\n";
+    return 0;
+}
+
+} // namespace kestrow::study

@@ -1,0 +1,75 @@
+// The command-line side of the gear studies, as functions that a front end
+// calls once it has read its options:
+//
+//   kestrow --schedule --engine NAME [--from A --to B --step S] [--csv FILE] [--json]
+//   kestrow --cutoff PCT [--end front|back|mean] [--reverse] --engine NAME [--write] [--json]
+//
+// Both work in a folder holding wal_data.dat (empty: the working folder).
+// Exit status: 0 done; 1 the engine cannot be read or a file cannot be
+// written; 2 an input that cannot be used (a range or step that makes no
+// sense, a cut-off the gear cannot reach).
+#pragma once
+
+#include "GearStudy.h"
+#include "StudyTable.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestrow::study {
+
+struct ScheduleOptions {
+    std::string dir;    // folder of wal_data.dat; empty: the working folder
+    std::string engine; // stored engine name
+    // The range; when neither end is given, the default range (DefaultRange).
+    std::optional<double> from, to;
+    double step = 1;
+    std::string csv;    // CSV file to write; empty: none
+    bool json = false;  // print the rows as one JSON array
+};
+
+struct CutoffOptions {
+    std::string dir;
+    std::string engine;
+    double percent = 0;
+    CutoffEnd end = CutoffEnd::Mean;
+    bool reverse = false;
+    bool write = false; // write results.txt and valve.bin as "Go" at the angle found
+    bool json = false;  // print one JSON object
+};
+
+int RunSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err);
+int RunCutoff(const CutoffOptions& options, std::ostream& out, std::ostream& err);
+
+// The columns of a schedule row and the table of a schedule. A position
+// where the gear fails has its figures null; an event that does not happen
+// is null.
+std::vector<::study::Column> ScheduleColumns();
+::study::StudyTable ScheduleTable(const std::vector<GearPosition>& rows);
+
+// The cut-off finder's answer as one JSON object: angle_deg, the requested
+// cutoff_pct, end, gear ("fore"/"back"), the cut-off reached and the event
+// fields of a schedule row.
+nlohmann::ordered_json CutoffJson(const CutoffFound& found);
+
+// The whole finder on a stored engine: the schedule of its gear side over the
+// default range, then FindCutoff. Throws UnreachableCutoff.
+CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& request);
+
+// Reads the engine NAME from wal_data.dat in `dir`. False with the reason in
+// `problem` when the file or the engine is not there.
+bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
+                      std::string& problem);
+
+// The names of the engines in wal_data.dat in `dir`, in the file's order;
+// empty when there is none or no file.
+std::vector<std::string> StoredEngineNames(const std::string& dir);
+
+// "Go" at `angleDeg` for the sweeper's engine in `dir`: results.txt and
+// valve.bin written exactly as the results form writes them. False with the
+// reason on `err` when the sweep was abandoned.
+bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string& dir, std::ostream& err);
+
+} // namespace kestrow::study

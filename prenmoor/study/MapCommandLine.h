@@ -1,0 +1,20 @@
+// The command line of the performance map on the shared command-line rules:
+//
+//   prenmoor --map --engine NAME --gear GEARNAME --cutoffs 15,20,... --speeds 10:80:5 --cover T
+//            [--cb X] [--end front|back|mean] [--reverse] [--outside-admission]
+//            [--csv FILE] [--json] [--threads N] [--dir FOLDER]
+//
+// The program hands its command line here when IsMapInvocation says so.
+#pragma once
+
+#include <ostream>
+
+namespace prenmoor::study {
+
+bool IsMapInvocation(int argc, char** argv);
+
+// `progressOnTerminal`: standard error is a terminal (a progress line is
+// shown there while the map is made).
+int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal);
+
+} // namespace prenmoor::study

@@ -1,0 +1,201 @@
+#include "MapCommands.h"
+
+#include "GearStudyCommands.h"
+#include "NumFmt.h"
+#include "RecordingUi.h"
+#include "Shed.h"
+#include "TextTools.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace prenmoor::study {
+
+namespace {
+
+using nlohmann::json;
+namespace ks = kestrow::study;
+
+class NoPickList : public shed::IPickList {
+public:
+    void AddItem(const std::string&) override {}
+};
+
+double Number(const std::string& text)
+{
+    try {
+        return plat::StrToFloat(text);
+    } catch (const plat::Exception& e) {
+        throw std::invalid_argument(e.what());
+    }
+}
+
+std::string Fmt(double v) { return plat::FormatGeneral(v, 3); }
+
+std::string Pad(std::string s, std::size_t width)
+{
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s + ' ';
+}
+
+void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>& cells, bool loco)
+{
+    out << "ENGINE: " << o.engine << "   GEAR: " << o.gear << "   cover " << o.cover << " deg C, "
+        << ks::EndName(o.end) << " cut-off, " << (o.reverse ? "back" : "fore") << " gear\n";
+    const char* heads[] = {"cut-off%", "angle", loco ? "mph" : "rpm", "steam lb/h", "lb/ihp-h", "IHP", "eff.%",
+                           "blast psig", "MEP psi", "TE lb", "iter."};
+    for (const char* h : heads)
+        out << Pad(h, 10);
+    out << '\n';
+    for (const auto& c : cells) {
+        out << Pad(Fmt(c.cutoffPct), 10) << Pad(c.angleFound ? plat::FormatGeneral(c.angleDeg, 4) : "-", 10)
+            << Pad(Fmt(c.speed), 10);
+        if (!c.ok) {
+            out << "failed: " << c.error << '\n';
+            continue;
+        }
+        for (double v : {c.steamLbPerH, c.steamLbPerIhpH, c.ihp, c.efficiencyPct, c.blastpipePsig, c.mepPsi})
+            out << Pad(Fmt(v), 10);
+        out << Pad(loco ? Fmt(c.tractiveEffortLb) : "", 10) << Pad(std::to_string(c.iterations), 10) << '\n';
+    }
+}
+
+} // namespace
+
+bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
+                        std::string& problem)
+{
+    const std::string dataFile = plat::JoinPath(dir, "eng_cyl.dat");
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "cannot find the engine file " + dataFile;
+        return false;
+    }
+    plat::RecordingUi ui;
+    NoPickList names;
+    shed::TShed<shed::PrenmoorEngine> store(dataFile, ui, names);
+    if (!store.ReadProblem().empty()) {
+        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
+        return false;
+    }
+    store.LoadEngines();
+    if (!store.FindEngine(name, engine)) {
+        problem = "no engine named '" + name + "' in " + dataFile;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListTexts(const std::string& spec)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char ch : spec + ',') {
+        if (ch == ',') {
+            parts.push_back(cur);
+            cur.clear();
+        } else if (ch != ' ')
+            cur += ch;
+    }
+    if (parts.size() == 1 && parts[0].find(':') != std::string::npos) {
+        std::vector<double> v;
+        std::string field;
+        for (char ch : parts[0] + ':') {
+            if (ch == ':') {
+                v.push_back(Number(field));
+                field.clear();
+            } else
+                field += ch;
+        }
+        if (v.size() != 3)
+            throw std::invalid_argument("'" + spec + "' is not a range from:to:step");
+        std::vector<std::string> texts;
+        for (double x : ks::RangeAngles({v[0], v[1], v[2]}))
+            texts.push_back(ks::AngleText(x));
+        return texts;
+    }
+    for (const auto& p : parts) {
+        if (p.empty())
+            throw std::invalid_argument("'" + spec + "' holds an empty value");
+        Number(p);
+    }
+    return parts;
+}
+
+std::vector<::study::Column> MapColumns(bool loco)
+{
+    return {{"cutoff_pct", "% of stroke"},  {"angle_deg", "deg"},          {"speed", loco ? "mph" : "rpm"},
+            {"ok", "true/false"},           {"error", "text"},             {"steam_lb_per_h", "lb/h"},
+            {"steam_lb_per_ihp_h", "lb/(ihp h)"}, {"ihp", "hp"},          {"efficiency_pct", "%"},
+            {"blastpipe_psig", "psig"},     {"mep_psi", "psi"},            {"tractive_effort_lb", "lb"},
+            {"iterations", "count"},        {"warnings", "text"}};
+}
+
+::study::StudyTable MapTable(const std::vector<MapCell>& cells, bool loco)
+{
+    ::study::StudyTable t(MapColumns(loco));
+    for (const auto& c : cells) {
+        const auto fig = [&](double v) { return c.ok ? json(v) : json(nullptr); };
+        t.AddRow({c.cutoffPct, c.angleFound ? json(c.angleDeg) : json(nullptr), c.speed, c.ok,
+                  c.ok ? json(nullptr) : json(c.error), fig(c.steamLbPerH), fig(c.steamLbPerIhpH), fig(c.ihp),
+                  fig(c.efficiencyPct), fig(c.blastpipePsig), fig(c.mepPsi),
+                  c.ok && loco ? json(c.tractiveEffortLb) : json(nullptr), c.ok ? json(c.iterations) : json(nullptr),
+                  c.warnings.empty() ? json(nullptr) : json(c.warnings)});
+    }
+    return t;
+}
+
+int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, bool progressOnTerminal)
+{
+    MapRequest r;
+    r.cover = o.cover;
+    r.cb = o.cb;
+    r.end = o.end;
+    r.reverse = o.reverse;
+    r.outsideAdmission = o.outsideAdmission;
+    r.folder = o.dir;
+    try {
+        for (const auto& t : ListTexts(o.cutoffs))
+            r.cutoffs.push_back(Number(t));
+        r.speeds = ListTexts(o.speeds);
+        if (const std::string p = MapRequestProblem(r); !p.empty())
+            throw std::invalid_argument(p);
+        if (o.threads < 0)
+            throw std::invalid_argument("the number of threads cannot be negative");
+        if (r.cutoffs.size() * r.speeds.size() > 100000)
+            throw std::invalid_argument("the map would hold too many cells");
+    } catch (const std::invalid_argument& e) {
+        err << "prenmoor: " << e.what() << '\n';
+        return 2;
+    }
+    std::string problem;
+    if (!LoadPrenmoorEngine(o.dir, o.engine, r.engine, problem) ||
+        !ks::LoadStoredEngine(o.dir, o.gear, r.gear, problem)) {
+        err << "prenmoor: " << problem << '\n';
+        return 1;
+    }
+    const bool loco = r.engine.Loco != 0;
+
+    MapProgress progress;
+    if (progressOnTerminal)
+        progress = [&err](int done, int total) {
+            err << "\rperformance map: " << done << " of " << total << " runs" << (done == total ? "\n" : "")
+                << std::flush;
+        };
+    const std::vector<MapCell> cells = RunMap(r, o.threads, progress);
+
+    const ::study::StudyTable table = MapTable(cells, loco);
+    if (!o.csv.empty() && !::study::WriteCsvFile(table, o.csv, problem)) {
+        err << "prenmoor: cannot write " << o.csv << ": " << problem << '\n';
+        return 1;
+    }
+    if (o.json)
+        out << table.JsonText();
+    else
+        PrintMap(out, o, cells, loco);
+    return 0;
+}
+
+} // namespace prenmoor::study

@@ -1,0 +1,57 @@
+// The command-line side of the performance map, as a function that a front
+// end calls once it has read its options:
+//
+//   prenmoor --map --engine NAME --gear GEARNAME --cutoffs 15,20,... --speeds 10:80:5
+//            --cover T [--cb X] [--end front|back|mean] [--reverse] [--outside-admission]
+//            [--csv FILE] [--json] [--threads N]
+//
+// In a folder holding eng_cyl.dat, wal_data.dat and BINPSTM.BIN (empty: the
+// working folder). Nothing is written there but the CSV file asked for.
+// Exit status: 0 the map was made (failed cells included); 1 an engine or
+// file cannot be read, or the CSV file cannot be written; 2 an input that
+// cannot be used.
+#pragma once
+
+#include "PerformanceMap.h"
+#include "StudyTable.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace prenmoor::study {
+
+struct MapOptions {
+    std::string dir;
+    std::string engine;  // in eng_cyl.dat
+    std::string gear;    // in wal_data.dat
+    std::string cutoffs; // "15,20,25" or "15:65:5"
+    std::string speeds;  // "10,20" or "10:80:5"
+    std::string cover;
+    std::string cb = "0.9";
+    kestrow::study::CutoffEnd end = kestrow::study::CutoffEnd::Mean;
+    bool reverse = false;
+    bool outsideAdmission = false;
+    std::string csv;
+    bool json = false;
+    int threads = 0;     // 0: all cores
+};
+
+// "a,b,c" as they are, or "from:to:step" as the values from `from` to `to`.
+// Throws std::invalid_argument for an empty list, a bad range or a value
+// that is not a number.
+std::vector<std::string> ListTexts(const std::string& spec);
+
+// Reads the engine NAME from eng_cyl.dat in `dir`. False with the reason in
+// `problem` when the file or the engine is not there.
+bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
+                        std::string& problem);
+
+// `progressOnTerminal`: a progress line on `err` while the map is made (the
+// front end passes true when standard error is a terminal).
+int RunMapCommand(const MapOptions& options, std::ostream& out, std::ostream& err, bool progressOnTerminal);
+
+std::vector<::study::Column> MapColumns(bool loco);
+::study::StudyTable MapTable(const std::vector<MapCell>& cells, bool loco);
+
+} // namespace prenmoor::study

@@ -1,0 +1,201 @@
+#include "PerformanceMap.h"
+
+#include "EngineFields.h"
+#include "NumFmt.h"
+#include "RunSession.h"
+#include "RecordingUi.h"
+#include "TextTools.h"
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace prenmoor::study {
+
+namespace ks = kestrow::study;
+
+namespace {
+
+// Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
+template <class F>
+void ForEach(int n, int threads, F&& body)
+{
+    tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
+    arena.execute([&] { tbb::parallel_for(0, n, [&](int i) { body(i); }); });
+}
+
+std::string JoinTexts(const std::vector<std::string>& texts)
+{
+    std::string s;
+    for (const auto& t : texts)
+        s.append(s.empty() ? "" : " ").append(t);
+    return s;
+}
+
+} // namespace
+
+MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::string& speedText)
+{
+    MapCell cell;
+    cell.speedText = speedText;
+    cell.loco = r.engine.Loco != 0;
+    plat::RecordingUi ui;
+    try {
+        // The pick shows the engine in the boxes; "Get  Performance" reads
+        // them back into the record with the speed, cover temperature and
+        // blast coefficient typed. No result files are started.
+        TEngineFields fields;
+        ShowEngineFields(r.engine, fields);
+        fields.Ed_Tcover = r.cover;
+        fields.Ed_Cb = r.cb;
+        fields.EdSpeed = speedText;
+        TRunRequest run;
+        run.Engine = r.engine;
+        run.Speed = cell.speed = plat::StrToFloat(fields.EdSpeed);
+        TFormValues values;
+        ReadEngineFields(fields, run.Engine, values);
+        run.Tcover = values.Tcover;
+        run.Cb = values.Cb;
+        run.OutsideAdmission = r.outsideAdmission;
+        run.Valve = &valve;
+
+        TRunSession session(ui, r.folder); // the steam table is read from the folder
+        const TRunFigures f = session.Run(run).Figures;
+        cell.loco = f.Loco;
+        cell.steamLbPerH = f.SteamConsumption;
+        cell.ihp = f.Ihp;
+        cell.steamLbPerIhpH = f.SteamConsumption / f.Ihp;
+        cell.efficiencyPct = f.Efficiency;
+        cell.blastpipePsig = f.BlastpipePsig;
+        cell.mepPsi = f.Mep;
+        cell.tractiveEffortLb = f.TractiveEffort;
+        cell.iterations = f.Iterations;
+        cell.warnings = JoinTexts(ui.Texts());
+        cell.ok = true;
+    } catch (const plat::EAbort&) {
+        cell.error = JoinTexts(ui.Texts()); // its message box said why
+    } catch (const plat::Exception& e) {
+        std::vector<std::string> texts = ui.Texts();
+        texts.push_back(e.what());
+        cell.error = JoinTexts(texts);
+    }
+    return cell;
+}
+
+std::string MapRequestProblem(const MapRequest& r)
+{
+    if (r.cutoffs.empty())
+        return "the map needs at least one cut-off";
+    if (r.speeds.empty())
+        return "the map needs at least one speed";
+    for (double c : r.cutoffs)
+        if (!std::isfinite(c))
+            return "a cut-off must be a number";
+    const auto number = [](const std::string& text, double& v) {
+        try {
+            v = plat::StrToFloat(text);
+            return true;
+        } catch (const plat::Exception&) {
+            return false;
+        }
+    };
+    double v = 0;
+    for (const auto& s : r.speeds)
+        if (!number(s, v) || !(v > 0))
+            return "speed " + s + " is not above 0";
+    if (!number(r.cover, v) || !(v > -273.15))
+        return "cover temperature " + r.cover + " is not above -273.15 deg C";
+    if (!number(r.cb, v) || !(v > 0 && v <= 1))
+        return "blast coefficient " + r.cb + " is outside (0, 1]";
+    return {};
+}
+
+std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
+{
+    const ks::GearSweeper sweeper(r.gear);
+    // The gear side from mid gear outwards, its angles swept side by side.
+    const std::vector<double> angles = ks::SideAngles(r.reverse);
+    std::vector<ks::GearPosition> outward(angles.size());
+    ForEach(static_cast<int>(angles.size()), threads, [&](int i) { outward[i] = sweeper.Sweep(angles[i]); });
+    const std::vector<ks::GearPosition> side = ks::CutAtFirstFailure(std::move(outward));
+
+    std::vector<MapGearRow> rows(r.cutoffs.size());
+    ForEach(static_cast<int>(rows.size()), threads, [&](int i) {
+        MapGearRow& row = rows[i];
+        row.cutoffPct = r.cutoffs[i];
+        try {
+            const ks::CutoffFound found = ks::FindCutoff(sweeper, side, {r.cutoffs[i], r.end, r.reverse});
+            row.position = found.position;
+            row.found = true;
+        } catch (const ks::UnreachableCutoff& e) {
+            row.error = e.what();
+        }
+    });
+    return rows;
+}
+
+std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress,
+                            const std::atomic<bool>* cancel)
+{
+    const std::vector<MapGearRow> gearRows = MapGearRows(r, threads);
+    const int speeds = static_cast<int>(r.speeds.size());
+    const int total = static_cast<int>(gearRows.size()) * speeds;
+    std::vector<MapCell> cells(total);
+    std::atomic<int> done{0};
+    std::mutex progressMutex;
+    ForEach(total, threads, [&](int i) {
+        const MapGearRow& g = gearRows[i / speeds];
+        const std::string& speedText = r.speeds[i % speeds];
+        MapCell cell;
+        if (cancel != nullptr && cancel->load()) {
+            cell.speedText = speedText;
+            cell.loco = r.engine.Loco != 0;
+            cell.error = CancelledText;
+        } else if (g.found) {
+            cell = RunCell(r, g.position.valve, speedText);
+        } else {
+            cell.speedText = speedText;
+            cell.loco = r.engine.Loco != 0;
+            cell.error = g.error;
+        }
+        if (!cell.ok) {
+            try {
+                cell.speed = plat::StrToFloat(speedText);
+            } catch (const plat::Exception&) {
+            }
+        }
+        cell.cutoffPct = g.cutoffPct;
+        cell.angleFound = g.found;
+        cell.angleDeg = g.found ? g.position.angleDeg : 0.0;
+        cells[i] = std::move(cell);
+        if (progress) {
+            std::lock_guard lock(progressMutex);
+            progress(++done, total);
+        }
+    });
+    return cells;
+}
+
+std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure figure)
+{
+    std::vector<MapCurve> curves;
+    for (const MapCell& c : cells) {
+        if (curves.empty() || curves.back().cutoffPct != c.cutoffPct)
+            curves.push_back({c.cutoffPct, {}});
+        if (!c.ok || (figure == MapFigure::TractiveEffort && !c.loco))
+            continue;
+        const double v = figure == MapFigure::Ihp              ? c.ihp
+                         : figure == MapFigure::TractiveEffort ? c.tractiveEffortLb
+                                                               : c.steamLbPerIhpH;
+        curves.back().points.emplace_back(c.speed, v);
+    }
+    for (auto& curve : curves)
+        std::sort(curve.points.begin(), curve.points.end());
+    return curves;
+}
+
+} // namespace prenmoor::study

@@ -1,0 +1,105 @@
+// The performance map: for a Prenmoor engine and a Kestrow gear, both stored
+// in their record files, a grid of cut-offs (each turned into a lifting-arm
+// angle by the cut-off finder, its valve travel made in memory) by speeds,
+// each cell a whole performance run as "Get  Performance" makes it after
+// Kestrow's "Go" at that angle. A cell whose run fails says why; the others
+// are filled all the same.
+//
+// The runs are independent: each has a calculator of its own and nothing
+// they change is shared, so they are spread over worker threads and the map
+// is the same whatever their number.
+#pragma once
+
+#include "EngineRecords.h"
+#include "GearStudy.h"
+#include "ValveTravelFile.h"
+
+#include <atomic>
+#include <functional>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace prenmoor::study {
+
+struct MapRequest {
+    shed::PrenmoorEngine engine{};     // as stored in eng_cyl.dat
+    shed::KestrowEngine gear{};        // as stored in wal_data.dat
+    std::vector<double> cutoffs;       // percent of stroke
+    std::vector<std::string> speeds;   // as typed into the speed box (mph or rpm)
+    std::string cover;                 // cylinder cover temperature as typed, deg C
+    std::string cb = "0.9";            // blast discharge coefficient as typed
+    kestrow::study::CutoffEnd end = kestrow::study::CutoffEnd::Mean;
+    bool reverse = false;              // back gear
+    bool outsideAdmission = false;     // as prenmoor --outside-admission
+    std::string folder;                // holds BINPSTM.BIN; empty: the working folder
+};
+
+// The figures of one cell, unrounded.
+struct MapCell {
+    double cutoffPct = 0;  // the cut-off asked for
+    bool angleFound = false;
+    double angleDeg = 0;   // the finder's lifting-arm angle
+    std::string speedText;
+    double speed = 0;
+    bool loco = false;     // speed in mph (else rpm); tractive effort only for a locomotive
+    bool ok = false;
+    std::string error;     // why the cell failed
+    std::string warnings;  // boxes a finished run showed
+    double steamLbPerH = 0;
+    double steamLbPerIhpH = 0;
+    double ihp = 0;
+    double efficiencyPct = 0;
+    double blastpipePsig = 0;
+    double mepPsi = 0;
+    double tractiveEffortLb = 0;
+    int iterations = 0;
+};
+
+// The cut-off of a map row turned into a gear position.
+struct MapGearRow {
+    double cutoffPct = 0;
+    bool found = false;
+    std::string error;                    // why no angle was found
+    kestrow::study::GearPosition position; // the sweep at the angle found
+};
+
+// Called after each finished cell with the count done and the total; from
+// the worker threads, one call at a time.
+using MapProgress = std::function<void(int done, int total)>;
+
+// What makes a request unusable, as the command line and the window say it
+// before anything runs: speeds not above 0, a cover temperature not above
+// absolute zero, a blast coefficient outside (0, 1], a cut-off or value that
+// is not a number, no cut-off or no speed. Empty when it can be run.
+std::string MapRequestProblem(const MapRequest& request);
+
+// The whole map, row by row of cut-offs and, in each, the speeds in order.
+// `threads`: worker threads (0: all cores). Once `cancel` (when given) is
+// set, the cells not yet begun are not run: they fail with CancelledText.
+std::vector<MapCell> RunMap(const MapRequest& request, int threads, const MapProgress& progress = {},
+                            const std::atomic<bool>* cancel = nullptr);
+
+inline constexpr const char* CancelledText = "not run: the map was stopped";
+
+// The figures a chart of the map draws against speed.
+enum class MapFigure { Ihp, TractiveEffort, SteamPerIhpHour };
+
+// One curve of a map chart: a cut-off's finished cells, (speed, figure) in
+// speed order.
+struct MapCurve {
+    double cutoffPct = 0;
+    std::vector<std::pair<double, double>> points;
+};
+// One curve per cut-off of the map (in the map's order), empty curves kept.
+std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure figure);
+
+// The finder's part alone: one gear row per cut-off.
+std::vector<MapGearRow> MapGearRows(const MapRequest& request, int threads);
+
+// One performance run of the request's engine at `speedText` on a valve table
+// held in memory: what "prenmoor --batch --engine NAME --speed S --cover T"
+// gives after Kestrow wrote that table to valve.bin.
+MapCell RunCell(const MapRequest& request, const shed::ValveTable& valve, const std::string& speedText);
+
+} // namespace prenmoor::study

@@ -1,0 +1,97 @@
+// The Schedule window driven as a user would: its table, chart, finder and
+// exports.
+#include "GearStudyCommands.h"
+#include "NumFmt.h"
+#include "ScheduleWindow.h"
+#include "StudyFolder.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace kestrow::gui {
+namespace {
+
+using ::study::test::SampleFolder;
+
+shed::KestrowEngine Stored(const SampleFolder& f, const std::string& name)
+{
+    shed::KestrowEngine e{};
+    std::string problem;
+    EXPECT_TRUE(study::LoadStoredEngine(f.Str(), name, e, problem)) << problem;
+    return e;
+}
+
+TEST(ScheduleWindowTest, ShowsTheScheduleFindsAnAngleAndHandsItOver)
+{
+    SampleFolder f;
+    ScheduleWindow w;
+    w.show();
+    const shed::KestrowEngine gear = Stored(f, "4-6-0 19x28 suspension link");
+    w.SetEngine(gear);
+    const auto whole = study::DefaultSchedule(study::GearSweeper(gear));
+    ASSERT_EQ(w.Table()->rowCount(), static_cast<int>(whole.size()));
+    EXPECT_EQ(w.Table()->item(0, 0)->text().toStdString(), plat::FormatGeneral(whole.front().angleDeg, 4));
+    const auto series = w.Chart()->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), static_cast<int>(whole.size()));
+
+    // A range past the back-gear end lists the angles where the gear fails.
+    w.WholeRange()->setChecked(false);
+    w.From()->setValue(whole.front().angleDeg - 2);
+    w.To()->setValue(whole.front().angleDeg);
+    w.Step()->setValue(1);
+    w.ComputeButton()->click();
+    ASSERT_EQ(w.Table()->rowCount(), 3);
+    EXPECT_TRUE(w.Table()->item(0, 1)->text().startsWith("not assembled: "));
+    EXPECT_EQ(static_cast<QLineSeries*>(w.Chart()->chart()->series()[0])->count(), 1);
+
+    // Out of reach: said why, nothing to use.
+    w.CutoffBox()->setText("99");
+    w.FindButton()->click();
+    EXPECT_TRUE(w.FoundLabel()->text().contains("out of reach in fore gear")) << w.FoundLabel()->text().toStdString();
+    EXPECT_FALSE(w.UseButton()->isEnabled());
+
+    QSignalSpy chosen(&w, &ScheduleWindow::AngleChosen);
+    w.CutoffBox()->setText("40");
+    w.EndBox()->setCurrentText("front");
+    w.BackGear()->setChecked(true);
+    w.FindButton()->click();
+    ASSERT_TRUE(w.UseButton()->isEnabled()) << w.FoundLabel()->text().toStdString();
+    w.UseButton()->click();
+    ASSERT_EQ(chosen.count(), 1);
+    const double angle = chosen[0][0].toString().toDouble();
+    EXPECT_LT(angle, 0);
+    const auto p = study::GearSweeper(gear).Sweep(angle);
+    EXPECT_NEAR(p.eventPercent[CutOffFront], 40, study::CutoffTolerancePct);
+}
+
+TEST(ScheduleWindowTest, SavesTheTableAndTheChart)
+{
+    SampleFolder f;
+    ScheduleWindow w;
+    w.show();
+    w.SetEngine(Stored(f, "Pacific 20x28"));
+    QString problem;
+    ASSERT_TRUE(w.SaveData(QString::fromStdString(f.File("s.csv")), problem)) << problem.toStdString();
+    EXPECT_EQ(f.Read("s.csv").rfind("angle_deg (deg),assembles (true/false),", 0), 0u);
+    ASSERT_TRUE(w.SavePicture(QString::fromStdString(f.File("s.svg")), problem)) << problem.toStdString();
+    ASSERT_TRUE(w.SavePicture(QString::fromStdString(f.File("s.png")), problem)) << problem.toStdString();
+    const std::string svg = f.Read("s.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("Cut-off against lifting-arm angle"), std::string::npos);
+    EXPECT_EQ(f.Read("s.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(w.SavePicture("/nonexistent/folder/s.png", problem));
+}
+
+} // namespace
+} // namespace kestrow::gui
