@@ -7,6 +7,7 @@
 #include "NumFmt.h"
 #include "RunSession.h"
 #include "StmData.h"
+#include "SteamTableFile.h"
 #include "MapCommandLine.h"
 #include "Shed.h"
 
@@ -221,7 +222,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     // The input files of the runs, before the result files are touched.
     const bool inputsOk = plat::RunHandler(ui, [&] {
         (void)ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui);
-        TStmData table(ui, cl.InDir("BINPSTM.BIN"));
+        TStmData table(ui, steamfile::PathFor(cl.Common().dir));
     });
     if (!inputsOk)
         return plat::cli::ExitFailed;

@@ -2,6 +2,7 @@
 
 #include "FloatMath.h"
 #include "StmData.h"
+#include "SteamTableFile.h"
 #include "TextTools.h"
 #include "Units.h"
 
@@ -65,7 +66,7 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
     perf_.Loco = engine_.Loco;
     progress.Started(engine_.Name, engine_.Loco);
     {
-        TStmData steam(ui_, plat::JoinPath(folder_, "BINPSTM.BIN"));
+        TStmData steam(ui_, steamfile::PathFor(folder_));
         SteamState saturation;
         steam.Lookup(saturation, 1, engine_.ChestMPa);
         chest_ = ChestSteam(saturation, engine_.ChestMPa, engine_.SteamTempC);

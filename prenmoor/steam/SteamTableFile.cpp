@@ -1,5 +1,10 @@
 #include "SteamTableFile.h"
 
+#include "TextTools.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "LittleEndian.h"
 
 #include <algorithm>
@@ -48,6 +53,22 @@ bool Write(const std::string& path, const Table& table)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     return std::fclose(f.release()) == 0 && written;
+}
+
+std::string PathFor(const std::string& folder)
+{
+    const std::string inFolder = plat::JoinPath(folder, FileName);
+    struct stat st {};
+    if (::stat(inFolder.c_str(), &st) == 0)
+        return inFolder;
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::string beside = (program.parent_path() / FileName).string();
+        if (::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return beside;
+    }
+    return inFolder;
 }
 
 } // namespace steamfile

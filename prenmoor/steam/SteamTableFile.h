@@ -47,6 +47,12 @@ enum class Status { Ok, CannotOpen, Short, CannotClose };
 // there. `closeFile` closes the file (tests replace it to make it fail).
 Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*) = nullptr);
 
+// Where a run in `folder` takes the table from: the folder's own
+// BINPSTM.BIN when it has one, otherwise the one shipped beside the running
+// program (an installed Prenmoor keeps it there), otherwise the folder's
+// (whose absence the loader then reports).
+std::string PathFor(const std::string& folder);
+
 // Writes the whole table to `path`; false when it cannot be written.
 bool Write(const std::string& path, const Table& table);
 

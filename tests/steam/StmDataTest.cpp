@@ -1,6 +1,7 @@
 // TStmData: loading BINPSTM.BIN and looking up the saturation state by
 // pressure, with the message boxes the user sees.
 #include "StmData.h"
+#include "SteamTableFile.h"
 
 #include "Errors.h"
 #include "RecordingUi.h"
@@ -310,3 +311,18 @@ TEST(SteamLoad, FailedCloseShowsABoxAndAbandonsTheRun)
 }
 
 } // namespace
+
+// A run takes the working folder's table when there is one; otherwise the
+// one beside the program (none beside this test), otherwise the folder's
+// name, so that the loader's message names the file looked for.
+TEST(SteamTablePath, WorkingFolderFirst)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "steam_table_path_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string inFolder = (dir / "BINPSTM.BIN").string();
+    EXPECT_EQ(steamfile::PathFor(dir.string()), inFolder);
+    std::ofstream(inFolder, std::ios::binary) << "x";
+    EXPECT_EQ(steamfile::PathFor(dir.string()), inFolder);
+    std::filesystem::remove_all(dir);
+}
