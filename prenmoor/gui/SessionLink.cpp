@@ -33,20 +33,14 @@ bool TSessionLink::PickEngine(const std::string& name, TEngineFields& fields)
 
 void TSessionLink::CloseResultFiles() { session_->Runs().CloseResultFiles(); }
 
-int TSessionLink::ReadEngineFields(const TEngineFields& fields)
-{
-    read_ = Current();
-    readValues_ = session_->FormValues();
-    return prenmoor::ReadEngineFields(fields, read_, readValues_, sep_);
-}
+int TSessionLink::ReadEngineFields(const TEngineFields& fields) { return session_->ReadFields(fields); }
 
-void TSessionLink::SaveEngine() { store_.SaveEngine(read_); }
+void TSessionLink::SaveEngine() { store_.SaveEngine(session_->Engine()); }
 
 void TSessionLink::DeleteEngine(const std::string& name)
 {
-    shed::PrenmoorEngine engine = Current();
-    shed::SetNameText(engine.Name, name.substr(0, shed::MaxNameChars));
-    store_.DeleteEngine(engine);
+    session_->SetEngineName(name);
+    store_.DeleteEngine(session_->Engine());
 }
 
 void TSessionLink::GetPerformance(const TEngineFields& fields, bool outsideAdmission)

@@ -50,13 +50,14 @@ public:
     int Loco() const;
     void CloseResultFiles();
 
-    // ReadEngineFields: the boxes into the engine record to store (and the
+    // ReadEngineFields: the boxes into the current engine record (and the
     // cover temperature and blast coefficient beside it); 1 when the name
     // box is empty (nothing read), else 0. Conversion errors propagate.
     int ReadEngineFields(const TEngineFields& fields);
-    // The record ReadEngineFields made into the store.
+    // The current engine record into the store.
     void SaveEngine();
-    // Deletes the engine named `name` (at most 29 characters).
+    // Names the current engine record `name` (at most 29 characters) and
+    // deletes the stored engine of that name.
     void DeleteEngine(const std::string& name);
 
     // "Get  Performance" with the boxes as they stand.
@@ -69,10 +70,6 @@ private:
     shed::TShed<shed::PrenmoorEngine> store_;
     char sep_ = '.';
     std::unique_ptr<TPerformanceSession> session_;
-    // The session keeps the current engine record for its runs, which only
-    // a pick or "Get  Performance" set; what the form saves is read here.
-    shed::PrenmoorEngine read_{};
-    TFormValues readValues_;
 };
 
 } // namespace prenmoor::gui

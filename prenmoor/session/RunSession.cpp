@@ -216,6 +216,16 @@ bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields
     return runs_.StartResultFiles(shed::NameText(engine_.Name));
 }
 
+int TPerformanceSession::ReadFields(const TEngineFields& fields)
+{
+    return ReadEngineFields(fields, engine_, values_, runs_.DecimalSeparator());
+}
+
+void TPerformanceSession::SetEngineName(const std::string& name)
+{
+    shed::SetNameText(engine_.Name, name.substr(0, shed::MaxNameChars));
+}
+
 std::optional<TRunOutcome> TPerformanceSession::GetPerformance(const TEngineFields& fields)
 {
     const char sep = runs_.DecimalSeparator();

@@ -139,6 +139,12 @@ public:
     // coefficient as they then stand.
     std::optional<TRunOutcome> GetPerformance(const TEngineFields& fields);
 
+    // "Save Current Engine" reads the boxes into the current engine record
+    // (1, nothing read, when the name box is empty); "Delete Current Engine"
+    // names it from the name box. The store is then given Engine().
+    int ReadFields(const TEngineFields& fields);
+    void SetEngineName(const std::string& name);
+
     const shed::PrenmoorEngine& Engine() const { return engine_; }
     const TFormValues& FormValues() const { return values_; }
     double Speed() const { return speed_; }

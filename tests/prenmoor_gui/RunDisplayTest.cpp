@@ -131,6 +131,26 @@ TEST_F(PrenmoorRunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemper
         << "the run takes the cover temperature of the last ReadEngineFields";
 }
 
+// "Save Current Engine" reads the boxes into the current engine record, so
+// a run after the save with the name box emptied (nothing read) is made with
+// the engine just saved under its new name and cover temperature.
+TEST_F(PrenmoorRunDisplay, AfterASaveUnderANewNameTheSavedRecordIsRun)
+{
+    p.Pick("Pacific 20x28");
+    p.Type(f().EdName, "Pacific copy");
+    p.Type(f().Ed_Tcover, "120");
+    f().BtnSave->click();
+    p.Type(f().EdName, ""); // an empty name box: the run reads nothing
+    p.Type(f().EdSpeed, "40");
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnPerform->click();
+    EXPECT_EQ(d().Text("LbEngName"), "Pacific copy");
+    f().BtnExit->click();
+    const std::string results = folder.Read("Results.txt");
+    EXPECT_EQ(results.substr(results.rfind('\t') + 1), " 120\r\n")
+        << "the run takes the cover temperature the save read";
+}
+
 TEST(PrenmoorDecimalSeparator, TheFormsReadAndShowTheUsersSeparatorAndTheFilesKeepAFullStop)
 {
     WorkFolder folder;
