@@ -3,7 +3,9 @@
 #include "AnimaForm.h"
 #include "QtUserInterface.h"
 #ifdef KESTROW_STUDY_WINDOWS
+#include "ChartExport.h"
 #include "ScheduleWindow.h"
+#include "StudyTable.h"
 #endif
 
 #include <QFontMetrics>
@@ -115,6 +117,12 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     Oval = new plat::ImageBox(280, 183, clWhite, this);
     Oval->setObjectName("Oval");
     plat::Place(Oval, 306, 78, 280, 183);
+
+#ifdef KESTROW_STUDY_WINDOWS
+    ::study::gui::AddExportMenu(
+        Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
+        [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); });
+#endif
 
     setTabOrder(EdLa_ang, BtGo);
     setTabOrder(BtGo, BtAnima);
@@ -324,6 +332,46 @@ void TResultForm::DrawOvalCurve()
     for (int i = 0; i < StepsPerRevolution; ++i)
         c.LineTo(OvalX(link_.OvalX(i)), OvalY(link_.OvalY(i)));
     Oval->Changed();
+}
+
+bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
+{
+#ifdef KESTROW_STUDY_WINDOWS
+    return ::study::gui::SaveImagePicture(Oval->Image(), "Oval diagram " + LbName->text(), path, problem);
+#else
+    (void)path;
+    problem = "pictures cannot be saved in this build";
+    return false;
+#endif
+}
+
+bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
+{
+#ifdef KESTROW_STUDY_WINDOWS
+    if (!link_.HasSweep()) {
+        problem = "There is no oval diagram to save: press Go first.";
+        return false;
+    }
+    ::study::StudyTable table({{"step", "-"},
+                             {"crank_angle_deg", "deg"},
+                             {"piston_from_mid_stroke_in", "in"},
+                             {"valve_travel_in", "in"},
+                             {"diagram_x", "0..1"},
+                             {"diagram_y", "0..1"}});
+    for (int i = 0; i < StepsPerRevolution; ++i)
+        table.AddRow({i, 360.0 * i / StepsPerRevolution, link_.Piston(i), link_.Travel(i), link_.OvalX(i),
+                      link_.OvalY(i)});
+    std::string error;
+    if (!::study::WriteCsvFile(table, path.toStdString(), error)) {
+        problem = QString::fromStdString(error);
+        return false;
+    }
+    return true;
+#else
+    (void)path;
+    problem = "data cannot be saved in this build";
+    return false;
+#endif
 }
 
 void TResultForm::BtScheduleClick()

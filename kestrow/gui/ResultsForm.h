@@ -57,6 +57,11 @@ public:
     // The red curve through the points of the steps 0..179.
     void DrawOvalCurve();
     plat::ImageBox& OvalPicture() { return *Oval; }
+    // "Save picture…" of the oval picture's menu: the picture as it stands,
+    // PNG or SVG by the extension. "Save data…": the curve of the last "Go"
+    // as CSV. False with `problem` set when nothing is written.
+    bool SaveOvalPicture(const QString& path, QString& problem) const;
+    bool SaveOvalData(const QString& path, QString& problem) const;
     const GearLink& Link() const { return link_; }
 
     // A label by its control name (nullptr: none).
