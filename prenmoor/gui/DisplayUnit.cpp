@@ -9,7 +9,7 @@
 namespace prenmoor::gui {
 
 namespace {
-constexpr int CardWidth = 221, CardHeight = 163;
+constexpr int CardWidth = CardPictureWidth, CardHeight = CardPictureHeight;
 constexpr int CardLeft = 46, CardTop = 346;
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "PlotExport.h"
 
+#include "Plots.h"
+
+#include <QImage>
+
 #ifdef PRENMOOR_PLOT_EXPORT
 #include "ChartExport.h"
 #include "StudyTable.h"
@@ -36,6 +40,22 @@ bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegre
     return true;
 }
 
+bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string& path, std::string& problem)
+{
+    // A picture as the display's card starts, without a window.
+    QImage image(CardPictureWidth, CardPictureHeight, QImage::Format_RGB32);
+    image.fill(plat::colors::clWhite);
+    plat::Canvas canvas(image);
+    for (const TCardData& c : cards)
+        DrawCard(canvas, c);
+    QString why;
+    if (!study::gui::SaveImagePicture(image, QStringLiteral("Indicator card"), QString::fromStdString(path), why)) {
+        problem = why.toStdString();
+        return false;
+    }
+    return true;
+}
+
 bool CanExportPlots() { return true; }
 void SavePictureAs(QWidget* parent, const SaveFunction& save) { study::gui::SavePictureAs(parent, save); }
 void SaveDataAs(QWidget* parent, const SaveFunction& save) { study::gui::SaveDataAs(parent, save); }
@@ -58,6 +78,12 @@ bool SaveCurvesCsv(const QString&, const TDegreeArray&, const TDegreeArray&, con
                    const TDegreeArray&, const char*, const char*, QString& problem)
 {
     problem = "data cannot be saved in this build";
+    return false;
+}
+
+bool SaveCardPictureFile(const std::vector<TCardData>&, const std::string&, std::string& problem)
+{
+    problem = "pictures cannot be saved in this build";
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace prenmoor::gui {
 
@@ -21,6 +23,10 @@ bool SavePlotPicture(const plat::ImageBox& picture, const QString& title, const 
 bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegreeArray& frontY,
                    const TDegreeArray& backX, const TDegreeArray& backY, const char* yName, const char* yUnit,
                    QString& problem);
+
+// The indicator card picture of `cards`, drawn one over the other on a
+// fresh card as the display draws them, written as PNG or SVG by the name.
+bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string& path, std::string& problem);
 
 using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
 // True when this build can save pictures and data (with Qt SVG).

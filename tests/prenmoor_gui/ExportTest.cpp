@@ -2,6 +2,10 @@
 // as pictures (PNG, SVG) and data (CSV) from the display and the plot windows.
 #include "GuiFixture.h"
 #include "MapWindow.h"
+#include "PlotExport.h"
+#include "PrenmoorBatch.h"
+
+#include <sstream>
 
 #include <QImage>
 #include <QLabel>
@@ -122,6 +126,37 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
             for (QPushButton* s : {m->BtClear, m->BtPrint})
                 EXPECT_FALSE(b->geometry().intersects(s->geometry()));
     }
+}
+
+TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
+{
+    // Two runs on the form: the second card drawn over the first.
+    Perform();
+    p.Type(p.main->EdSpeed, "70");
+    p.main->BtnPerform->click();
+    ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    const QImage shown = p.display->IndCard->Image().convertToFormat(QImage::Format_RGB32);
+
+    const auto batch = [](std::vector<std::string> args, std::string& error, const CardPictureWriter& writer) {
+        args.insert(args.begin(), {"prenmoor", "--batch", "--engine", "Pacific 20x28", "--cover", "150"});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int status = RunPrenmoorBatch(static_cast<int>(argv.size()), argv.data(), out, err, writer);
+        error = err.str();
+        return status;
+    };
+    std::string error;
+    ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.png"}, error, SaveCardPictureFile), 0) << error;
+    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
+    ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.svg"}, error, SaveCardPictureFile), 0) << error;
+    EXPECT_NE(folder.Read("batch.svg").find("data:image/png;base64,"), std::string::npos);
+
+    EXPECT_EQ(batch({"--speed", "40", "--card", "no such folder/card.png"}, error, SaveCardPictureFile), 1);
+    EXPECT_NE(error.find("card.png"), std::string::npos) << error;
+    EXPECT_EQ(batch({"--speed", "40", "--card", "card.png"}, error, {}), 2) << "no picture writer";
+    EXPECT_FALSE(fs::exists("card.png"));
 }
 
 } // namespace
