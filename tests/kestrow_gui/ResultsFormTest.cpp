@@ -3,6 +3,7 @@
 // diagram saved as picture and data.
 #include "GuiSupport.h"
 #include "RecordingUi.h"
+#include "KestrowCli.h"
 #include "ResultsForm.h"
 #include "KestrowSampleEngines.h"
 
@@ -279,4 +280,29 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
 
     EXPECT_FALSE(form.SaveOvalPicture("no such folder/oval.png", problem));
     EXPECT_FALSE(problem.isEmpty());
+}
+
+TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
+{
+    Go("8");
+    const QImage shown = form.Oval->Image().convertToFormat(QImage::Format_RGB32);
+    const auto batch = [](std::vector<std::string> args, std::string& error, const kestrow::OvalPictureWriter& w) {
+        args.insert(args.begin(), {"kestrow", "--batch", "--engine",
+                                   shed::NameText(kestrow::SampleEngines().at(0).record.Name), "--angle", "8"});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int status = kestrow::RunKestrowBatch(static_cast<int>(argv.size()), argv.data(), out, err, w);
+        error = err.str();
+        return status;
+    };
+    std::string error;
+    ASSERT_EQ(batch({"--oval", "batch.png"}, error, SaveOvalPictureFile), 0) << error;
+    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
+    ASSERT_EQ(batch({"--oval", "batch.svg"}, error, SaveOvalPictureFile), 0) << error;
+    EXPECT_NE(ReadAll("batch.svg").find("data:image/png;base64,"), std::string::npos);
+    EXPECT_EQ(batch({"--oval", "no such folder/oval.png"}, error, SaveOvalPictureFile), 1);
+    EXPECT_NE(error.find("oval.png"), std::string::npos) << error;
+    EXPECT_EQ(batch({"--oval", "oval.png"}, error, {}), 2) << "no picture writer";
 }
