@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* Usage =
     "Usage:\n"
-    "  kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]\n"
+    "  kestrow --batch --engine NAME --angle DEG [--json] [--oval FILE] [--dir FOLDER]\n"
     "  kestrow --list [--dir FOLDER]\n"
     "  kestrow --schedule ... | --cutoff PCT ...   (see kestrow --schedule --help)\n"
     "  kestrow --help\n"
@@ -36,6 +36,8 @@ constexpr const char* Usage =
     "  --angle DEG     the lifting-arm angle, as typed into the results form;\n"
     "                  from -90 to 90\n"
     "  --json          print one JSON object instead of the form's figures\n"
+    "  --oval FILE     also write the oval diagram, as the results form draws it,\n"
+    "                  as PNG or SVG by the name (FILE.png, FILE.svg)\n"
     "  --list          print the names of the stored engines (characters that\n"
     "                  cannot be printed are escaped as in JSON strings)\n"
     "  --dir FOLDER    the working folder (default: the current folder)\n"
@@ -154,7 +156,7 @@ bool IsBatchInvocation(int argc, char** argv)
     return study::IsStudyInvocation(argc, argv);
 }
 
-int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
+int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
 {
     if (study::IsStudyInvocation(argc, argv)) // the schedule and the cut-off finder
         return study::RunStudyCommandLine(argc, argv, out, err);
@@ -165,6 +167,8 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
     cl.App().add_flag("--list", list);
     CLI::Option* engineOpt = cl.AddValue("--engine", engine, "NAME");
     CLI::Option* angleOpt = cl.AddValue("--angle", angle, "DEG");
+    std::string oval;
+    CLI::Option* ovalOpt = cl.AddValue("--oval", oval, "FILE");
     if (!cl.Parse(argc, argv, err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
@@ -175,6 +179,10 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
         return cl.UsageError(err, "nothing to do: give --batch, --list or --help");
     if (batch && (engineOpt->count() == 0 || angleOpt->count() == 0))
         return cl.UsageError(err, "--batch needs --engine NAME and --angle DEG");
+    if (ovalOpt->count() != 0 && (!batch || oval.empty()))
+        return cl.UsageError(err, "--oval FILE goes with --batch");
+    if (ovalOpt->count() != 0 && !writeOval)
+        return cl.UsageError(err, "--oval needs the program built with its windows");
     if (batch) {
         // An angle that is not a number is the form's conversion error (below).
         double degrees = 0;
@@ -235,6 +243,11 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
         PrintJson(out, session, ui.Warnings());
     else
         PrintForm(out, session);
+    if (!oval.empty()) {
+        std::string problem;
+        if (!writeOval(session, oval, problem))
+            return cl.Failure(err, problem);
+    }
     return plat::cli::ExitDone;
 }
 

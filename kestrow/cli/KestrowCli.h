@@ -1,6 +1,6 @@
 // The headless front end of Kestrow:
 //
-//   kestrow --batch --engine NAME --angle DEG [--json] [--dir FOLDER]
+//   kestrow --batch --engine NAME --angle DEG [--json] [--oval FILE] [--dir FOLDER]
 //   kestrow --list [--dir FOLDER]
 //   kestrow --help
 //
@@ -14,14 +14,26 @@
 // written); 2 the command line is wrong.
 #pragma once
 
+#include <functional>
 #include <ostream>
+#include <string>
 
 namespace kestrow {
+
+class ResultsSession;
+
+// Writes the oval diagram of the session's last "Go" to `path` (PNG or SVG by
+// its extension); false with `problem` set. The program with windows
+// provides it.
+using OvalPictureWriter =
+    std::function<bool(const ResultsSession& session, const std::string& path, std::string& problem)>;
 
 // True when the command line asks for the headless sweep, the list or the
 // help text (so a windowed main() hands it to RunKestrowBatch).
 bool IsBatchInvocation(int argc, char** argv);
 
-int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err);
+// --oval without a writer is a wrong command line.
+int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
+                    const OvalPictureWriter& writeOval = {});
 
 } // namespace kestrow

@@ -44,5 +44,6 @@ double GearLink::Port() const { return session_.Engine().Port; }
 double GearLink::PointX(int step, GearPoint point) const { return session_.Joint(step, point).x; }
 double GearLink::PointY(int step, GearPoint point) const { return session_.Joint(step, point).y; }
 double GearLink::Travel(int step) const { return session_.ValveTravel(step); }
+double GearLink::Piston(int step) const { return session_.PistonPosition(step); }
 
 } // namespace kestrow::gui

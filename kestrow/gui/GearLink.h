@@ -53,6 +53,10 @@ public:
     double PointX(int step, GearPoint point) const;
     double PointY(int step, GearPoint point) const;
     double Travel(int step) const;
+    // Piston displacement from mid-stroke (inches, + toward the front) and
+    // whether a "Go" has run for the engine shown.
+    double Piston(int step) const;
+    bool HasSweep() const { return session_.HasSweep(); }
 
 private:
     void LabelChanged(ResultLabel label, const std::string& text) override;

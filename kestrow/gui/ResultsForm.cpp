@@ -3,7 +3,9 @@
 #include "AnimaForm.h"
 #include "QtUserInterface.h"
 #ifdef KESTROW_STUDY_WINDOWS
+#include "ChartExport.h"
 #include "ScheduleWindow.h"
+#include "StudyTable.h"
 #endif
 
 #include <QFontMetrics>
@@ -18,6 +20,8 @@ namespace kestrow::gui {
 using namespace plat::colors;
 
 namespace {
+
+constexpr int OvalPictureWidth = 280, OvalPictureHeight = 183;
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h)
 {
@@ -112,9 +116,15 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     BtSchedule->setVisible(false); // built without the study windows
 #endif
 
-    Oval = new plat::ImageBox(280, 183, clWhite, this);
+    Oval = new plat::ImageBox(OvalPictureWidth, OvalPictureHeight, clWhite, this);
     Oval->setObjectName("Oval");
-    plat::Place(Oval, 306, 78, 280, 183);
+    plat::Place(Oval, 306, 78, OvalPictureWidth, OvalPictureHeight);
+
+#ifdef KESTROW_STUDY_WINDOWS
+    ::study::gui::AddExportMenu(
+        Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
+        [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); });
+#endif
 
     setTabOrder(EdLa_ang, BtGo);
     setTabOrder(BtGo, BtAnima);
@@ -278,52 +288,134 @@ int TResultForm::OvalX(double x) const { return PixelOf(x * w_); }
 
 int TResultForm::OvalY(double y) const { return PixelOf((1 - y) * h_); }
 
-void TResultForm::Line(double x1, double y1, double x2, double y2)
+namespace {
+
+int PixelX(plat::Canvas& c, double x) { return PixelOf(x * c.Image().width()); }
+int PixelY(plat::Canvas& c, double y) { return PixelOf((1 - y) * c.Image().height()); }
+
+void Line(plat::Canvas& c, double x1, double y1, double x2, double y2)
 {
-    plat::Canvas& c = Oval->GetCanvas();
-    c.MoveTo(OvalX(x1), OvalY(y1));
-    c.LineTo(OvalX(x2), OvalY(y2));
+    c.MoveTo(PixelX(c, x1), PixelY(c, y1));
+    c.LineTo(PixelX(c, x2), PixelY(c, y2));
 }
 
-void TResultForm::DrawOvalDiagram()
+} // namespace
+
+void DrawOvalDiagram(plat::Canvas& c, const OvalLines& lines, const OvalPointOf& point)
 {
-    InitOvalFrame();
-    plat::Canvas& c = Oval->GetCanvas();
     // The border.
     c.pen.width = 3;
     c.pen.color = clBlue;
-    c.MoveTo(OvalX(0), OvalY(1));
-    c.LineTo(OvalX(1), OvalY(1));
-    c.LineTo(OvalX(1), OvalY(0));
-    c.LineTo(OvalX(0), OvalY(0));
-    c.LineTo(OvalX(0), OvalY(1));
+    c.MoveTo(PixelX(c, 0), PixelY(c, 1));
+    c.LineTo(PixelX(c, 1), PixelY(c, 1));
+    c.LineTo(PixelX(c, 1), PixelY(c, 0));
+    c.LineTo(PixelX(c, 0), PixelY(c, 0));
+    c.LineTo(PixelX(c, 0), PixelY(c, 1));
     // The grid.
     c.pen.style = plat::PenStyle::Solid;
     c.pen.width = 1;
     c.pen.color = clGreen;
     for (int i = 1; i <= 9; ++i)
-        Line(i / 10.0, 0, i / 10.0, 1);
+        Line(c, i / 10.0, 0, i / 10.0, 1);
     // Zero travel, the laps, the ports.
-    const OvalLines lines = link_.Lines();
     c.pen.color = clBlack;
-    Line(1, 0.5, 0, 0.5);
+    Line(c, 1, 0.5, 0, 0.5);
     c.pen.color = clLime;
-    Line(1, lines.lapHigh, 0, lines.lapHigh);
-    Line(1, lines.lapLow, 0, lines.lapLow);
+    Line(c, 1, lines.lapHigh, 0, lines.lapHigh);
+    Line(c, 1, lines.lapLow, 0, lines.lapLow);
     c.pen.color = clFuchsia;
-    Line(1, lines.portHigh, 0, lines.portHigh);
-    Line(1, lines.portLow, 0, lines.portLow);
-    DrawOvalCurve();
+    Line(c, 1, lines.portHigh, 0, lines.portHigh);
+    Line(c, 1, lines.portLow, 0, lines.portLow);
+    DrawOvalCurve(c, point);
+}
+
+void DrawOvalCurve(plat::Canvas& c, const OvalPointOf& point)
+{
+    c.pen.color = clRed;
+    c.MoveTo(PixelX(c, point(0).x()), PixelY(c, point(0).y()));
+    for (int i = 0; i < StepsPerRevolution; ++i)
+        c.LineTo(PixelX(c, point(i).x()), PixelY(c, point(i).y()));
+}
+
+QPointF TResultForm::OvalPoint(int step) const { return {link_.OvalX(step), link_.OvalY(step)}; }
+
+void TResultForm::DrawOvalDiagram()
+{
+    InitOvalFrame();
+    ::kestrow::gui::DrawOvalDiagram(Oval->GetCanvas(), link_.Lines(), [this](int i) { return OvalPoint(i); });
+    Oval->Changed();
 }
 
 void TResultForm::DrawOvalCurve()
 {
-    plat::Canvas& c = Oval->GetCanvas();
-    c.pen.color = clRed;
-    c.MoveTo(OvalX(link_.OvalX(0)), OvalY(link_.OvalY(0)));
-    for (int i = 0; i < StepsPerRevolution; ++i)
-        c.LineTo(OvalX(link_.OvalX(i)), OvalY(link_.OvalY(i)));
+    ::kestrow::gui::DrawOvalCurve(Oval->GetCanvas(), [this](int i) { return OvalPoint(i); });
     Oval->Changed();
+}
+
+bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem)
+{
+#ifdef KESTROW_STUDY_WINDOWS
+    // A picture as the form's starts, without a window.
+    QImage image(OvalPictureWidth, OvalPictureHeight, QImage::Format_RGB32);
+    image.fill(clWhite);
+    plat::Canvas canvas(image);
+    const OvalLevels l = session.Levels();
+    DrawOvalDiagram(canvas, {l.lapHigh, l.lapLow, l.portHigh, l.portLow}, [&session](int i) {
+        const auto p = session.OvalCurvePoint(i);
+        return QPointF(p.x, p.y);
+    });
+    QString why;
+    if (!::study::gui::SaveImagePicture(image, "Oval diagram", QString::fromStdString(path), why)) {
+        problem = why.toStdString();
+        return false;
+    }
+    return true;
+#else
+    (void)session;
+    (void)path;
+    problem = "pictures cannot be saved in this build";
+    return false;
+#endif
+}
+
+bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
+{
+#ifdef KESTROW_STUDY_WINDOWS
+    return ::study::gui::SaveImagePicture(Oval->Image(), "Oval diagram " + LbName->text(), path, problem);
+#else
+    (void)path;
+    problem = "pictures cannot be saved in this build";
+    return false;
+#endif
+}
+
+bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
+{
+#ifdef KESTROW_STUDY_WINDOWS
+    if (!link_.HasSweep()) {
+        problem = "There is no oval diagram to save: press Go first.";
+        return false;
+    }
+    ::study::StudyTable table({{"step", "-"},
+                             {"crank_angle_deg", "deg"},
+                             {"piston_from_mid_stroke_in", "in"},
+                             {"valve_travel_in", "in"},
+                             {"diagram_x", "0..1"},
+                             {"diagram_y", "0..1"}});
+    for (int i = 0; i < StepsPerRevolution; ++i)
+        table.AddRow({i, 360.0 * i / StepsPerRevolution, link_.Piston(i), link_.Travel(i), link_.OvalX(i),
+                      link_.OvalY(i)});
+    std::string error;
+    if (!::study::WriteCsvFile(table, path.toStdString(), error)) {
+        problem = QString::fromStdString(error);
+        return false;
+    }
+    return true;
+#else
+    (void)path;
+    problem = "data cannot be saved in this build";
+    return false;
+#endif
 }
 
 void TResultForm::BtScheduleClick()

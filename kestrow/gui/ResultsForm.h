@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointF>
 #include <QPushButton>
 #include <QWidget>
 
@@ -19,6 +20,17 @@ namespace kestrow::gui {
 
 class TAnimaForm;
 class ScheduleWindow;
+
+// The oval diagram on a picture of any size, world (0..1) to pixels as
+// trunc(x*W), trunc((1-y)*H): the blue border, the green tenths, the zero,
+// lap and port lines, then the red curve through the points of the steps
+// 0..179 that `point` gives. Drawn over what the picture holds.
+using OvalPointOf = std::function<QPointF(int step)>;
+void DrawOvalDiagram(plat::Canvas& canvas, const OvalLines& lines, const OvalPointOf& point);
+void DrawOvalCurve(plat::Canvas& canvas, const OvalPointOf& point);
+// The oval diagram of the session's last "Go" on a fresh picture of the
+// form's size, written as PNG or SVG by the name; false with `problem` set.
+bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem);
 
 class TResultForm : public QWidget {
 public:
@@ -57,6 +69,11 @@ public:
     // The red curve through the points of the steps 0..179.
     void DrawOvalCurve();
     plat::ImageBox& OvalPicture() { return *Oval; }
+    // "Save picture…" of the oval picture's menu: the picture as it stands,
+    // PNG or SVG by the extension. "Save data…": the curve of the last "Go"
+    // as CSV. False with `problem` set when nothing is written.
+    bool SaveOvalPicture(const QString& path, QString& problem) const;
+    bool SaveOvalData(const QString& path, QString& problem) const;
     const GearLink& Link() const { return link_; }
 
     // A label by its control name (nullptr: none).
@@ -83,7 +100,7 @@ private:
     void BlankPicture();
     void InitOvalFrame();
     void DrawOvalDiagram();
-    void Line(double x1, double y1, double x2, double y2);
+    QPointF OvalPoint(int step) const;
     QLabel* Figure(const char* name, int left, int top);
 
     FormContext context_;

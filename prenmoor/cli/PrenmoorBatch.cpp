@@ -27,7 +27,7 @@ namespace {
 const char* const Usage =
     "Usage:\n"
     "  prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb C] [--json]\n"
-    "           [--outside-admission] [--dir FOLDER]\n"
+    "           [--outside-admission] [--card FILE.png|FILE.svg] [--dir FOLDER]\n"
     "  prenmoor --map ...   the performance map (see prenmoor --map --help)\n"
     "  prenmoor --help\n"
     "\n"
@@ -46,6 +46,8 @@ const char* const Usage =
     "  --json                one JSON object per run: the display's texts by\n"
     "                        control name, the boxes the run showed under\n"
     "                        \"warnings\" and the unrounded figures under \"values\"\n"
+    "  --card FILE           the indicator card of the runs, as the display draws\n"
+    "                        them one over the other, as PNG or SVG by the name\n"
     "  --outside-admission   the valve travel is of an outside-admission gear: its\n"
     "                        first dead centre is the back end's, whose valve\n"
     "                        events then go with the end simulated first\n"
@@ -62,6 +64,7 @@ struct Options {
     std::string speeds;
     std::string cover;
     std::string cb = "0.9";
+    std::string card;
 };
 
 std::vector<std::string> SplitSpeeds(const std::string& list)
@@ -177,7 +180,7 @@ std::string CheckNumbers(const Options& o)
 
 } // namespace
 
-int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err)
+int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard)
 {
     if (study::IsMapInvocation(argc, argv)) // the performance map, a progress line on a terminal
         return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1);
@@ -189,6 +192,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     CLI::Option* speedOpt = cl.AddValue("--speed", o.speeds, "S[,S2,...]");
     CLI::Option* coverOpt = cl.AddValue("--cover", o.cover, "T");
     cl.AddValue("--cb", o.cb, "C");
+    CLI::Option* cardOpt = cl.AddValue("--card", o.card, "FILE");
     if (!cl.Parse(argc, argv, err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
@@ -203,6 +207,12 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         return cl.UsageError(err, "--cover is required");
     if (const std::string why = CheckNumbers(o); !why.empty())
         return cl.UsageError(err, why);
+    if (cardOpt->count() != 0) {
+        if (!writeCard)
+            return cl.UsageError(err, "--card needs the program built with its windows");
+        if (o.card.empty())
+            return cl.UsageError(err, "--card needs a file name");
+    }
 
     plat::cli::ConsoleUi ui("prenmoor", err);
     // The store would create a missing record file; a batch run leaves the
@@ -243,6 +253,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     fields.Ed_Tcover = o.cover;
     fields.Ed_Cb = o.cb;
     bool first = true;
+    std::vector<TCardData> cards;
     for (const std::string& speedText : SplitSpeeds(o.speeds)) {
         // "Get  Performance" with the speed typed into its box.
         fields.EdSpeed = speedText;
@@ -262,6 +273,13 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         }
         first = false;
         out.flush();
+        if (display.cardsDrawn > static_cast<int>(cards.size()))
+            cards.push_back(display.card);
+    }
+    if (!o.card.empty()) {
+        std::string problem;
+        if (!writeCard(cards, o.card, problem))
+            return cl.Failure(err, problem);
     }
     return plat::cli::ExitDone;
 }

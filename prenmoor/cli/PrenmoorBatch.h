@@ -5,12 +5,25 @@
 // on the forms, and prints the figures of the performance display.
 #pragma once
 
+#include "PerformanceDisplay.h"
+
+#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace prenmoor {
 
+// Writes the picture of the indicator cards of the runs, each drawn over the
+// ones before as on the display, to `path` (PNG or SVG by its extension);
+// false with `problem` set. The program with windows provides it.
+using CardPictureWriter =
+    std::function<bool(const std::vector<TCardData>& cards, const std::string& path, std::string& problem)>;
+
 // Returns the process exit status: 0 when every run finished, 1 when a run or
-// the engine pick failed, 2 for a command line that cannot be used.
-int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err);
+// the engine pick failed or the card picture cannot be written, 2 for a
+// command line that cannot be used (--card without a picture writer).
+int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
+                     const CardPictureWriter& writeCard = {});
 
 } // namespace prenmoor

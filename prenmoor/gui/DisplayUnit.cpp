@@ -1,6 +1,7 @@
 #include "DisplayUnit.h"
 
 #include "FormStyle.h"
+#include "PlotExport.h"
 #include "Plots.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 namespace prenmoor::gui {
 
 namespace {
-constexpr int CardWidth = 221, CardHeight = 163;
+constexpr int CardWidth = CardPictureWidth, CardHeight = CardPictureHeight;
 constexpr int CardLeft = 46, CardTop = 346;
 } // namespace
 
@@ -121,6 +122,9 @@ TDisplayForm::TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKes
     connect(BtFilm, &QPushButton::clicked, this, [this] { plat::RunHandler(ui_, [this] { BtFilmClick(); }); });
     connect(BtKestrow, &QPushButton::clicked, this,
             [this] { plat::RunHandler(ui_, [this] { BtKestrowClick(); }); });
+    AddPlotExportMenu(
+        IndCard, [this](const QString& path, QString& problem) { return SaveCardPicture(path, problem); },
+        [this](const QString& path, QString& problem) { return SaveCardData(path, problem); });
 }
 
 void TDisplayForm::Show()
@@ -168,6 +172,8 @@ void TDisplayForm::SetBusy(bool busy)
 
 void TDisplayForm::DrawIndicatorCard(const TCardData& card)
 {
+    card_ = card;
+    haveCard_ = true;
     DrawCard(IndCard->GetCanvas(), card);
     IndCard->Changed();
 }
@@ -217,6 +223,21 @@ void TDisplayForm::BtFilmClick()
     film_->show();
     film_->raise();
     film_->DrawPlot();
+}
+
+bool TDisplayForm::SaveCardPicture(const QString& path, QString& problem) const
+{
+    return SavePlotPicture(*IndCard, QStringLiteral("Indicator card ") + LbEngName->text(), path, problem);
+}
+
+bool TDisplayForm::SaveCardData(const QString& path, QString& problem) const
+{
+    if (!haveCard_) {
+        problem = QStringLiteral("There is no indicator card to save: get a performance first.");
+        return false;
+    }
+    return SaveCurvesCsv(path, card_.FrontX, card_.FrontP, card_.BackX, card_.BackP, "p_ratio",
+                         "cylinder / chest pressure", problem);
 }
 
 void TDisplayForm::BtKestrowClick() { kestrow_.RunKestrow(); }

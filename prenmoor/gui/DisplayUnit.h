@@ -47,6 +47,10 @@ public:
     void BtValveClick();    // "More Detail"
     void BtFilmClick();     // "Liquid film"
     void BtKestrowClick();  // "Reset valvegear"
+    // The card picture's menu: "Save picture…" (the card as it stands, PNG
+    // or SVG by the extension) and "Save data…" (the last run's card, CSV).
+    bool SaveCardPicture(const QString& path, QString& problem) const;
+    bool SaveCardData(const QString& path, QString& problem) const;
 
     QLabel *LbEngName, *LblSpeed, *LbBackCo, *LbStmV;
     QLabel *R_Stcons, *R_Ihp, *R_Effy, *R_Bpress, *R_Mep, *R_Teff, *R_MepF, *R_MepB, *R_StmF, *R_StmB;
@@ -65,6 +69,8 @@ private:
     TFilmForm* film_ = nullptr;
     std::map<std::string, QWidget*> controls_;
     int busy_ = 0;
+    TCardData card_{};
+    bool haveCard_ = false;
 };
 
 } // namespace prenmoor::gui

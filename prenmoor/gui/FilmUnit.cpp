@@ -1,6 +1,7 @@
 #include "FilmUnit.h"
 
 #include "FormStyle.h"
+#include "PlotExport.h"
 #include "Plots.h"
 
 namespace prenmoor::gui {
@@ -29,6 +30,31 @@ TFilmForm::TFilmForm(IFormPrinter& printer, QWidget* parent) : QWidget(parent), 
     BtPrint = AddButton(this, "BtPrint", QStringLiteral("Print"), ImLeft + ImWidth / 2 + 10, below + 36, 80);
     connect(BtClear, &QPushButton::clicked, this, [this] { BtClearClick(); });
     connect(BtPrint, &QPushButton::clicked, this, [this] { BtPrintClick(); });
+
+    // Export, on the row of "Clear" and "Print", one each side.
+    BtSavePicture = AddButton(this, "BtSavePicture", QString::fromUtf8("Save picture\u2026"),
+                              ImLeft + ImWidth / 2 - 200, below + 36, 100);
+    BtSaveData = AddButton(this, "BtSaveData", QString::fromUtf8("Save data\u2026"), ImLeft + ImWidth / 2 + 100,
+                           below + 36, 100);
+    BtSavePicture->setVisible(CanExportPlots());
+    BtSaveData->setVisible(CanExportPlots());
+    connect(BtSavePicture, &QPushButton::clicked, this, [this] {
+        SavePictureAs(this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); });
+    });
+    connect(BtSaveData, &QPushButton::clicked, this, [this] {
+        SaveDataAs(this, [this](const QString& path, QString& problem) { return SaveData(path, problem); });
+    });
+}
+
+bool TFilmForm::SavePicture(const QString& path, QString& problem) const
+{
+    return SavePlotPicture(*ImFilm, windowTitle(), path, problem);
+}
+
+bool TFilmForm::SaveData(const QString& path, QString& problem) const
+{
+    return SaveCurvesCsv(path, data_.FrontX, data_.FrontFilmMm, data_.BackX, data_.BackFilmMm, "film", "mm",
+                         problem);
 }
 
 void TFilmForm::DrawPlot()

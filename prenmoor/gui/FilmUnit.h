@@ -22,10 +22,16 @@ public:
     void BtClearClick();
     // "Print": the window's image on the default printer.
     void BtPrintClick();
+    // "Save picture…": the picture as it stands, PNG or SVG by the
+    // extension; "Save data…": the last run's film as CSV.
+    bool SavePicture(const QString& path, QString& problem) const;
+    bool SaveData(const QString& path, QString& problem) const;
 
     plat::ImageBox* ImFilm;
     QPushButton* BtClear;
     QPushButton* BtPrint;
+    QPushButton* BtSavePicture;
+    QPushButton* BtSaveData;
 
 private:
     IFormPrinter& printer_;

@@ -1,10 +1,15 @@
 #include "MainUnit.h"
 
+#ifdef PRENMOOR_MAP_WINDOW
+#include "MapWindow.h"
+#endif
+
 #include "DisplayUnit.h"
 #include "FormStyle.h"
 #include "NumFmt.h"
 #include "QtUserInterface.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -139,6 +144,15 @@ void TMainForm::BuildControls()
     Button1 = AddButton(this, "Button1", QStringLiteral("Print Form"), 107, y, 72, 21);
     BtnExit = AddButton(this, "BtnExit", QStringLiteral("Exit"), 182, y, 65, 21);
 
+    // The form has no free room for another button: the study of this
+    // engine over cut-offs and speeds is on the form's context menu.
+    ActMap = new QAction(QStringLiteral("Performance map"), this);
+    ActMap->setObjectName(QStringLiteral("ActMap"));
+#ifdef PRENMOOR_MAP_WINDOW
+    addAction(ActMap);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+#endif
+
     for (QPushButton* b : {BtnSave, BtnDelete, BtnPerform, Button1, BtnExit})
         b->setFont(FormFont(false, 10));
 
@@ -156,6 +170,23 @@ void TMainForm::BuildControls()
     connect(BtnPerform, &QPushButton::clicked, this, [this] { Handler([this] { BtnPerformClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { Handler([this] { Button1Click(); }); });
     connect(BtnExit, &QPushButton::clicked, this, [this] { Handler([this] { BtnExitClick(); }); });
+    connect(ActMap, &QAction::triggered, this, [this] { Handler([this] { ActMapClick(); }); });
+}
+
+void TMainForm::ActMapClick()
+{
+#ifdef PRENMOOR_MAP_WINDOW
+    if (CbEngine->currentIndex() < 0) {
+        ui_.MessageBox("Pick an engine first", "Performance map", plat::Buttons::Ok);
+        return;
+    }
+    if (map_ == nullptr)
+        map_ = new MapWindow(QString(), this);
+    map_->SetEngine(session_->Current());
+    map_->show();
+    map_->raise();
+    map_->activateWindow();
+#endif
 }
 
 void TMainForm::FormCreate()

@@ -8,6 +8,7 @@
 #include "KestrowLauncher.h"
 #include "SessionLink.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 namespace prenmoor::gui {
 
 class TDisplayForm;
+class MapWindow;
 
 class TMainForm : public QWidget {
 public:
@@ -41,6 +43,9 @@ public:
     void BtnPerformClick();
     void Button1Click();
     void BtnExitClick();
+    // "Performance map": the map window for the engine picked.
+    void ActMapClick();
+    MapWindow* Map() const { return map_; }
 
     int ReadEngineFields();
     void ClearEngineFields();
@@ -54,6 +59,7 @@ public:
     QLabel* LblSpeed;
     QCheckBox* CbOutside; // "Outside admission gear"
     QPushButton *BtnSave, *BtnDelete, *BtnPerform, *Button1, *BtnExit;
+    QAction* ActMap; // "Performance map" of the form's context menu
 
     TSessionLink& Session() { return *session_; }
 
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<TSessionLink> session_;
     std::vector<TBox> boxes_; // every box the field texts hold, in record order
     TDisplayForm* display_ = nullptr;
+    MapWindow* map_ = nullptr;
     char sep_ = '.';
 };
 

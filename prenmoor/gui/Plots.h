@@ -10,6 +10,9 @@
 
 namespace prenmoor::gui {
 
+// The size of the display's indicator card picture.
+inline constexpr int CardPictureWidth = 221, CardPictureHeight = 163;
+
 TPlotFrame CardFrame(int width, int height);     // 0..1 of stroke, 0..1.2 pressure ratio
 TPlotFrame PressureFrame(int width, int height); // 0..0.1 of stroke, 0..1.5 pressure ratio
 TPlotFrame FilmFrame(int width, int height);     // 0..2 strokes, 0..0.1 mm

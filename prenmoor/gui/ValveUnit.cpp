@@ -1,6 +1,7 @@
 #include "ValveUnit.h"
 
 #include "FormStyle.h"
+#include "PlotExport.h"
 #include "Plots.h"
 
 namespace prenmoor::gui {
@@ -30,6 +31,31 @@ TValveForm::TValveForm(QWidget* parent) : QWidget(parent)
     Button1 = AddButton(this, "Button1", QStringLiteral("Clear"), CardLeft + CardWidth / 2 - 40,
                         CardTop + CardHeight + 12, 80);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // Export, beside "Clear" under the two ends of the picture.
+    BtSavePicture = AddButton(this, "BtSavePicture", QString::fromUtf8("Save picture\u2026"), CardLeft,
+                              CardTop + CardHeight + 12, 100);
+    BtSaveData = AddButton(this, "BtSaveData", QString::fromUtf8("Save data\u2026"), CardLeft + CardWidth - 100,
+                           CardTop + CardHeight + 12, 100);
+    BtSavePicture->setVisible(CanExportPlots());
+    BtSaveData->setVisible(CanExportPlots());
+    connect(BtSavePicture, &QPushButton::clicked, this, [this] {
+        SavePictureAs(this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); });
+    });
+    connect(BtSaveData, &QPushButton::clicked, this, [this] {
+        SaveDataAs(this, [this](const QString& path, QString& problem) { return SaveData(path, problem); });
+    });
+}
+
+bool TValveForm::SavePicture(const QString& path, QString& problem) const
+{
+    return SavePlotPicture(*Card, windowTitle(), path, problem);
+}
+
+bool TValveForm::SaveData(const QString& path, QString& problem) const
+{
+    return SaveCurvesCsv(path, data_.FrontX, data_.FrontP, data_.BackX, data_.BackP, "p_ratio",
+                         "cylinder / chest pressure", problem);
 }
 
 void TValveForm::DrawPlot()

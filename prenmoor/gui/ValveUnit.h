@@ -21,9 +21,15 @@ public:
     void DrawPlot();
     // "Clear": floods the picture from its centre up to blue pixels.
     void Button1Click();
+    // "Save picture…": the picture as it stands, PNG or SVG by the
+    // extension; "Save data…": the last run's curves as CSV.
+    bool SavePicture(const QString& path, QString& problem) const;
+    bool SaveData(const QString& path, QString& problem) const;
 
     plat::ImageBox* Card;
     QPushButton* Button1;
+    QPushButton* BtSavePicture;
+    QPushButton* BtSaveData;
 
 private:
     TValvePlotData data_;

@@ -1,11 +1,21 @@
 // The results form on its own: "Go", the oval diagram's pixels, its
-// accumulation and its clearing, the enabling rules, a bad angle.
+// accumulation and its clearing, the enabling rules, a bad angle, the
+// diagram saved as picture and data.
 #include "GuiSupport.h"
 #include "RecordingUi.h"
+#include "KestrowCli.h"
 #include "ResultsForm.h"
 #include "KestrowSampleEngines.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -200,3 +210,99 @@ TEST_F(ResultsFixture, AFaultInTheSweepShowsItsBoxesAndTheFormCarriesOn)
 }
 
 } // namespace
+
+namespace {
+
+std::string ReadAll(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv)
+{
+    QString problem;
+    EXPECT_FALSE(form.SaveOvalData("oval.csv", problem)) << "nothing to save before a Go";
+    EXPECT_FALSE(problem.isEmpty());
+
+    Go("8");
+    const QImage shown = form.Oval->Image().convertToFormat(QImage::Format_RGB32);
+    const auto holdsTheCurve = [&](const QImage& saved) {
+        ASSERT_EQ(saved.size(), shown.size());
+        for (int i = 0; i < 180; ++i)
+            if (CurvePixel(i).x() < saved.width())
+                ASSERT_EQ(saved.pixelColor(CurvePixel(i)), clRed) << "step " << i;
+        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown) << "the picture as the form shows it";
+    };
+
+    ASSERT_TRUE(form.SaveOvalPicture("oval.png", problem)) << problem.toStdString();
+    holdsTheCurve(QImage("oval.png"));
+
+    ASSERT_TRUE(form.SaveOvalPicture("oval.SVG", problem)) << problem.toStdString();
+    const std::string svg = ReadAll("oval.SVG");
+    ASSERT_NE(svg.find("<svg"), std::string::npos);
+    ASSERT_NE(svg.find("<image"), std::string::npos);
+    const std::string tag = "data:image/png;base64,";
+    const std::size_t from = svg.find(tag);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = svg.find('"', from);
+    const QByteArray png =
+        QByteArray::fromBase64(QByteArray::fromStdString(svg.substr(from + tag.size(), to - from - tag.size())));
+    holdsTheCurve(QImage::fromData(png, "PNG"));
+
+    ASSERT_TRUE(form.SaveOvalData("oval.csv", problem)) << problem.toStdString();
+    const std::string csv = ReadAll("oval.csv");
+    const std::string header = "step (-),crank_angle_deg (deg),piston_from_mid_stroke_in (in),valve_travel_in (in),"
+                               "diagram_x (0..1),diagram_y (0..1)\r\n";
+    EXPECT_EQ(csv.substr(0, header.size()), header);
+    std::size_t lines = 0;
+    for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 1u + 180u);
+    // The row of step 45 (90 degrees of crank) carries the point the curve
+    // was drawn through.
+    std::istringstream rows(csv);
+    std::string row;
+    for (int i = 0; i <= 46; ++i)
+        std::getline(rows, row);
+    std::vector<double> cells;
+    std::istringstream fields(row);
+    for (std::string cell; std::getline(fields, cell, ',');)
+        cells.push_back(std::stod(cell));
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[0], 45);
+    EXPECT_EQ(cells[1], 90);
+    EXPECT_DOUBLE_EQ(cells[3], form.Link().Travel(45));
+    EXPECT_DOUBLE_EQ(cells[4], form.Link().OvalX(45));
+    EXPECT_DOUBLE_EQ(cells[5], form.Link().OvalY(45));
+
+    EXPECT_FALSE(form.SaveOvalPicture("no such folder/oval.png", problem));
+    EXPECT_FALSE(problem.isEmpty());
+}
+
+TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
+{
+    Go("8");
+    const QImage shown = form.Oval->Image().convertToFormat(QImage::Format_RGB32);
+    const auto batch = [](std::vector<std::string> args, std::string& error, const kestrow::OvalPictureWriter& w) {
+        args.insert(args.begin(), {"kestrow", "--batch", "--engine",
+                                   shed::NameText(kestrow::SampleEngines().at(0).record.Name), "--angle", "8"});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int status = kestrow::RunKestrowBatch(static_cast<int>(argv.size()), argv.data(), out, err, w);
+        error = err.str();
+        return status;
+    };
+    std::string error;
+    ASSERT_EQ(batch({"--oval", "batch.png"}, error, SaveOvalPictureFile), 0) << error;
+    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
+    ASSERT_EQ(batch({"--oval", "batch.svg"}, error, SaveOvalPictureFile), 0) << error;
+    EXPECT_NE(ReadAll("batch.svg").find("data:image/png;base64,"), std::string::npos);
+    EXPECT_EQ(batch({"--oval", "no such folder/oval.png"}, error, SaveOvalPictureFile), 1);
+    EXPECT_NE(error.find("oval.png"), std::string::npos) << error;
+    EXPECT_EQ(batch({"--oval", "oval.png"}, error, {}), 2) << "no picture writer";
+}

@@ -2,7 +2,11 @@
 
 #include "AtomicFile.h"
 
+#include <QAction>
 #include <QChartView>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgGenerator>
@@ -34,6 +38,67 @@ bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
         return false;
     }
     return true;
+}
+
+bool SaveImagePicture(const QImage& image, const QString& title, const QString& path, QString& problem)
+{
+    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(image.size());
+        svg.setViewBox(QRect(QPoint(0, 0), image.size()));
+        svg.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            problem = "cannot write " + path;
+            return false;
+        }
+        painter.drawImage(QPoint(0, 0), image);
+        painter.end();
+        return true;
+    }
+    if (!image.save(path, "PNG")) {
+        problem = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void AskAndSave(QWidget* parent, const QString& caption, const QString& filter, const SaveFunction& save)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    if (path.isEmpty())
+        return;
+    QString problem;
+    if (!save(path, problem))
+        QMessageBox::warning(parent, caption, problem);
+}
+
+} // namespace
+
+void SavePictureAs(QWidget* parent, const SaveFunction& save)
+{
+    AskAndSave(parent, QString::fromUtf8("Save picture\u2026"), "PNG picture (*.png);;SVG picture (*.svg)", save);
+}
+
+void SaveDataAs(QWidget* parent, const SaveFunction& save)
+{
+    AskAndSave(parent, QString::fromUtf8("Save data\u2026"), "CSV file (*.csv)", save);
+}
+
+void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
+                   std::function<bool(const QString&, QString&)> saveData)
+{
+    auto* pictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), picture);
+    QObject::connect(pictureAction, &QAction::triggered, picture,
+                     [picture, savePicture] { SavePictureAs(picture, savePicture); });
+    auto* dataAction = new QAction(QString::fromUtf8("Save data\u2026"), picture);
+    QObject::connect(dataAction, &QAction::triggered, picture, [picture, saveData] { SaveDataAs(picture, saveData); });
+    picture->addAction(pictureAction);
+    picture->addAction(dataAction);
+    picture->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 bool SaveText(const QString& path, const std::string& text, QString& problem)

@@ -1,16 +1,38 @@
 // Pictures of the studies' charts: PNG as the chart view shows it, SVG drawn
-// as vectors through QSvgGenerator at the view's size.
+// as vectors through QSvgGenerator at the view's size. Pictures of the
+// forms' images (oval diagram, indicator card, plots): PNG as the image
+// holds them, SVG with that image embedded at its size.
 #pragma once
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QChartView;
+class QImage;
+class QWidget;
 
 namespace study::gui {
 
 // Writes the chart to `path`, PNG or SVG by its extension; false with
 // `problem` set when it cannot be written.
 bool SaveChartPicture(QChartView* view, const QString& path, QString& problem);
+
+// Writes the image to `path`, PNG or SVG by its extension; false with
+// `problem` set when it cannot be written.
+bool SaveImagePicture(const QImage& image, const QString& title, const QString& path, QString& problem);
+
+// Gives `picture` a context menu "Save picture…" / "Save data…" that asks
+// for a file and calls `savePicture` / `saveData` with its path; a problem
+// is shown in a message box.
+using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
+// "Save picture…" (PNG or SVG) and "Save data…" (CSV): asks for a file and
+// saves to it; a problem is shown in a message box.
+void SavePictureAs(QWidget* parent, const SaveFunction& save);
+void SaveDataAs(QWidget* parent, const SaveFunction& save);
+void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
+                   std::function<bool(const QString&, QString&)> saveData);
 
 // Writes `text` to `path` replacing it whole; false with `problem` set.
 bool SaveText(const QString& path, const std::string& text, QString& problem);

@@ -1,0 +1,101 @@
+#include "PlotExport.h"
+
+#include "Plots.h"
+
+#include <QImage>
+
+#ifdef PRENMOOR_PLOT_EXPORT
+#include "ChartExport.h"
+#include "StudyTable.h"
+#endif
+
+#include <string>
+
+namespace prenmoor::gui {
+
+#ifdef PRENMOOR_PLOT_EXPORT
+
+bool SavePlotPicture(const plat::ImageBox& picture, const QString& title, const QString& path, QString& problem)
+{
+    return study::gui::SaveImagePicture(picture.Image(), title, path, problem);
+}
+
+bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegreeArray& frontY,
+                   const TDegreeArray& backX, const TDegreeArray& backY, const char* yName, const char* yUnit,
+                   QString& problem)
+{
+    const std::string y = yName;
+    study::StudyTable table({{"crank_angle_deg", "deg"},
+                             {"x_front", "fraction of stroke"},
+                             {y + "_front", yUnit},
+                             {"x_back", "fraction of stroke"},
+                             {y + "_back", yUnit}});
+    for (std::size_t j = 1; j < 360; ++j)
+        table.AddRow({static_cast<int>(j), frontX[j], frontY[j], backX[j], backY[j]});
+    std::string error;
+    if (!study::WriteCsvFile(table, path.toStdString(), error)) {
+        problem = QString::fromStdString(error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string& path, std::string& problem)
+{
+    // A picture as the display's card starts, without a window.
+    QImage image(CardPictureWidth, CardPictureHeight, QImage::Format_RGB32);
+    image.fill(plat::colors::clWhite);
+    plat::Canvas canvas(image);
+    for (const TCardData& c : cards)
+        DrawCard(canvas, c);
+    QString why;
+    if (!study::gui::SaveImagePicture(image, QStringLiteral("Indicator card"), QString::fromStdString(path), why)) {
+        problem = why.toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool CanExportPlots() { return true; }
+void SavePictureAs(QWidget* parent, const SaveFunction& save) { study::gui::SavePictureAs(parent, save); }
+void SaveDataAs(QWidget* parent, const SaveFunction& save) { study::gui::SaveDataAs(parent, save); }
+
+void AddPlotExportMenu(plat::ImageBox* picture, std::function<bool(const QString&, QString&)> savePicture,
+                       std::function<bool(const QString&, QString&)> saveData)
+{
+    study::gui::AddExportMenu(picture, std::move(savePicture), std::move(saveData));
+}
+
+#else // built without Qt SVG and the study windows
+
+bool SavePlotPicture(const plat::ImageBox&, const QString&, const QString&, QString& problem)
+{
+    problem = "pictures cannot be saved in this build";
+    return false;
+}
+
+bool SaveCurvesCsv(const QString&, const TDegreeArray&, const TDegreeArray&, const TDegreeArray&,
+                   const TDegreeArray&, const char*, const char*, QString& problem)
+{
+    problem = "data cannot be saved in this build";
+    return false;
+}
+
+bool SaveCardPictureFile(const std::vector<TCardData>&, const std::string&, std::string& problem)
+{
+    problem = "pictures cannot be saved in this build";
+    return false;
+}
+
+bool CanExportPlots() { return false; }
+void SavePictureAs(QWidget*, const SaveFunction&) {}
+void SaveDataAs(QWidget*, const SaveFunction&) {}
+
+void AddPlotExportMenu(plat::ImageBox*, std::function<bool(const QString&, QString&)>,
+                       std::function<bool(const QString&, QString&)>)
+{
+}
+
+#endif
+
+} // namespace prenmoor::gui

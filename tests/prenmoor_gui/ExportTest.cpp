@@ -1,0 +1,163 @@
+// "Performance map" of the engine-definition form, and the run's plots saved
+// as pictures (PNG, SVG) and data (CSV) from the display and the plot windows.
+#include "GuiFixture.h"
+#include "MapWindow.h"
+#include "PlotExport.h"
+#include "PrenmoorBatch.h"
+
+#include <sstream>
+
+#include <QImage>
+#include <QLabel>
+
+namespace prenmoor::gui::test {
+namespace {
+
+class PrenmoorExport : public ::testing::Test {
+protected:
+    WorkFolder folder;
+    Program p;
+    void SetUp() override
+    {
+        folder.CopySamples();
+        p.Start();
+    }
+    void Perform()
+    {
+        p.Pick("Pacific 20x28");
+        p.Type(p.main->EdSpeed, "40");
+        p.Type(p.main->Ed_Tcover, "150");
+        p.main->BtnPerform->click();
+        ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    }
+};
+
+TEST_F(PrenmoorExport, PerformanceMapOpensTheMapWindowForTheEnginePicked)
+{
+    p.main->ActMap->trigger();
+    EXPECT_EQ(p.main->Map(), nullptr) << "no engine picked yet";
+    ASSERT_EQ(p.ui.Texts().size(), 1u);
+
+    p.ui.shown.clear();
+    p.Pick("Pacific 20x28");
+    p.main->ActMap->trigger();
+    EXPECT_TRUE(p.ui.Texts().empty());
+    ASSERT_NE(p.main->Map(), nullptr);
+    EXPECT_TRUE(p.main->Map()->isVisible());
+    bool named = false;
+    for (QLabel* l : p.main->Map()->findChildren<QLabel*>())
+        named = named || l->text().contains("Pacific 20x28");
+    EXPECT_TRUE(named) << "the map is of the engine picked";
+    // On the form's context menu.
+    EXPECT_EQ(p.main->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(p.main->actions().contains(p.main->ActMap));
+}
+
+// The picture saved is the one shown: PNG as it is, SVG with it embedded.
+void ExpectSavedPictures(const std::function<bool(const QString&, QString&)>& save, const QImage& shown,
+                         const WorkFolder& folder)
+{
+    QString problem;
+    ASSERT_TRUE(save("plot.png", problem)) << problem.toStdString();
+    EXPECT_EQ(QImage("plot.png").convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(save("plot.svg", problem)) << problem.toStdString();
+    const std::string svg = folder.Read("plot.svg");
+    const std::string tag = "data:image/png;base64,";
+    const std::size_t from = svg.find(tag);
+    ASSERT_NE(from, std::string::npos);
+    const QByteArray png = QByteArray::fromBase64(
+        QByteArray::fromStdString(svg.substr(from + tag.size(), svg.find('"', from) - from - tag.size())));
+    EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
+              shown.convertToFormat(QImage::Format_RGB32));
+}
+
+// Header naming columns and units, one CR LF row per crank degree 1 ... 359.
+void ExpectSavedData(const std::function<bool(const QString&, QString&)>& save, const std::string& header,
+                     const WorkFolder& folder)
+{
+    QString problem;
+    ASSERT_TRUE(save("plot.csv", problem)) << problem.toStdString();
+    const std::string csv = folder.Read("plot.csv");
+    EXPECT_EQ(csv.substr(0, header.size() + 2), header + "\r\n");
+    std::size_t lines = 0;
+    for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 360u);
+    EXPECT_EQ(csv.substr(header.size() + 2, 2), "1,");
+}
+
+TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
+{
+    QString problem;
+    EXPECT_FALSE(p.display->SaveCardData("card.csv", problem)) << "no card before a run";
+    EXPECT_FALSE(problem.isEmpty());
+    Perform();
+    p.display->BtValve->click();
+    p.display->BtFilm->click();
+    const std::string pressure = "crank_angle_deg (deg),x_front (fraction of stroke),p_ratio_front (cylinder / chest "
+                                 "pressure),x_back (fraction of stroke),p_ratio_back (cylinder / chest pressure)";
+    {
+        SCOPED_TRACE("indicator card");
+        TDisplayForm* d = p.display.get();
+        ExpectSavedPictures([d](const QString& f, QString& e) { return d->SaveCardPicture(f, e); },
+                            d->IndCard->Image(), folder);
+        ExpectSavedData([d](const QString& f, QString& e) { return d->SaveCardData(f, e); }, pressure, folder);
+    }
+    {
+        SCOPED_TRACE("pressure");
+        TValveForm* v = p.valve.get();
+        ExpectSavedPictures([v](const QString& f, QString& e) { return v->SavePicture(f, e); }, v->Card->Image(),
+                            folder);
+        ExpectSavedData([v](const QString& f, QString& e) { return v->SaveData(f, e); }, pressure, folder);
+        EXPECT_TRUE(v->BtSavePicture->isVisible());
+        EXPECT_FALSE(v->BtSavePicture->geometry().intersects(v->Button1->geometry()));
+        EXPECT_FALSE(v->BtSaveData->geometry().intersects(v->Button1->geometry()));
+    }
+    {
+        SCOPED_TRACE("film");
+        TFilmForm* m = p.film.get();
+        ExpectSavedPictures([m](const QString& f, QString& e) { return m->SavePicture(f, e); }, m->ImFilm->Image(),
+                            folder);
+        ExpectSavedData([m](const QString& f, QString& e) { return m->SaveData(f, e); },
+                        "crank_angle_deg (deg),x_front (fraction of stroke),film_front (mm),"
+                        "x_back (fraction of stroke),film_back (mm)",
+                        folder);
+        for (QPushButton* b : {m->BtSavePicture, m->BtSaveData})
+            for (QPushButton* s : {m->BtClear, m->BtPrint})
+                EXPECT_FALSE(b->geometry().intersects(s->geometry()));
+    }
+}
+
+TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
+{
+    // Two runs on the form: the second card drawn over the first.
+    Perform();
+    p.Type(p.main->EdSpeed, "70");
+    p.main->BtnPerform->click();
+    ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    const QImage shown = p.display->IndCard->Image().convertToFormat(QImage::Format_RGB32);
+
+    const auto batch = [](std::vector<std::string> args, std::string& error, const CardPictureWriter& writer) {
+        args.insert(args.begin(), {"prenmoor", "--batch", "--engine", "Pacific 20x28", "--cover", "150"});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int status = RunPrenmoorBatch(static_cast<int>(argv.size()), argv.data(), out, err, writer);
+        error = err.str();
+        return status;
+    };
+    std::string error;
+    ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.png"}, error, SaveCardPictureFile), 0) << error;
+    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
+    ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.svg"}, error, SaveCardPictureFile), 0) << error;
+    EXPECT_NE(folder.Read("batch.svg").find("data:image/png;base64,"), std::string::npos);
+
+    EXPECT_EQ(batch({"--speed", "40", "--card", "no such folder/card.png"}, error, SaveCardPictureFile), 1);
+    EXPECT_NE(error.find("card.png"), std::string::npos) << error;
+    EXPECT_EQ(batch({"--speed", "40", "--card", "card.png"}, error, {}), 2) << "no picture writer";
+    EXPECT_FALSE(fs::exists("card.png"));
+}
+
+} // namespace
+} // namespace prenmoor::gui::test
