@@ -134,7 +134,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     connect(stop_button_, &QPushButton::clicked, this, &MapWindow::StopClick);
     connect(saveData, &QPushButton::clicked, this, &MapWindow::SaveDataClick);
     connect(savePicture, &QPushButton::clicked, this, &MapWindow::SavePictureClick);
-    resize(1300, 720);
+    resize(1100, 700);
 }
 
 MapWindow::~MapWindow()
