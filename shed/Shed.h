@@ -16,6 +16,7 @@
 
 #include "AtomicFile.h"
 #include "EngineRecords.h"
+#include "RecordingUi.h"
 #include "UserInterface.h"
 
 #include <cerrno>
@@ -215,5 +216,34 @@ private:
     plat::FileReplacer& replacer_;
     std::list<Rec> list_;
 };
+
+// The engine called `name` in the record file `dataFile`, read without a
+// form (the studies): false, with `problem` saying why, when the file is
+// missing or cannot be read or holds no such engine. The file is never
+// created or changed, and nothing is shown.
+template <class Rec>
+bool ReadStoredEngine(const std::string& dataFile, const std::string& name, Rec& engine, std::string& problem)
+{
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "cannot find the engine file " + dataFile;
+        return false;
+    }
+    struct NoPickList : IPickList {
+        void AddItem(const std::string&) override {}
+    } names;
+    plat::RecordingUi ui;
+    TShed<Rec> store(dataFile, ui, names);
+    if (!store.ReadProblem().empty()) {
+        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
+        return false;
+    }
+    store.LoadEngines();
+    if (!store.FindEngine(name, engine)) {
+        problem = "no engine named '" + name + "' in " + dataFile;
+        return false;
+    }
+    return true;
+}
 
 } // namespace shed

@@ -18,11 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-class NoPickList : public shed::IPickList {
-public:
-    void AddItem(const std::string&) override {}
-};
-
 class NameList : public shed::IPickList {
 public:
     std::vector<std::string> names;
@@ -146,27 +141,7 @@ CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& req
 bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
                       std::string& problem)
 {
-    const std::string dataFile = plat::JoinPath(dir, "wal_data.dat");
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "cannot find the engine file " + dataFile;
-        return false;
-    }
-    plat::RecordingUi ui;
-    NoPickList names;
-    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
-    if (!store.ReadProblem().empty()) {
-        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
-        return false;
-    }
-    store.LoadEngines();
-    if (!store.FindEngine(name.substr(0, shed::MaxNameChars), engine)) {
-        problem = "no engine named '" + name + "' in " + dataFile;
-        for (const auto& t : ui.Texts())
-            problem += " (" + t + ")";
-        return false;
-    }
-    return true;
+    return shed::ReadStoredEngine(plat::JoinPath(dir, "wal_data.dat"), name, engine, problem);
 }
 
 std::vector<std::string> StoredEngineNames(const std::string& dir)

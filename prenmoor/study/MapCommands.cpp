@@ -17,11 +17,6 @@ namespace {
 using nlohmann::json;
 namespace ks = kestrow::study;
 
-class NoPickList : public shed::IPickList {
-public:
-    void AddItem(const std::string&) override {}
-};
-
 double Number(const std::string& text)
 {
     try {
@@ -67,25 +62,7 @@ void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>
 bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
                         std::string& problem)
 {
-    const std::string dataFile = plat::JoinPath(dir, "eng_cyl.dat");
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "cannot find the engine file " + dataFile;
-        return false;
-    }
-    plat::RecordingUi ui;
-    NoPickList names;
-    shed::TShed<shed::PrenmoorEngine> store(dataFile, ui, names);
-    if (!store.ReadProblem().empty()) {
-        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
-        return false;
-    }
-    store.LoadEngines();
-    if (!store.FindEngine(name, engine)) {
-        problem = "no engine named '" + name + "' in " + dataFile;
-        return false;
-    }
-    return true;
+    return shed::ReadStoredEngine(plat::JoinPath(dir, "eng_cyl.dat"), name, engine, problem);
 }
 
 std::vector<std::string> ListTexts(const std::string& spec)
