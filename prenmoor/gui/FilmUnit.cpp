@@ -32,18 +32,10 @@ TFilmForm::TFilmForm(IFormPrinter& printer, QWidget* parent) : QWidget(parent), 
     connect(BtPrint, &QPushButton::clicked, this, [this] { BtPrintClick(); });
 
     // Export, on the row of "Clear" and "Print", one each side.
-    BtSavePicture = AddButton(this, "BtSavePicture", QString::fromUtf8("Save picture\u2026"),
-                              ImLeft + ImWidth / 2 - 200, below + 36, 100);
-    BtSaveData = AddButton(this, "BtSaveData", QString::fromUtf8("Save data\u2026"), ImLeft + ImWidth / 2 + 100,
-                           below + 36, 100);
-    BtSavePicture->setVisible(CanExportPlots());
-    BtSaveData->setVisible(CanExportPlots());
-    connect(BtSavePicture, &QPushButton::clicked, this, [this] {
-        SavePictureAs(this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); });
-    });
-    connect(BtSaveData, &QPushButton::clicked, this, [this] {
-        SaveDataAs(this, [this](const QString& path, QString& problem) { return SaveData(path, problem); });
-    });
+    AddPlotExportButtons(
+        this, ImLeft + ImWidth / 2 - 200, ImLeft + ImWidth / 2 + 100, below + 36, BtSavePicture, BtSaveData,
+        [this](const QString& path, QString& problem) { return SavePicture(path, problem); },
+        [this](const QString& path, QString& problem) { return SaveData(path, problem); });
 }
 
 bool TFilmForm::SavePicture(const QString& path, QString& problem) const

@@ -1,5 +1,6 @@
 #include "PlotExport.h"
 
+#include "FormStyle.h"
 #include "Plots.h"
 
 #include <QImage>
@@ -97,5 +98,19 @@ void AddPlotExportMenu(plat::ImageBox*, std::function<bool(const QString&, QStri
 }
 
 #endif
+
+void AddPlotExportButtons(QWidget* form, int pictureLeft, int dataLeft, int top, QPushButton*& savePictureButton,
+                          QPushButton*& saveDataButton, SaveFunction savePicture, SaveFunction saveData)
+{
+    savePictureButton =
+        AddButton(form, "BtSavePicture", QString::fromUtf8("Save picture\u2026"), pictureLeft, top, 100);
+    saveDataButton = AddButton(form, "BtSaveData", QString::fromUtf8("Save data\u2026"), dataLeft, top, 100);
+    savePictureButton->setVisible(CanExportPlots());
+    saveDataButton->setVisible(CanExportPlots());
+    QObject::connect(savePictureButton, &QPushButton::clicked, form,
+                     [form, save = std::move(savePicture)] { SavePictureAs(form, save); });
+    QObject::connect(saveDataButton, &QPushButton::clicked, form,
+                     [form, save = std::move(saveData)] { SaveDataAs(form, save); });
+}
 
 } // namespace prenmoor::gui

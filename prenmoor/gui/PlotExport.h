@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "SessionLink.h"
 
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,10 @@ bool CanExportPlots();
 // Ask for a file, save, and show a problem in a message box.
 void SavePictureAs(QWidget* parent, const SaveFunction& save);
 void SaveDataAs(QWidget* parent, const SaveFunction& save);
+// "Save picture…" at (pictureLeft, top) and "Save data…" at (dataLeft, top)
+// on a plot window, 100 pixels wide, shown only where the build can save.
+void AddPlotExportButtons(QWidget* form, int pictureLeft, int dataLeft, int top, QPushButton*& savePictureButton,
+                          QPushButton*& saveDataButton, SaveFunction savePicture, SaveFunction saveData);
 void AddPlotExportMenu(plat::ImageBox* picture, std::function<bool(const QString&, QString&)> savePicture,
                        std::function<bool(const QString&, QString&)> saveData);
 

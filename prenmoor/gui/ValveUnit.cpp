@@ -33,18 +33,10 @@ TValveForm::TValveForm(QWidget* parent) : QWidget(parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     // Export, beside "Clear" under the two ends of the picture.
-    BtSavePicture = AddButton(this, "BtSavePicture", QString::fromUtf8("Save picture\u2026"), CardLeft,
-                              CardTop + CardHeight + 12, 100);
-    BtSaveData = AddButton(this, "BtSaveData", QString::fromUtf8("Save data\u2026"), CardLeft + CardWidth - 100,
-                           CardTop + CardHeight + 12, 100);
-    BtSavePicture->setVisible(CanExportPlots());
-    BtSaveData->setVisible(CanExportPlots());
-    connect(BtSavePicture, &QPushButton::clicked, this, [this] {
-        SavePictureAs(this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); });
-    });
-    connect(BtSaveData, &QPushButton::clicked, this, [this] {
-        SaveDataAs(this, [this](const QString& path, QString& problem) { return SaveData(path, problem); });
-    });
+    AddPlotExportButtons(
+        this, CardLeft, CardLeft + CardWidth - 100, CardTop + CardHeight + 12, BtSavePicture, BtSaveData,
+        [this](const QString& path, QString& problem) { return SavePicture(path, problem); },
+        [this](const QString& path, QString& problem) { return SaveData(path, problem); });
 }
 
 bool TValveForm::SavePicture(const QString& path, QString& problem) const
