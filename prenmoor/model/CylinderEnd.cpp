@@ -14,9 +14,12 @@ TCylinderEnd::TCylinderEnd(const TEngineInputs& engine, const TPistonAndPorts& m
 void TCylinderEnd::CylinderDerivatives(double theta, const double* y, double* dydx)
 {
     ++Evaluations;
-    double x, dx, as, ae;
-    motion_.PistonPosition(theta, x, dx);
-    motion_.PortOpenings(theta, as, ae);
+    if (theta != at_.Theta) {
+        motion_.PistonPosition(theta, at_.X, at_.Dx);
+        motion_.PortOpenings(theta, at_.As, at_.Ae);
+        at_.Theta = theta;
+    }
+    const double x = at_.X, dx = at_.Dx, as = at_.As, ae = at_.Ae;
     const double p = y[P];
     const double film = y[Film];
     const double n = engine_.N, m = engine_.M;

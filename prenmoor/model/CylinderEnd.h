@@ -48,6 +48,14 @@ private:
     const double& backRatio_;
     TSonicFlags& flags_;
     TStepCondensation step_;
+
+    // Piston and ports at the angle of the latest evaluation. A Runge-Kutta
+    // step evaluates its midpoint twice and starts where the last one ended,
+    // so consecutive evaluations often share the angle.
+    struct TMotionAt {
+        double Theta = -1; // no angle yet (the angles run from 0)
+        double X = 0, Dx = 0, As = 0, Ae = 0;
+    } at_;
 };
 
 } // namespace prenmoor
