@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "EngineFields.h"
 #include "NumFmt.h"
+#include "RunNumbers.h"
 #include "RunSession.h"
 #include "StmData.h"
 #include "SteamTableFile.h"
@@ -146,36 +147,15 @@ void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
     out << "FLOW CHARACTERISTICS :\t" << t("EdSonic") << '\t' << t("EdCrit") << '\t' << t("EdCret") << '\n';
 }
 
-// A number option: the text read as a box reads it, then its range. Returns
-// what is wrong, or nothing.
-std::string CheckNumber(const char* option, const std::string& text, bool (*inRange)(double), const char* range,
-                        const char* what)
-{
-    double value = 0;
-    try {
-        value = plat::StrToFloat(text);
-    } catch (const plat::EConvertError& e) {
-        return std::string(option) + ": " + e.what();
-    }
-    if (!inRange(value))
-        return plat::cli::OutOfRange(option, text, range, what);
-    return {};
-}
-
 // Every number of the command line; what is wrong with the first bad one.
 std::string CheckNumbers(const Options& o)
 {
     for (const std::string& speed : SplitSpeeds(o.speeds))
-        if (std::string why = CheckNumber("--speed", speed, [](double x) { return x > 0; }, "the speeds above 0",
-                                          "mph for a locomotive, rpm for a stationary engine");
-            !why.empty())
+        if (std::string why = RunNumberProblem(SpeedNumber, "--speed", speed); !why.empty())
             return why;
-    if (std::string why = CheckNumber("--cover", o.cover, [](double x) { return x > -273.15; },
-                                      "the temperatures above -273.15", "the cover temperature in deg C");
-        !why.empty())
+    if (std::string why = RunNumberProblem(CoverNumber, "--cover", o.cover); !why.empty())
         return why;
-    return CheckNumber("--cb", o.cb, [](double x) { return x > 0 && x <= 1; }, "0 .. 1, 0 excluded",
-                       "the blast discharge coefficient");
+    return RunNumberProblem(BlastCoefficientNumber, "--cb", o.cb);
 }
 
 } // namespace

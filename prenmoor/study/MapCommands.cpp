@@ -137,7 +137,7 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         for (const auto& t : ListTexts(o.cutoffs))
             r.cutoffs.push_back(Number(t));
         r.speeds = ListTexts(o.speeds);
-        if (const std::string p = MapRequestProblem(r); !p.empty())
+        if (const std::string p = MapRequestProblem(r, MapOptionSubjects); !p.empty())
             throw std::invalid_argument(p);
         if (o.threads < 0)
             throw std::invalid_argument("the number of threads cannot be negative");

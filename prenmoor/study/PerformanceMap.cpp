@@ -1,6 +1,7 @@
 #include "PerformanceMap.h"
 
 #include "EngineFields.h"
+#include "RunNumbers.h"
 #include "NumFmt.h"
 #include "RunSession.h"
 #include "RecordingUi.h"
@@ -86,7 +87,7 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
     return cell;
 }
 
-std::string MapRequestProblem(const MapRequest& r)
+std::string MapRequestProblem(const MapRequest& r, const MapSubjects& subjects)
 {
     if (r.cutoffs.empty())
         return "the map needs at least one cut-off";
@@ -95,23 +96,12 @@ std::string MapRequestProblem(const MapRequest& r)
     for (double c : r.cutoffs)
         if (!std::isfinite(c))
             return "a cut-off must be a number";
-    const auto number = [](const std::string& text, double& v) {
-        try {
-            v = plat::StrToFloat(text);
-            return true;
-        } catch (const plat::Exception&) {
-            return false;
-        }
-    };
-    double v = 0;
     for (const auto& s : r.speeds)
-        if (!number(s, v) || !(v > 0))
-            return "speed " + s + " is not above 0";
-    if (!number(r.cover, v) || !(v > -273.15))
-        return "cover temperature " + r.cover + " is not above -273.15 deg C";
-    if (!number(r.cb, v) || !(v > 0 && v <= 1))
-        return "blast coefficient " + r.cb + " is outside (0, 1]";
-    return {};
+        if (std::string why = RunNumberProblem(SpeedNumber, subjects.speeds, s); !why.empty())
+            return why;
+    if (std::string why = RunNumberProblem(CoverNumber, subjects.cover, r.cover); !why.empty())
+        return why;
+    return RunNumberProblem(BlastCoefficientNumber, subjects.cb, r.cb);
 }
 
 std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)

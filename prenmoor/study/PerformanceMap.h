@@ -68,11 +68,19 @@ struct MapGearRow {
 // the worker threads, one call at a time.
 using MapProgress = std::function<void(int done, int total)>;
 
+// How a problem names the speeds, the cover temperature and the blast
+// coefficient: the window by what its boxes hold, the command line by its
+// options.
+struct MapSubjects {
+    std::string speeds = "speed", cover = "cover temperature", cb = "blast coefficient";
+};
+inline const MapSubjects MapOptionSubjects{"--speeds", "--cover", "--cb"};
+
 // What makes a request unusable, as the command line and the window say it
-// before anything runs: speeds not above 0, a cover temperature not above
-// absolute zero, a blast coefficient outside (0, 1], a cut-off or value that
-// is not a number, no cut-off or no speed. Empty when it can be run.
-std::string MapRequestProblem(const MapRequest& request);
+// before anything runs: a speed, cover temperature or blast coefficient that
+// is not a number or is outside the range every run takes, a cut-off that is
+// not a number, no cut-off or no speed. Empty when it can be run.
+std::string MapRequestProblem(const MapRequest& request, const MapSubjects& subjects = {});
 
 // The whole map, row by row of cut-offs and, in each, the speeds in order.
 // `threads`: worker threads (0: all cores). Once `cancel` (when given) is

@@ -243,8 +243,11 @@ TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
     for (const auto& [extra, says] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--threads", "0"}, "--threads 0 is outside 1 .. 1024"},
              {{"--end", "middle"}, "not front, back or mean"},
-             {{"--cb", "1.5"}, "blast coefficient 1.5 is outside (0, 1]"},
-             {{"--speeds", "0"}, "speed 0 is not above 0"}}) {
+             // the ranges and messages of prenmoor --batch
+             {{"--cb", "1.5"}, "--cb 1.5 is outside 0 .. 1, 0 excluded (the blast discharge coefficient)"},
+             {{"--speeds", "0"}, "--speeds 0 is outside the speeds above 0"},
+             {{"--cover", "-300"}, "--cover -300 is outside the temperatures above -273.15"},
+             {{"--cover", "hot"}, "--cover: "}}) {
         args = grid;
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(run(args, out, err), 2) << says;

@@ -83,7 +83,7 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
     ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem));
     w.SetEngine(engine);
     for (const auto& [speeds, cover, says] : std::vector<std::tuple<QString, QString, QString>>{
-             {"80:10:5", "150", "range"}, {"0,20", "150", "not above 0"}, {"20", "-300", "cover temperature"}}) {
+             {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds above 0"}, {"20", "-300", "cover temperature"}}) {
         w.SpeedsBox()->setText(speeds);
         w.CoverBox()->setText(cover);
         w.RunButton()->click();
