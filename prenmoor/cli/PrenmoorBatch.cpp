@@ -160,10 +160,11 @@ std::string CheckNumbers(const Options& o)
 
 } // namespace
 
-int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard)
+int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard,
+                     const study::MapPictureWriter& writeMap)
 {
     if (study::IsMapInvocation(argc, argv)) // the performance map, a progress line on a terminal
-        return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1);
+        return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1, writeMap);
     plat::cli::CommandLine cl("prenmoor", Usage);
     Options o;
     cl.App().add_flag("--batch", o.batch);

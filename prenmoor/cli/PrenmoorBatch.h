@@ -5,6 +5,7 @@
 // on the forms, and prints the figures of the performance display.
 #pragma once
 
+#include "MapCommands.h"
 #include "PerformanceDisplay.h"
 
 #include <functional>
@@ -23,7 +24,9 @@ using CardPictureWriter =
 // Returns the process exit status: 0 when every run finished, 1 when a run or
 // the engine pick failed or the card picture cannot be written, 2 for a
 // command line that cannot be used (--card without a picture writer).
+// `--map` runs the performance map instead, whose --svg and --png pictures
+// `writeMap` draws.
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
-                     const CardPictureWriter& writeCard = {});
+                     const CardPictureWriter& writeCard = {}, const study::MapPictureWriter& writeMap = {});
 
 } // namespace prenmoor

@@ -1,12 +1,16 @@
 // Prenmoor: without options the desktop program (when built with its
-// windows); with options the headless performance run and its help.
+// windows); with options the headless performance run, the performance map
+// and their help.
 #include "PrenmoorBatch.h"
 
 #ifdef PRENMOOR_DESKTOP
 #include "PlotExport.h"
 #include "PrenmoorDesktop.h"
+#ifdef PRENMOOR_MAP_PICTURES
+#include "MapCharts.h"
+#endif
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 #include <memory>
@@ -19,20 +23,29 @@ int main(int argc, char** argv)
 #ifdef PRENMOOR_DESKTOP
     if (argc <= 1)
         return prenmoor::gui::RunPrenmoorDesktop(argc, argv);
-#endif
-#ifdef PRENMOOR_DESKTOP
-    // The card picture is drawn by the windows' drawing code; it needs an
+    // The pictures are drawn by the windows' drawing code; it needs an
     // application object but no display.
-    std::unique_ptr<QGuiApplication> app;
-    const auto writeCard = [&](const std::vector<prenmoor::TCardData>& cards, const std::string& path,
-                               std::string& problem) {
+    std::unique_ptr<QApplication> app;
+    const auto offscreen = [&] {
         if (QCoreApplication::instance() == nullptr) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            app = std::make_unique<QGuiApplication>(argc, argv);
+            app = std::make_unique<QApplication>(argc, argv);
         }
+    };
+    const auto writeCard = [&](const std::vector<prenmoor::TCardData>& cards, const std::string& path,
+                               std::string& problem) {
+        offscreen();
         return prenmoor::gui::SaveCardPictureFile(cards, path, problem);
     };
-    return prenmoor::RunPrenmoorBatch(argc, argv, std::cout, std::cerr, writeCard);
+    prenmoor::study::MapPictureWriter writeMap;
+#ifdef PRENMOOR_MAP_PICTURES
+    writeMap = [&](const std::vector<prenmoor::study::MapCell>& cells, bool loco, const std::string& heading,
+                   const std::string& path, bool svg, std::string& problem) {
+        offscreen();
+        return prenmoor::gui::SaveMapPictureFile(cells, loco, heading, path, svg, problem);
+    };
+#endif
+    return prenmoor::RunPrenmoorBatch(argc, argv, std::cout, std::cerr, writeCard, writeMap);
 #else
     return prenmoor::RunPrenmoorBatch(argc, argv, std::cout, std::cerr);
 #endif

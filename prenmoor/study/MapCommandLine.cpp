@@ -14,7 +14,7 @@ constexpr const char* Usage =
     "Usage:\n"
     "  prenmoor --map --engine NAME --gear GEARNAME --cutoffs LIST --speeds LIST --cover T\n"
     "           [--cb X] [--end front|back|mean] [--reverse] [--outside-admission]\n"
-    "           [--csv FILE] [--json] [--threads N] [--dir FOLDER]\n"
+    "           [--csv FILE] [--json] [--threads N] [--svg FILE] [--png FILE] [--dir FOLDER]\n"
     "\n"
     "The performance map of engine NAME (eng_cyl.dat) on the valve gear GEARNAME\n"
     "(Kestrow's wal_data.dat): for each cut-off the lifting-arm angle that gives\n"
@@ -22,7 +22,7 @@ constexpr const char* Usage =
     "speed, as `kestrow --cutoff C --engine GEARNAME --write` followed by\n"
     "`prenmoor --batch --engine NAME --speed S --cover T` give it. The working\n"
     "folder (or FOLDER) holds eng_cyl.dat, wal_data.dat and BINPSTM.BIN; nothing\n"
-    "is written there but the CSV file asked for. A cell whose run fails says why\n"
+    "is written there but the files asked for. A cell whose run fails says why\n"
     "and the others are filled.\n"
     "\n"
     "  --cutoffs LIST        cut-offs in % of stroke: 15,20,30 or from:to:step\n"
@@ -37,6 +37,10 @@ constexpr const char* Usage =
     "                        each column and its unit\n"
     "  --json                print the cells as one JSON array of row objects\n"
     "  --threads N           worker threads (default: all cores)\n"
+    "  --svg FILE            the charts of IHP, tractive effort and steam per\n"
+    "                        IHP-hour against speed, one curve per cut-off, as an\n"
+    "                        SVG picture (vectors)\n"
+    "  --png FILE            the same charts as a PNG picture\n"
     "\n"
     "Exit status: 0 the map was made (failed cells included), 1 an engine or file\n"
     "cannot be read or written, 2 wrong command line.\n";
@@ -51,7 +55,8 @@ bool IsMapInvocation(int argc, char** argv)
     return false;
 }
 
-int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal)
+int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal,
+                      const MapPictureWriter& writePicture)
 {
     plat::cli::CommandLine cl("prenmoor", Usage);
     bool map = false, reverse = false, outside = false;
@@ -69,6 +74,8 @@ int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& er
     CLI::Option* endOpt = cl.AddValue("--end", end, "front|back|mean");
     CLI::Option* csvOpt = cl.AddValue("--csv", o.csv, "FILE");
     CLI::Option* threadsOpt = cl.AddValue("--threads", threads, "N");
+    CLI::Option* svgOpt = cl.AddValue("--svg", o.svg, "FILE");
+    CLI::Option* pngOpt = cl.AddValue("--png", o.png, "FILE");
     if (!cl.Parse(argc, argv, err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
@@ -93,13 +100,16 @@ int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& er
             return cl.UsageError(err, plat::cli::OutOfRange("--threads", threads, "1 .. 1024", "worker threads"));
         o.threads = static_cast<int>(n);
     }
+    for (const auto& [opt, name] : {std::pair{csvOpt, "--csv"}, {svgOpt, "--svg"}, {pngOpt, "--png"}})
+        if (opt->count() > 0 && opt->as<std::string>().empty())
+            return cl.UsageError(err, std::string(name) + " needs a file name");
     if (csvOpt->count() == 0)
         o.csv.clear();
     o.dir = cl.Common().dir;
     o.json = cl.Common().json;
     o.reverse = reverse;
     o.outsideAdmission = outside;
-    const int status = RunMapCommand(o, out, err, progressOnTerminal);
+    const int status = RunMapCommand(o, out, err, progressOnTerminal, writePicture);
     if (status == plat::cli::ExitUsage)
         err << '\n' << Usage;
     return status;

@@ -35,10 +35,15 @@ std::string Pad(std::string s, std::size_t width)
     return s + ' ';
 }
 
+std::string MapHeading(const MapOptions& o)
+{
+    return "ENGINE: " + o.engine + "   GEAR: " + o.gear + "   cover " + o.cover + " deg C, " + ks::EndName(o.end) +
+           " cut-off, " + (o.reverse ? "back" : "fore") + " gear";
+}
+
 void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>& cells, bool loco)
 {
-    out << "ENGINE: " << o.engine << "   GEAR: " << o.gear << "   cover " << o.cover << " deg C, "
-        << ks::EndName(o.end) << " cut-off, " << (o.reverse ? "back" : "fore") << " gear\n";
+    out << MapHeading(o) << '\n';
     const char* heads[] = {"cut-off%", "angle", loco ? "mph" : "rpm", "steam lb/h", "lb/ihp-h", "IHP", "eff.%",
                            "blast psig", "MEP psi", "TE lb", "iter."};
     for (const char* h : heads)
@@ -124,7 +129,8 @@ std::vector<::study::Column> MapColumns(bool loco)
     return t;
 }
 
-int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, bool progressOnTerminal)
+int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, bool progressOnTerminal,
+                  const MapPictureWriter& writePicture)
 {
     MapRequest r;
     r.cover = o.cover;
@@ -143,6 +149,9 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
             throw std::invalid_argument("the number of threads cannot be negative");
         if (r.cutoffs.size() * r.speeds.size() > 100000)
             throw std::invalid_argument("the map would hold too many cells");
+        if ((!o.svg.empty() || !o.png.empty()) && !writePicture)
+            throw std::invalid_argument(std::string(o.svg.empty() ? "--png" : "--svg") +
+                                        " needs the program built with its windows");
     } catch (const std::invalid_argument& e) {
         err << "prenmoor: " << e.what() << '\n';
         return 2;
@@ -168,6 +177,12 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         err << "prenmoor: cannot write " << o.csv << ": " << problem << '\n';
         return 1;
     }
+    const std::string heading = MapHeading(o);
+    for (const auto& [path, svg] : {std::pair{o.svg, true}, std::pair{o.png, false}})
+        if (!path.empty() && !writePicture(cells, loco, heading, path, svg, problem)) {
+            err << "prenmoor: " << problem << '\n';
+            return 1;
+        }
     if (o.json)
         out << table.JsonText();
     else

@@ -3,18 +3,19 @@
 //
 //   prenmoor --map --engine NAME --gear GEARNAME --cutoffs 15,20,... --speeds 10:80:5
 //            --cover T [--cb X] [--end front|back|mean] [--reverse] [--outside-admission]
-//            [--csv FILE] [--json] [--threads N]
+//            [--csv FILE] [--json] [--threads N] [--svg FILE] [--png FILE]
 //
 // In a folder holding eng_cyl.dat, wal_data.dat and BINPSTM.BIN (empty: the
-// working folder). Nothing is written there but the CSV file asked for.
+// working folder). Nothing is written there but the files asked for.
 // Exit status: 0 the map was made (failed cells included); 1 an engine or
-// file cannot be read, or the CSV file cannot be written; 2 an input that
-// cannot be used.
+// file cannot be read, or a file asked for cannot be written; 2 an input
+// that cannot be used.
 #pragma once
 
 #include "PerformanceMap.h"
 #include "StudyTable.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct MapOptions {
     bool reverse = false;
     bool outsideAdmission = false;
     std::string csv;
+    std::string svg, png; // the charts' picture files
     bool json = false;
     int threads = 0;     // 0: all cores
 };
@@ -47,9 +49,16 @@ std::vector<std::string> ListTexts(const std::string& spec);
 bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
                         std::string& problem);
 
+// Writes the map's charts under `heading` to `path`, as SVG when `svg`, else
+// PNG; false with `problem` set. The program with windows provides it.
+using MapPictureWriter = std::function<bool(const std::vector<MapCell>& cells, bool loco, const std::string& heading,
+                                            const std::string& path, bool svg, std::string& problem)>;
+
 // `progressOnTerminal`: a progress line on `err` while the map is made (the
-// front end passes true when standard error is a terminal).
-int RunMapCommand(const MapOptions& options, std::ostream& out, std::ostream& err, bool progressOnTerminal);
+// front end passes true when standard error is a terminal). A picture asked
+// for without `writePicture` is a command line that cannot be used.
+int RunMapCommand(const MapOptions& options, std::ostream& out, std::ostream& err, bool progressOnTerminal,
+                  const MapPictureWriter& writePicture = {});
 
 std::vector<::study::Column> MapColumns(bool loco);
 ::study::StudyTable MapTable(const std::vector<MapCell>& cells, bool loco);

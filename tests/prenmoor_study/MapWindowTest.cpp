@@ -1,10 +1,14 @@
 // The Performance map window driven as a user would.
 #include "GearStudyCommands.h"
 #include "MapCommands.h"
+#include "MapCharts.h"
 #include "MapWindow.h"
+#include "PrenmoorBatch.h"
 #include "StudyFolder.h"
 
 #include <QChartView>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <tuple>
 
 namespace prenmoor::gui {
@@ -90,6 +95,57 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
         EXPECT_FALSE(w.Running());
         EXPECT_TRUE(w.Message()->text().contains(says)) << w.Message()->text().toStdString();
     }
+}
+
+TEST(MapWindowTest, TheCommandLineSavesTheChartsAsVectorsAndPixels)
+{
+    SampleFolder f;
+    const auto run = [&](std::vector<std::string> args, const study::MapPictureWriter& writer, std::string& errText) {
+        std::vector<std::string> all{"prenmoor", "--map", "--engine", "Pacific 20x28", "--gear", "Pacific 20x28",
+                                     "--cutoffs", "25,35,99", "--speeds", "30,50", "--cover", "150", "--dir", f.Str()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& s : all)
+            argv.push_back(s.data());
+        std::ostringstream out, err;
+        const int status = RunPrenmoorBatch(static_cast<int>(argv.size()), argv.data(), out, err, {}, writer);
+        errText = err.str();
+        return status;
+    };
+    std::string err;
+    ASSERT_EQ(run({"--svg", f.File("map.svg"), "--png", f.File("map.png")}, SaveMapPictureFile, err), 0) << err;
+
+    // Vectors: a polyline per curve of the finished cut-offs (the
+    // unreachable 99 % has none), the titles as text, no embedded image.
+    const std::string svg = f.Read("map.svg");
+    EXPECT_EQ(svg.find("data:image"), std::string::npos);
+    for (const char* text : {"Indicated horsepower", "Indicated tractive effort (lb)", "Steam per IHP-hour (lb)",
+                             "Speed (mph)", "25 %", "35 %", "GEAR: Pacific 20x28"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    std::size_t polylines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
+    EXPECT_GE(polylines, 6u); // 2 curves in each of 3 charts
+
+    // Pixels: the three charts side by side, curves in colour on white.
+    const QImage png(QString::fromStdString(f.File("map.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.width(), 1800);
+    int coloured = 0;
+    for (int y = 0; y < png.height(); y += 2)
+        for (int x = 0; x < png.width(); x += 2)
+            coloured += QColor(png.pixel(x, y)).saturation() > 128 ? 1 : 0;
+    EXPECT_GT(coloured, 300);
+
+    // A picture that cannot be written fails the command after the map; one
+    // asked of a program without windows is refused before anything runs.
+    EXPECT_EQ(run({"--png", f.File("no such folder/map.png")}, SaveMapPictureFile, err), 1);
+    EXPECT_NE(err.find("no such folder/map.png"), std::string::npos) << err;
+    EXPECT_EQ(run({"--svg", f.File("other.svg")}, {}, err), 2);
+    EXPECT_NE(err.find("--svg needs the program built with its windows"), std::string::npos) << err;
+    EXPECT_FALSE(f.Exists("other.svg"));
+    EXPECT_EQ(run({"--png", ""}, SaveMapPictureFile, err), 2);
+    EXPECT_NE(err.find("--png needs a file name"), std::string::npos) << err;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "MapWindow.h"
 
 #include "ChartExport.h"
+#include "MapCharts.h"
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
 
@@ -37,17 +38,6 @@ namespace ks = kestrow::study;
 using study::MapFigure;
 
 QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 3)); }
-
-struct ChartKind {
-    MapFigure figure;
-    const char* tab;
-    const char* axis;
-};
-const ChartKind Kinds[] = {
-    {MapFigure::Ihp, "IHP", "Indicated horsepower"},
-    {MapFigure::TractiveEffort, "Tractive effort", "Indicated tractive effort (lb)"},
-    {MapFigure::SteamPerIhpHour, "Steam per IHP-hour", "Steam per IHP-hour (lb)"},
-};
 
 } // namespace
 
@@ -112,12 +102,12 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     charts_ = new QTabWidget(this);
     for (int k = 0; k < 3; ++k) {
         auto* chart = new QChart;
-        chart->setTitle(Kinds[k].axis);
+        chart->setTitle(MapChartKinds[k].title);
         chart->legend()->setAlignment(Qt::AlignRight);
         views_[k] = new QChartView(chart, this);
         views_[k]->setRenderHint(QPainter::Antialiasing);
         views_[k]->setMinimumSize(460, 340);
-        charts_->addTab(views_[k], Kinds[k].tab);
+        charts_->addTab(views_[k], MapChartKinds[k].tab);
     }
     body->addWidget(charts_, 2);
     top->addLayout(body, 1);
@@ -152,7 +142,7 @@ void MapWindow::Join()
 QChartView* MapWindow::ChartOf(MapFigure figure) const
 {
     for (int k = 0; k < 3; ++k)
-        if (Kinds[k].figure == figure)
+        if (MapChartKinds[k].figure == figure)
             return views_[k];
     return nullptr;
 }
@@ -296,44 +286,8 @@ void MapWindow::ShowCells()
     }
     table_->resizeColumnsToContents();
 
-    for (int k = 0; k < 3; ++k) {
-        QChart* chart = views_[k]->chart();
-        chart->removeAllSeries();
-        for (QAbstractAxis* a : chart->axes())
-            chart->removeAxis(a);
-        auto* x = new QValueAxis;
-        x->setTitleText(loco_ ? "Speed (mph)" : "Speed (rpm)");
-        auto* y = new QValueAxis;
-        y->setTitleText(Kinds[k].axis);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        double xlo = 1e300, xhi = -1e300, ylo = 1e300, yhi = -1e300;
-        const auto curves = study::MapCurves(cells_, Kinds[k].figure);
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            const auto& curve = curves[i];
-            auto* s = new QLineSeries;
-            s->setName(Fmt(curve.cutoffPct) + " %");
-            s->setPointsVisible(true);
-            // A colour of its own for each cut-off, round the colour wheel.
-            s->setColor(QColor::fromHsv(static_cast<int>(300 * i / std::max<std::size_t>(1, curves.size() - 1)), 220,
-                                        i % 2 ? 170 : 220));
-            for (const auto& [sp, v] : curve.points) {
-                s->append(sp, v);
-                xlo = std::min(xlo, sp);
-                xhi = std::max(xhi, sp);
-                ylo = std::min(ylo, v);
-                yhi = std::max(yhi, v);
-            }
-            chart->addSeries(s);
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
-        if (xlo <= xhi) {
-            x->setRange(xlo, xhi > xlo ? xhi : xlo + 1);
-            y->setRange(ylo, yhi > ylo ? yhi : ylo + 1);
-            y->applyNiceNumbers();
-        }
-    }
+    for (int k = 0; k < 3; ++k)
+        FillMapChart(views_[k]->chart(), cells_, MapChartKinds[k], loco_);
 }
 
 bool MapWindow::SaveData(const QString& path, QString& problem) const

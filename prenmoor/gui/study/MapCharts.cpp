@@ -1,0 +1,116 @@
+#include "MapCharts.h"
+
+#include "NumFmt.h"
+
+#include <QChart>
+#include <QColor>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace prenmoor::gui {
+
+namespace {
+
+QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 3)); }
+
+} // namespace
+
+void FillMapChart(QChart* chart, const std::vector<study::MapCell>& cells, const MapChartKind& kind, bool loco)
+{
+    chart->setTitle(kind.title);
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes())
+        chart->removeAxis(a);
+    auto* x = new QValueAxis;
+    x->setTitleText(loco ? "Speed (mph)" : "Speed (rpm)");
+    auto* y = new QValueAxis;
+    y->setTitleText(kind.title);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    double xlo = 1e300, xhi = -1e300, ylo = 1e300, yhi = -1e300;
+    const auto curves = study::MapCurves(cells, kind.figure);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const auto& curve = curves[i];
+        auto* s = new QLineSeries;
+        s->setName(Fmt(curve.cutoffPct) + " %");
+        s->setPointsVisible(true);
+        // A colour of its own for each cut-off, round the colour wheel.
+        s->setColor(QColor::fromHsv(static_cast<int>(300 * i / std::max<std::size_t>(1, curves.size() - 1)), 220,
+                                    i % 2 ? 170 : 220));
+        for (const auto& [sp, v] : curve.points) {
+            s->append(sp, v);
+            xlo = std::min(xlo, sp);
+            xhi = std::max(xhi, sp);
+            ylo = std::min(ylo, v);
+            yhi = std::max(yhi, v);
+        }
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    if (xlo <= xhi) {
+        x->setRange(xlo, xhi > xlo ? xhi : xlo + 1);
+        y->setRange(ylo, yhi > ylo ? yhi : ylo + 1);
+        x->applyNiceNumbers();
+        y->applyNiceNumbers();
+        x->setLabelFormat("%g");
+        y->setLabelFormat("%g");
+    }
+}
+
+bool SaveMapPictureFile(const std::vector<study::MapCell>& cells, bool loco, const std::string& heading,
+                        const std::string& path, bool svg, std::string& problem)
+{
+    constexpr int ChartWidth = 600, ChartHeight = 460, HeadingHeight = 36;
+    const QSize size(ChartWidth * 3, HeadingHeight + ChartHeight);
+    QGraphicsScene scene(QRectF(QPointF(0, 0), size));
+    scene.setBackgroundBrush(Qt::white);
+    auto* title = scene.addSimpleText(QString::fromStdString(heading));
+    QFont font = title->font();
+    font.setPointSize(12);
+    title->setFont(font);
+    title->setPos(12, (HeadingHeight - title->boundingRect().height()) / 2);
+    for (int k = 0; k < 3; ++k) {
+        auto* chart = new QChart; // the scene owns it
+        chart->legend()->setAlignment(Qt::AlignRight);
+        FillMapChart(chart, cells, MapChartKinds[k], loco);
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(k * ChartWidth, HeadingHeight, ChartWidth, ChartHeight));
+    }
+    const QString file = QString::fromStdString(path);
+    const auto draw = [&](QPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
+        return painter.end();
+    };
+    bool written = false;
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setFileName(file);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle("Performance map");
+        written = draw(generator);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        written = draw(image) && image.save(file, "PNG");
+    }
+    if (!written)
+        problem = "cannot write " + path;
+    return written;
+}
+
+} // namespace prenmoor::gui
