@@ -25,6 +25,7 @@ constexpr const char* Usage =
     "  kestrow --list [--dir FOLDER]\n"
     "  kestrow --schedule ... | --cutoff PCT ...   (see kestrow --schedule --help)\n"
     "  kestrow --help\n"
+    "  kestrow              without options: the desktop program\n"
     "\n"
     "Runs the valve-gear sweep of a stored engine without windows. The working\n"
     "folder (or FOLDER) holds wal_data.dat; results.txt and valve.bin are\n"

@@ -31,6 +31,7 @@ const char* const Usage =
     "           [--outside-admission] [--card FILE.png|FILE.svg] [--dir FOLDER]\n"
     "  prenmoor --map ...   the performance map (see prenmoor --map --help)\n"
     "  prenmoor --help\n"
+    "  prenmoor             without options: the desktop program\n"
     "\n"
     "Runs the cylinder performance of engine NAME from eng_cyl.dat at each speed\n"
     "(mph for a locomotive, rpm for a stationary engine) with the cylinder covers\n"
