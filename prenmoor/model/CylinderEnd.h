@@ -9,6 +9,7 @@
 #include "PortFlow.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace prenmoor {
 
@@ -53,7 +54,7 @@ private:
     // step evaluates its midpoint twice and starts where the last one ended,
     // so consecutive evaluations often share the angle.
     struct TMotionAt {
-        double Theta = -1; // no angle yet (the angles run from 0)
+        double Theta = std::numeric_limits<double>::quiet_NaN(); // equal to no angle: none yet
         double X = 0, Dx = 0, As = 0, Ae = 0;
     } at_;
 };
