@@ -1,6 +1,7 @@
 #include "ScheduleWindow.h"
 
 #include "ChartExport.h"
+#include "LineChart.h"
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
 #include "ResultsSession.h"
@@ -15,11 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace kestrow::gui {
@@ -208,35 +207,14 @@ void ScheduleWindow::ShowRows()
         }
     }
 
-    QChart* chart = chart_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
-    auto* x = new QValueAxis;
-    x->setTitleText("Lifting-arm angle (deg)");
-    auto* y = new QValueAxis;
-    y->setTitleText("Cut-off (% of stroke)");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    double lo = 1e300, hi = -1e300, ylo = 1e300, yhi = -1e300;
-    for (auto [name, end] : {std::pair{"Front", CutoffEnd::Front}, {"Back", CutoffEnd::Back}}) {
-        auto* s = new QLineSeries;
-        s->setName(name);
-        for (const auto& [a, c] : session_->CutoffCurve(end)) {
-            s->append(a, c);
-            lo = std::min(lo, a);
-            hi = std::max(hi, a);
-            ylo = std::min(ylo, c);
-            yhi = std::max(yhi, c);
-        }
-        chart->addSeries(s);
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    if (lo <= hi) {
-        x->setRange(lo, hi > lo ? hi : lo + 1);
-        y->setRange(std::max(0.0, ylo - 5), std::min(100.0, yhi + 5));
-        y->applyNiceNumbers();
+    std::vector<::study::gui::Curve> curves;
+    for (auto [name, end] : {std::pair{"Front", CutoffEnd::Front}, {"Back", CutoffEnd::Back}})
+        curves.push_back({name, session_->CutoffCurve(end), QColor(), false});
+    const auto axes = ::study::gui::ShowCurves(chart_->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", curves);
+    if (axes.hasPoints) {
+        axes.x->setRange(axes.xlo, axes.xhi > axes.xlo ? axes.xhi : axes.xlo + 1);
+        axes.y->setRange(std::max(0.0, axes.ylo - 5), std::min(100.0, axes.yhi + 5));
+        axes.y->applyNiceNumbers();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "MapCharts.h"
 
+#include "LineChart.h"
 #include "NumFmt.h"
 
 #include <QChart>
@@ -9,10 +10,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegend>
-#include <QLineSeries>
 #include <QPainter>
 #include <QSvgGenerator>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -27,43 +26,22 @@ QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 3))
 void FillMapChart(QChart* chart, const std::vector<study::MapCell>& cells, const MapChartKind& kind, bool loco)
 {
     chart->setTitle(kind.title);
-    chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
-    auto* x = new QValueAxis;
-    x->setTitleText(loco ? "Speed (mph)" : "Speed (rpm)");
-    auto* y = new QValueAxis;
-    y->setTitleText(kind.title);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    double xlo = 1e300, xhi = -1e300, ylo = 1e300, yhi = -1e300;
     const auto curves = study::MapCurves(cells, kind.figure);
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const auto& curve = curves[i];
-        auto* s = new QLineSeries;
-        s->setName(Fmt(curve.cutoffPct) + " %");
-        s->setPointsVisible(true);
+    std::vector<::study::gui::Curve> shown;
+    for (std::size_t i = 0; i < curves.size(); ++i)
         // A colour of its own for each cut-off, round the colour wheel.
-        s->setColor(QColor::fromHsv(static_cast<int>(300 * i / std::max<std::size_t>(1, curves.size() - 1)), 220,
-                                    i % 2 ? 170 : 220));
-        for (const auto& [sp, v] : curve.points) {
-            s->append(sp, v);
-            xlo = std::min(xlo, sp);
-            xhi = std::max(xhi, sp);
-            ylo = std::min(ylo, v);
-            yhi = std::max(yhi, v);
-        }
-        chart->addSeries(s);
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    if (xlo <= xhi) {
-        x->setRange(xlo, xhi > xlo ? xhi : xlo + 1);
-        y->setRange(ylo, yhi > ylo ? yhi : ylo + 1);
-        x->applyNiceNumbers();
-        y->applyNiceNumbers();
-        x->setLabelFormat("%g");
-        y->setLabelFormat("%g");
+        shown.push_back({Fmt(curves[i].cutoffPct) + " %", curves[i].points,
+                         QColor::fromHsv(static_cast<int>(300 * i / std::max<std::size_t>(1, curves.size() - 1)), 220,
+                                         i % 2 ? 170 : 220),
+                         true});
+    const auto axes = ::study::gui::ShowCurves(chart, loco ? "Speed (mph)" : "Speed (rpm)", kind.title, shown);
+    if (axes.hasPoints) {
+        axes.x->setRange(axes.xlo, axes.xhi > axes.xlo ? axes.xhi : axes.xlo + 1);
+        axes.y->setRange(axes.ylo, axes.yhi > axes.ylo ? axes.yhi : axes.ylo + 1);
+        axes.x->applyNiceNumbers();
+        axes.y->applyNiceNumbers();
+        axes.x->setLabelFormat("%g");
+        axes.y->setLabelFormat("%g");
     }
 }
 

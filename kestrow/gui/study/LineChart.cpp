@@ -1,0 +1,47 @@
+#include "LineChart.h"
+
+#include <QChart>
+#include <QLineSeries>
+
+#include <algorithm>
+
+namespace study::gui {
+
+LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yTitle, const std::vector<Curve>& curves)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes())
+        chart->removeAxis(a);
+    LineChartAxes axes;
+    axes.x = new QValueAxis;
+    axes.x->setTitleText(xTitle);
+    axes.y = new QValueAxis;
+    axes.y->setTitleText(yTitle);
+    chart->addAxis(axes.x, Qt::AlignBottom);
+    chart->addAxis(axes.y, Qt::AlignLeft);
+    for (const Curve& curve : curves) {
+        auto* s = new QLineSeries;
+        s->setName(curve.name);
+        s->setPointsVisible(curve.markers);
+        if (curve.color.isValid())
+            s->setColor(curve.color);
+        for (const auto& [x, y] : curve.points) {
+            s->append(x, y);
+            if (!axes.hasPoints) {
+                axes.hasPoints = true;
+                axes.xlo = axes.xhi = x;
+                axes.ylo = axes.yhi = y;
+            }
+            axes.xlo = std::min(axes.xlo, x);
+            axes.xhi = std::max(axes.xhi, x);
+            axes.ylo = std::min(axes.ylo, y);
+            axes.yhi = std::max(axes.yhi, y);
+        }
+        chart->addSeries(s);
+        s->attachAxis(axes.x);
+        s->attachAxis(axes.y);
+    }
+    return axes;
+}
+
+} // namespace study::gui

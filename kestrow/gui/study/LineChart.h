@@ -1,0 +1,34 @@
+// A study chart: curves of points against a value axis each way, the axes
+// titled, replacing whatever the chart showed before.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QValueAxis>
+
+#include <utility>
+#include <vector>
+
+class QChart;
+
+namespace study::gui {
+
+struct Curve {
+    QString name;
+    std::vector<std::pair<double, double>> points; // (x, y)
+    QColor color;                                  // invalid: the chart's own
+    bool markers = false;                          // a dot at each point
+};
+
+struct LineChartAxes {
+    QValueAxis* x = nullptr;
+    QValueAxis* y = nullptr;
+    bool hasPoints = false; // and then the least and greatest x and y of them
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+};
+
+// Shows `curves` in `chart` on new axes titled `xTitle` and `yTitle`; the
+// caller sets their ranges from the bounds returned.
+LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yTitle, const std::vector<Curve>& curves);
+
+} // namespace study::gui
