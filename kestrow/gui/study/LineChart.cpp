@@ -10,8 +10,10 @@ namespace study::gui {
 LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yTitle, const std::vector<Curve>& curves)
 {
     chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
+    for (QAbstractAxis* a : chart->axes()) {
+        chart->removeAxis(a); // gives the axis back to us
+        delete a;
+    }
     LineChartAxes axes;
     axes.x = new QValueAxis;
     axes.x->setTitleText(xTitle);
