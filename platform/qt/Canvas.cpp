@@ -283,6 +283,11 @@ void Canvas::TextOut(int x, int y, const QString& text)
         m.font = p.font();
         m.baseline = {x, y + QFontMetrics(m.font).ascent()};
         m.Paint(p);
+        // Kept as the face and pixel size it took on the image, so that a
+        // device of another resolution (an SVG file) draws it as large.
+        const QFontInfo used = p.fontInfo();
+        m.font.setFamily(used.family());
+        m.font.setPixelSize(used.pixelSize());
     }
     Record(m, wasCurrent);
 }

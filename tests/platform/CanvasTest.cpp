@@ -190,7 +190,12 @@ TEST(CanvasDrawing, ReplayRepeatsThePixelsOfEveryOperation)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Size(), img.size());
     EXPECT_EQ(d->Background(), clWhite);
-    EXPECT_EQ(d->Marks().size(), 4u + 21u + 1u + 4u + 1u);
+    const std::vector<plat::Mark> marks = d->Marks();
+    ASSERT_EQ(marks.size(), 4u + 21u + 1u + 4u + 1u);
+    const plat::Mark& text = marks[marks.size() - 2];
+    ASSERT_EQ(text.kind, plat::Mark::Kind::Text);
+    QImage probe = Blank();
+    EXPECT_EQ(text.font.pixelSize(), QPainter(&probe).fontInfo().pixelSize()) << "kept at the size it had on the image";
     EXPECT_EQ(Differing(Replayed(*d), img), 0);
 }
 

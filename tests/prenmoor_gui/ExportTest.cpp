@@ -142,11 +142,11 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
 TEST_F(PrenmoorExport, TheCardSvgFollowsTheCardThroughClearAndTheRunsDrawnOverIt)
 {
     Perform();
-    p.display->BtnClose->click(); // the card flooded white and framed in maroon
-    Perform();
     p.Type(p.main->EdSpeed, "70");
     p.main->BtnPerform->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    p.display->BtnClose->click(); // the card flooded white and framed in maroon
+    Perform();                    // drawn over the cleared card
     QString problem;
     ASSERT_TRUE(p.display->SaveCardPicture("card.svg", problem)) << problem.toStdString();
     ExpectVectorPicture("card.svg", p.display->IndCard->Image().convertToFormat(QImage::Format_RGB32), folder);
