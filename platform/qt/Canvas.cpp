@@ -49,23 +49,33 @@ void Prepare(QPainter& p, const Pen& pen, const Brush* brush)
 // to (x2, y2) excludes its right and bottom edges.
 QRect Box(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1); }
 
-// Whether drawing `m` again over anything gives the same pixels, whatever
-// lay under them: all its colours are opaque.
-bool Opaque(const Mark& m)
+// Whether `m` sets every pixel it touches to its own colours, whatever lay
+// there: not text (its edges are blended with what lies under them), and
+// every colour it uses opaque.
+bool Covers(const Mark& m)
 {
     const bool pen = m.kind == Mark::Kind::Area || m.pen.style == PenStyle::Clear || m.pen.color.alpha() == 255;
-    const bool brush = m.kind == Mark::Kind::Line || m.kind == Mark::Kind::Arc || m.kind == Mark::Kind::Text ||
-                       m.brush.style == BrushStyle::Clear || m.brush.color.alpha() == 255;
-    return pen && brush;
+    const bool brush = m.kind == Mark::Kind::Line || m.kind == Mark::Kind::Arc || m.brush.style == BrushStyle::Clear ||
+                       m.brush.color.alpha() == 255;
+    return m.kind != Mark::Kind::Text && pen && brush;
 }
 
-std::size_t HashOf(const Mark& m)
+// Two marks of one shape touch the same pixels, whatever their colours.
+bool SameShape(const Mark& a, Mark b)
+{
+    b.pen.color = a.pen.color;
+    b.brush.color = a.brush.color;
+    return a == b;
+}
+
+// The hash of a mark's shape (its colours left out).
+std::size_t ShapeHash(const Mark& m)
 {
     const QRect a = m.area.boundingRect().toAlignedRect();
-    return qHashMulti(0, static_cast<int>(m.kind), m.pen.color.rgba(), m.pen.width, static_cast<int>(m.pen.style),
-                      m.brush.color.rgba(), static_cast<int>(m.brush.style), m.from.x(), m.from.y(), m.to.x(),
-                      m.to.y(), m.box.x(), m.box.y(), m.box.width(), m.box.height(), m.startAngle, m.spanAngle,
-                      m.baseline.x(), m.baseline.y(), m.text, a.x(), a.y(), a.width(), a.height());
+    return qHashMulti(0, static_cast<int>(m.kind), m.pen.width, static_cast<int>(m.pen.style),
+                      static_cast<int>(m.brush.style), m.from.x(), m.from.y(), m.to.x(), m.to.y(), m.box.x(),
+                      m.box.y(), m.box.width(), m.box.height(), m.startAngle, m.spanAngle, m.baseline.x(),
+                      m.baseline.y(), m.text, a.x(), a.y(), a.width(), a.height());
 }
 
 // The outline of the pixels of `runs` (one pixel high each): the runs of a
@@ -129,11 +139,11 @@ std::vector<Mark> Drawing::Marks() const
 
 void Drawing::Add(Mark mark)
 {
-    const std::size_t hash = HashOf(mark);
-    if (Opaque(mark)) {
+    const std::size_t hash = ShapeHash(mark);
+    if (Covers(mark)) {
         const auto [first, last] = byHash_.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (marks_[it->second] == mark) {
+            if (marks_[it->second] && SameShape(mark, *marks_[it->second])) {
                 marks_[it->second].reset();
                 ++replaced_;
                 byHash_.erase(it);
@@ -153,7 +163,7 @@ void Drawing::Compact()
     byHash_.clear();
     for (auto& m : marks_)
         if (m) {
-            byHash_.emplace(HashOf(*m), kept.size());
+            byHash_.emplace(ShapeHash(*m), kept.size());
             kept.push_back(std::move(m));
         }
     marks_ = std::move(kept);

@@ -97,11 +97,12 @@ public:
     // The marks in drawing order.
     std::vector<Mark> Marks() const;
 
-    // Adds a mark drawn over the others. A mark drawn once more in opaque
-    // colours replaces its earlier copy: it covers the same pixels in the
-    // same colours again, so what lies between no longer shows there. That
-    // keeps the list as long as the distinct marks of a picture that is
-    // redrawn over and over (an animation's marker and curve).
+    // Adds a mark drawn over the others. A mark of the same shape as an
+    // earlier one (the same pixels), drawn in opaque colours, replaces it:
+    // the earlier no longer shows anywhere. That keeps the list as long as
+    // the distinct shapes of a picture that is redrawn over and over (an
+    // animation's marker, drawn and wiped, and its curve), and the vectors
+    // free of what the pixels no longer hold.
     void Add(Mark mark);
 
     // Draws the picture on `p` (e.g. over an SVG generator) at the
@@ -116,7 +117,7 @@ private:
     QColor background_;
     std::vector<std::optional<Mark>> marks_; // empty: replaced by a later copy
     std::size_t replaced_ = 0;
-    std::unordered_multimap<std::size_t, std::size_t> byHash_; // hash of a mark -> index in marks_
+    std::unordered_multimap<std::size_t, std::size_t> byHash_; // hash of a mark's shape -> index in marks_
 
     void Compact();
 };

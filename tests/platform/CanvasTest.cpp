@@ -248,7 +248,7 @@ TEST(CanvasDrawing, IsKeptOnlyWhileEveryChangeGoesThroughTheCanvas)
     EXPECT_EQ(c.Recorded(), nullptr) << "the image replaced";
 }
 
-// An animation draws the same marks over and over: the drawing keeps each
+// An animation draws the same shapes over and over: the drawing keeps each
 // once, at the place of its last drawing, and still repeats the pixels.
 TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
 {
@@ -272,7 +272,7 @@ TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
         curve();
     }
     const std::vector<plat::Mark> marks = c.Recorded()->Marks();
-    EXPECT_LE(marks.size(), once + 2 * 18);
+    EXPECT_LE(marks.size(), once + 18) << "a marker per place, shown or wiped";
     EXPECT_EQ(marks.back().to, c.PenPos()) << "the curve drawn last stays last";
     EXPECT_EQ(Differing(Replayed(*c.Recorded()), img), 0);
 
@@ -291,6 +291,16 @@ TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
     EXPECT_EQ(c.Recorded()->Marks()[0].pen.color, clBlue);
     EXPECT_EQ(img.pixelColor(50, 10), clRed);
     EXPECT_EQ(Replayed(*c.Recorded()).pixelColor(50, 10), clRed);
+    // So does a mark of the same shape in other colours; text, blended
+    // with what lies under it, is kept.
+    c.pen.color = clGreen;
+    c.MoveTo(0, 10);
+    c.LineTo(99, 10);
+    c.TextOut(5, 30, "x");
+    c.TextOut(5, 30, "x");
+    ASSERT_EQ(c.Recorded()->Marks().size(), 4u);
+    EXPECT_EQ(c.Recorded()->Marks()[1].pen.color, clGreen);
+    EXPECT_EQ(Replayed(*c.Recorded()).pixelColor(50, 10), clGreen);
 }
 
 TEST(Controls, EventRulesForCodeChanges)
