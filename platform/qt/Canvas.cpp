@@ -78,9 +78,9 @@ std::size_t ShapeHash(const Mark& m)
                       m.baseline.y(), m.text, a.x(), a.y(), a.width(), a.height());
 }
 
-// The outline of the pixels of `runs` (one pixel high each): the runs of a
-// row joined into one region, the rows into one area.
-QPainterPath AreaOf(std::vector<QRect> runs)
+// The pixels of `runs` (one pixel high each): the runs of a row joined into
+// one region, the rows into one area.
+QRegion AreaOf(std::vector<QRect> runs)
 {
     std::sort(runs.begin(), runs.end(),
               [](const QRect& a, const QRect& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
@@ -91,9 +91,53 @@ QPainterPath AreaOf(std::vector<QRect> runs)
             row += runs[i];
         area += row;
     }
-    QPainterPath path;
-    path.addRegion(area);
-    return path.simplified();
+    return area;
+}
+
+// A rectangle that holds every pixel `m` colours: its points, the half of
+// its pen's width that lies outside them, and a pixel for rounding.
+QRect PixelBounds(const Mark& m)
+{
+    const int grow = m.pen.width / 2 + 1;
+    switch (m.kind) {
+    case Mark::Kind::Line:
+        return QRect(m.from, m.to).normalized().adjusted(-grow, -grow, grow, grow);
+    case Mark::Kind::Rectangle:
+    case Mark::Kind::Ellipse:
+    case Mark::Kind::Arc:
+        return m.box.normalized().adjusted(-grow, -grow, grow, grow);
+    case Mark::Kind::Text:
+        return QFontMetrics(m.font).boundingRect(m.text).translated(m.baseline).adjusted(-grow, -grow, grow, grow);
+    case Mark::Kind::Area:
+        return m.area.boundingRect().toAlignedRect();
+    }
+    return {};
+}
+
+// Whether every pixel that `m` colours on `image` lies in `area`: at once
+// when its bounds do, else by drawing it alone on a clear picture of its
+// bounds and looking at the pixels it colours there.
+bool PaintedWithin(const Mark& m, const QRegion& area, const QRect& image)
+{
+    const QRect bounds = PixelBounds(m) & image;
+    if (bounds.isEmpty() || (QRegion(bounds) - area).isEmpty())
+        return true;
+    if (!area.intersects(bounds))
+        return false;
+    QImage alone(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    {
+        QPainter p(&alone);
+        p.translate(-bounds.topLeft());
+        m.Paint(p);
+    }
+    for (int y = 0; y < alone.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+        for (int x = 0; x < alone.width(); ++x)
+            if (qAlpha(row[x]) != 0 && !area.contains(QPoint(bounds.x() + x, bounds.y() + y)))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -154,6 +198,25 @@ void Drawing::Add(Mark mark)
     marks_.emplace_back(std::move(mark));
     if (replaced_ > 64 && replaced_ > marks_.size() / 2)
         Compact();
+}
+
+void Drawing::AddFill(const QRegion& area, const QColor& color)
+{
+    // Marks whose pixels on the image all lie in the area are painted over
+    // whole.
+    const QRect image(QPoint(0, 0), size_);
+    for (auto& m : marks_)
+        if (m && PaintedWithin(*m, area, image)) {
+            m.reset();
+            ++replaced_;
+        }
+    Mark fill;
+    fill.kind = Mark::Kind::Area;
+    fill.pen.style = PenStyle::Clear;
+    fill.brush = {color, BrushStyle::Solid};
+    fill.area.addRegion(area);
+    fill.area = fill.area.simplified();
+    Add(std::move(fill));
 }
 
 void Drawing::Compact()
@@ -356,13 +419,12 @@ void Canvas::FloodFill(int x, int y, const QColor& border)
             }
         }
     }
-    Mark m;
-    m.kind = Mark::Kind::Area;
-    m.pen.style = PenStyle::Clear;
-    m.brush = {QColor::fromRgb(fill), BrushStyle::Solid};
-    if (wasCurrent)
-        m.area = AreaOf(std::move(runs));
-    Record(std::move(m), wasCurrent);
+    if (wasCurrent) {
+        drawing_->AddFill(AreaOf(std::move(runs)), QColor::fromRgb(fill));
+        drawnKey_ = image_.cacheKey();
+    } else {
+        drawing_.reset();
+    }
 }
 
 } // namespace plat

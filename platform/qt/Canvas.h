@@ -24,6 +24,7 @@
 #include <vector>
 
 class QPainter;
+class QRegion;
 
 namespace plat {
 
@@ -104,6 +105,10 @@ public:
     // animation's marker, drawn and wiped, and its curve), and the vectors
     // free of what the pixels no longer hold.
     void Add(Mark mark);
+    // Adds the fill of the pixels of `area` in `color`, which also drops
+    // the marks whose pixels all lie in it (a picture cleared and drawn
+    // anew keeps no hidden marks).
+    void AddFill(const QRegion& area, const QColor& color);
 
     // Draws the picture on `p` (e.g. over an SVG generator) at the
     // coordinates of the pixels: the background, then the marks in order.

@@ -305,6 +305,12 @@ TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixels
     Go("12");
     ASSERT_TRUE(form.SaveOvalPicture("cleared.svg", problem)) << problem.toStdString();
     ExpectVectorOval("cleared.svg", form.Oval->Image());
+    // The ovals cleared are dropped, not kept hidden under the fill.
+    int red = 0;
+    for (const plat::Mark& m : form.Oval->GetCanvas().Recorded()->Marks())
+        red += m.pen.color == clRed;
+    EXPECT_LT(red, 200) << "the 180 segments of one curve, and the few of the cleared ones that still show on "
+                           "the border, where the fill does not reach";
 
     // A picture changed other than through its canvas is saved as it shows.
     form.Oval->Image().setPixel(140, 60, qRgb(0, 0, 0));

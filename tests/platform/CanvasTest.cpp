@@ -185,7 +185,7 @@ TEST(CanvasDrawing, ReplayRepeatsThePixelsOfEveryOperation)
     c.Arc(85, 50, 110, 80, 110, 65, 85, 65);
     c.TextOut(8, 4, "Ab");
     c.brush.color = clSilver;
-    c.FloodFill(60, 80, clBlue); // the inside but for the shapes' pixels
+    c.FloodFill(30, 40, clBlack); // inside the rectangle's outline
     const plat::Drawing* d = c.Recorded();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Size(), img.size());
@@ -301,6 +301,38 @@ TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
     ASSERT_EQ(c.Recorded()->Marks().size(), 4u);
     EXPECT_EQ(c.Recorded()->Marks()[1].pen.color, clGreen);
     EXPECT_EQ(Replayed(*c.Recorded()).pixelColor(50, 10), clGreen);
+}
+
+// A picture cleared by a fill and drawn anew, over and over, keeps only
+// what still shows: the frame the fill stops at, the fill, the last curve.
+TEST(CanvasDrawing, AFillDropsTheMarksItPaintsOverWhole)
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    plat::Canvas c(img);
+    c.FillAll(clWhite);
+    c.pen.color = clBlue;
+    c.pen.width = 3;
+    c.MoveTo(0, 0);
+    c.LineTo(99, 0);
+    c.LineTo(99, 59);
+    c.LineTo(0, 59);
+    c.LineTo(0, 0);
+    c.pen.width = 1;
+    for (int k = 0; k < 20; ++k) {
+        c.pen.color = clRed;
+        c.MoveTo(5, 30);
+        for (int x = 10; x <= 95; x += 5)
+            c.LineTo(x, 30 + static_cast<int>((5 + k) * std::sin(x / 10.0)));
+        c.brush.color = clWhite;
+        c.FloodFill(50, 5, clBlue);
+    }
+    c.pen.color = clRed;
+    c.MoveTo(5, 30);
+    c.LineTo(95, 20);
+    const std::vector<plat::Mark> marks = c.Recorded()->Marks();
+    ASSERT_EQ(marks.size(), 4u + 1u + 1u);
+    EXPECT_EQ(marks[4].kind, plat::Mark::Kind::Area);
+    EXPECT_EQ(Differing(Replayed(*c.Recorded()), img), 0);
 }
 
 TEST(Controls, EventRulesForCodeChanges)
