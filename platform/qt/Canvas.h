@@ -120,8 +120,8 @@ public:
 private:
     QSize size_;
     QColor background_;
-    std::vector<std::optional<Mark>> marks_; // empty: replaced by a later copy
-    std::size_t replaced_ = 0;
+    std::vector<std::optional<Mark>> marks_; // empty: no longer shows (replaced or filled over)
+    std::size_t replaced_ = 0;                // the empty ones
     std::unordered_multimap<std::size_t, std::size_t> byHash_; // hash of a mark's shape -> index in marks_
 
     void Compact();
