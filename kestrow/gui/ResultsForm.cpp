@@ -357,15 +357,15 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 #ifdef KESTROW_STUDY_WINDOWS
     // A picture as the form's starts, without a window.
     QImage image(OvalPictureWidth, OvalPictureHeight, QImage::Format_RGB32);
-    image.fill(clWhite);
     plat::Canvas canvas(image);
+    canvas.FillAll(clWhite);
     const OvalLevels l = session.Levels();
     DrawOvalDiagram(canvas, {l.lapHigh, l.lapLow, l.portHigh, l.portLow}, [&session](int i) {
         const auto p = session.OvalCurvePoint(i);
         return QPointF(p.x, p.y);
     });
     QString why;
-    if (!::study::gui::SaveImagePicture(image, "Oval diagram", QString::fromStdString(path), why)) {
+    if (!::study::gui::SaveCanvasPicture(canvas, "Oval diagram", QString::fromStdString(path), why)) {
         problem = why.toStdString();
         return false;
     }
@@ -381,7 +381,7 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 {
 #ifdef KESTROW_STUDY_WINDOWS
-    return ::study::gui::SaveImagePicture(Oval->Image(), "Oval diagram " + LbName->text(), path, problem);
+    return ::study::gui::SaveCanvasPicture(Oval->GetCanvas(), "Oval diagram " + LbName->text(), path, problem);
 #else
     (void)path;
     problem = "pictures cannot be saved in this build";

@@ -3,12 +3,28 @@
 // rectangle, ellipse, arc, text, and a flood fill bounded by a colour.
 // Drawing is not antialiased, so a line's pixels carry exactly the pen
 // colour and a bounded fill stops at them.
+//
+// A canvas also keeps what it has drawn since the image was last filled whole
+// (FillAll) as a list of vector marks, so that the picture can be written as
+// an SVG file drawn with the same coordinates as the pixels.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+class QRegion;
 
 namespace plat {
 
@@ -43,11 +59,72 @@ struct Pen {
     QColor color = colors::clBlack;
     int width = 1;
     PenStyle style = PenStyle::Solid;
+    bool operator==(const Pen&) const = default;
 };
 
 struct Brush {
     QColor color = colors::clWhite;
     BrushStyle style = BrushStyle::Solid;
+    bool operator==(const Brush&) const = default;
+};
+
+// One operation of a canvas, with the pen and brush it was drawn with.
+struct Mark {
+    enum class Kind { Line, Rectangle, Ellipse, Arc, Text, Area };
+    Kind kind = Kind::Line;
+    Pen pen;
+    Brush brush;
+    QPoint from, to;                   // Line: from the pen position to the new one
+    QRect box;                         // Rectangle, Ellipse, Arc: as QPainter takes it
+    int startAngle = 0, spanAngle = 0; // Arc: in 1/16 degree, anticlockwise
+    QPoint baseline;                   // Text: start of its baseline
+    QString text;
+    QFont font;
+    QPainterPath area;                 // Area: pixels filled with the brush colour
+
+    bool operator==(const Mark&) const = default;
+    // Paints this mark with the painter's settings replaced by its own.
+    void Paint(QPainter& p) const;
+};
+
+// The marks a canvas has drawn on an image of `Size()` since it was filled
+// with `Background()`, in drawing order.
+class Drawing {
+public:
+    Drawing(QSize size, const QColor& background) : size_(size), background_(background) {}
+
+    QSize Size() const { return size_; }
+    const QColor& Background() const { return background_; }
+    // The marks in drawing order.
+    std::vector<Mark> Marks() const;
+
+    // Adds a mark drawn over the others. A mark of the same shape as an
+    // earlier one (the same pixels), drawn in opaque colours, replaces it:
+    // the earlier no longer shows anywhere. That keeps the list as long as
+    // the distinct shapes of a picture that is redrawn over and over (an
+    // animation's marker, drawn and wiped, and its curve), and the vectors
+    // free of what the pixels no longer hold.
+    void Add(Mark mark);
+    // Adds the fill of the pixels of `area` in `color`, which also drops
+    // the marks whose pixels all lie in it (a picture cleared and drawn
+    // anew keeps no hidden marks).
+    void AddFill(const QRegion& area, const QColor& color);
+
+    // Draws the picture on `p` (e.g. over an SVG generator) at the
+    // coordinates of the pixels: the background, then the marks in order.
+    // A stroke through whole coordinates is centred on the pixels that the
+    // raster drawing colours (their centres lie half a pixel right and
+    // down); filled pixel areas lie on the pixel grid.
+    void Replay(QPainter& p) const;
+
+private:
+    QSize size_;
+    QColor background_;
+    std::vector<std::optional<Mark>> marks_; // empty: no longer shows (replaced or filled over)
+    std::size_t replaced_ = 0;                // the empty ones
+    std::unordered_multimap<std::size_t, std::size_t> byHash_; // hash of a mark's shape -> index in marks_
+
+    void Compact();
 };
 
 class Canvas {
@@ -58,6 +135,7 @@ public:
     Brush brush;
 
     QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
     QPoint PenPos() const { return pos_; }
 
     void MoveTo(int x, int y) { pos_ = {x, y}; }
@@ -75,11 +153,26 @@ public:
     // not of `border` colour. Nothing happens when (x, y) is outside the
     // image or itself of the border colour.
     void FloodFill(int x, int y, const QColor& border);
-    void FillAll(const QColor& color) { image_.fill(color); }
+    // Fills the whole image and starts a new drawing on it.
+    void FillAll(const QColor& color);
+
+    // What this canvas has drawn since its last FillAll, or nullptr when
+    // there is none or the image has since been changed other than through
+    // this canvas (drawn on, filled or replaced directly).
+    const Drawing* Recorded() const;
 
 private:
     QImage& image_;
     QPoint pos_{0, 0};
+    std::optional<Drawing> drawing_;
+    qint64 drawnKey_ = 0; // the image's cache key after the last recorded change
+
+    // Paints `mark` on the image and records it.
+    void Draw(const Mark& mark);
+    // Records a mark whose pixels have just been drawn; `wasCurrent` tells
+    // whether the drawing held the image before they were.
+    void Record(Mark mark, bool wasCurrent);
+    bool Current() const { return drawing_ && image_.cacheKey() == drawnKey_; }
 };
 
 } // namespace plat

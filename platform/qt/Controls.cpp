@@ -167,7 +167,7 @@ void FocusNextInOrder(const std::vector<QWidget*>& order)
 ImageBox::ImageBox(int width, int height, const QColor& background, QWidget* parent)
     : QWidget(parent), image_(width, height, QImage::Format_RGB32), canvas_(image_)
 {
-    image_.fill(background);
+    canvas_.FillAll(background);
     resize(width, height);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

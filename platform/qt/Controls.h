@@ -83,7 +83,8 @@ QWidget* FocusedInOrder(const std::vector<QWidget*>& order);
 
 // A picture control: a bitmap of the control's size shown by the control,
 // with a Canvas to draw on it. Drawing goes to the bitmap whether or not the
-// window is shown; Changed() repaints the control.
+// window is shown; Changed() repaints the control. The canvas keeps what it
+// draws from the background on (Canvas::Recorded) for vector pictures.
 class ImageBox : public QWidget {
 public:
     ImageBox(int width, int height, const QColor& background, QWidget* parent = nullptr);
@@ -91,6 +92,7 @@ public:
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
     Canvas& GetCanvas() { return canvas_; }
+    const Canvas& GetCanvas() const { return canvas_; }
     void Changed() { update(); }
 
 protected:

@@ -18,7 +18,7 @@ namespace prenmoor::gui {
 
 bool SavePlotPicture(const plat::ImageBox& picture, const QString& title, const QString& path, QString& problem)
 {
-    return study::gui::SaveImagePicture(picture.Image(), title, path, problem);
+    return study::gui::SaveCanvasPicture(picture.GetCanvas(), title, path, problem);
 }
 
 bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegreeArray& frontY,
@@ -45,12 +45,12 @@ bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string&
 {
     // A picture as the display's card starts, without a window.
     QImage image(CardPictureWidth, CardPictureHeight, QImage::Format_RGB32);
-    image.fill(plat::colors::clWhite);
     plat::Canvas canvas(image);
+    canvas.FillAll(plat::colors::clWhite);
     for (const TCardData& c : cards)
         DrawCard(canvas, c);
     QString why;
-    if (!study::gui::SaveImagePicture(image, QStringLiteral("Indicator card"), QString::fromStdString(path), why)) {
+    if (!study::gui::SaveCanvasPicture(canvas, QStringLiteral("Indicator card"), QString::fromStdString(path), why)) {
         problem = why.toStdString();
         return false;
     }

@@ -1,7 +1,8 @@
 // Export of the run's plots (indicator card, pressure near the dead centres,
-// water film): the picture as its image holds it, PNG or SVG by the file
-// name's extension, and the curves as CSV, from "Save picture…" / "Save
-// data…" buttons or a context menu of the picture.
+// water film): the picture as its image holds it (PNG) or as the vectors
+// its canvas drew (SVG), by the file name's extension, and the curves as
+// CSV, from "Save picture…" / "Save data…" buttons or a context menu of the
+// picture.
 #pragma once
 
 #include "Controls.h"

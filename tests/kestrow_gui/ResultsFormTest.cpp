@@ -6,6 +6,7 @@
 #include "KestrowCli.h"
 #include "ResultsForm.h"
 #include "KestrowSampleEngines.h"
+#include "../SvgPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,25 @@ std::string ReadAll(const char* path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The SVG draws the oval as vectors, no image embedded, and rendered at the
+// picture's size it repeats the picture's pixels give or take antialiasing:
+// the red curve, and nothing red where the pixels have none.
+void ExpectVectorOval(const char* path, const QImage& shown)
+{
+    const std::string svg = ReadAll(path);
+    ASSERT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_EQ(svg.find("data:image"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 280 183\""), std::string::npos);
+    const QImage drawn = svgtest::RenderSvg(path, shown.size());
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_GE(svgtest::ShareRepeated(shown, drawn, clRed), 0.95) << "the curve";
+    EXPECT_GE(svgtest::ShareRepeated(drawn, shown, clRed), 0.95) << "red only on the curve";
+    EXPECT_GE(svgtest::ShareRepeated(shown, drawn), 0.995) << "the whole picture";
+    EXPECT_GE(svgtest::ShareRepeated(drawn, shown), 0.995) << "the whole picture";
+}
+
 } // namespace
 
 TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv)
@@ -241,16 +261,7 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
     holdsTheCurve(QImage("oval.png"));
 
     ASSERT_TRUE(form.SaveOvalPicture("oval.SVG", problem)) << problem.toStdString();
-    const std::string svg = ReadAll("oval.SVG");
-    ASSERT_NE(svg.find("<svg"), std::string::npos);
-    ASSERT_NE(svg.find("<image"), std::string::npos);
-    const std::string tag = "data:image/png;base64,";
-    const std::size_t from = svg.find(tag);
-    ASSERT_NE(from, std::string::npos);
-    const std::size_t to = svg.find('"', from);
-    const QByteArray png =
-        QByteArray::fromBase64(QByteArray::fromStdString(svg.substr(from + tag.size(), to - from - tag.size())));
-    holdsTheCurve(QImage::fromData(png, "PNG"));
+    ExpectVectorOval("oval.SVG", shown);
 
     ASSERT_TRUE(form.SaveOvalData("oval.csv", problem)) << problem.toStdString();
     const std::string csv = ReadAll("oval.csv");
@@ -282,6 +293,31 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
     EXPECT_FALSE(problem.isEmpty());
 }
 
+TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixelsDo)
+{
+    QString problem;
+    Go("8");
+    Go("-6");
+    ASSERT_TRUE(form.SaveOvalPicture("two.svg", problem)) << problem.toStdString();
+    ExpectVectorOval("two.svg", form.Oval->Image());
+
+    form.BtClear->click();
+    Go("12");
+    ASSERT_TRUE(form.SaveOvalPicture("cleared.svg", problem)) << problem.toStdString();
+    ExpectVectorOval("cleared.svg", form.Oval->Image());
+    // The ovals cleared are dropped, not kept hidden under the fill.
+    int red = 0;
+    for (const plat::Mark& m : form.Oval->GetCanvas().Recorded()->Marks())
+        red += m.pen.color == clRed;
+    EXPECT_LT(red, 200) << "the 180 segments of one curve, and the few of the cleared ones that still show on "
+                           "the border, where the fill does not reach";
+
+    // A picture changed other than through its canvas is saved as it shows.
+    form.Oval->Image().setPixel(140, 60, qRgb(0, 0, 0));
+    ASSERT_TRUE(form.SaveOvalPicture("changed.svg", problem)) << problem.toStdString();
+    EXPECT_NE(ReadAll("changed.svg").find("data:image/png;base64,"), std::string::npos);
+}
+
 TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
 {
     Go("8");
@@ -301,7 +337,7 @@ TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
     ASSERT_EQ(batch({"--oval", "batch.png"}, error, SaveOvalPictureFile), 0) << error;
     EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
     ASSERT_EQ(batch({"--oval", "batch.svg"}, error, SaveOvalPictureFile), 0) << error;
-    EXPECT_NE(ReadAll("batch.svg").find("data:image/png;base64,"), std::string::npos);
+    ExpectVectorOval("batch.svg", shown);
     EXPECT_EQ(batch({"--oval", "no such folder/oval.png"}, error, SaveOvalPictureFile), 1);
     EXPECT_NE(error.find("oval.png"), std::string::npos) << error;
     EXPECT_EQ(batch({"--oval", "oval.png"}, error, {}), 2) << "no picture writer";

@@ -4,6 +4,7 @@
 #include "QtUserInterface.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -118,6 +122,217 @@ TEST(Canvas, ShapesUseBrushAndPen)
     c.Ellipse(30, 5, 50, 25);
     EXPECT_EQ(img.pixelColor(40, 15), clWhite);
     EXPECT_EQ(img.pixelColor(40, 5), clBlack);
+}
+
+// The drawing of a canvas, replayed on a blank image of its size, repeats
+// the canvas's pixels: the same shapes at the same coordinates.
+QImage Replayed(const plat::Drawing& d)
+{
+    QImage img(d.Size(), QImage::Format_RGB32);
+    img.fill(clBlack);
+    QPainter p(&img);
+    d.Replay(p);
+    return img;
+}
+
+// The pixels of `a` that `b` does not repeat at their place or next to it
+// (a rasteriser may put a pixel of a slanting line on its other side), and
+// the same the other way round.
+int Differing(const QImage& a, const QImage& b)
+{
+    const auto unmatched = [](const QImage& from, const QImage& in) {
+        int n = 0;
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x) {
+                bool found = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        found = found || (in.valid(x + dx, y + dy) && in.pixel(x + dx, y + dy) == from.pixel(x, y));
+                n += !found;
+            }
+        return n;
+    };
+    return unmatched(a, b) + unmatched(b, a);
+}
+
+TEST(CanvasDrawing, ReplayRepeatsThePixelsOfEveryOperation)
+{
+    QImage img(120, 90, QImage::Format_RGB32);
+    plat::Canvas c(img);
+    c.FillAll(clWhite);
+    c.pen.color = clBlue;
+    c.pen.width = 3;
+    c.MoveTo(0, 0);
+    c.LineTo(119, 0);
+    c.LineTo(119, 89);
+    c.LineTo(0, 89);
+    c.LineTo(0, 0);
+    c.pen.width = 1;
+    c.pen.color = clRed;
+    c.MoveTo(10, 70);
+    for (int x = 10; x <= 110; x += 5)
+        c.LineTo(x, 45 + static_cast<int>(25 * std::sin(x / 12.0)));
+    c.pen.color = clGreen;
+    c.pen.style = plat::PenStyle::Dash;
+    c.MoveTo(5, 20);
+    c.LineTo(115, 20);
+    c.pen.style = plat::PenStyle::Solid;
+    c.pen.color = clBlack;
+    c.brush.color = clAqua;
+    c.Rectangle(20, 30, 40, 50);
+    c.brush.color = clYellow;
+    c.Ellipse(60, 10, 80, 30);
+    c.Arc(85, 50, 110, 80, 110, 65, 85, 65);
+    c.TextOut(8, 4, "Ab");
+    c.brush.color = clSilver;
+    c.FloodFill(30, 40, clBlack); // inside the rectangle's outline
+    const plat::Drawing* d = c.Recorded();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Size(), img.size());
+    EXPECT_EQ(d->Background(), clWhite);
+    const std::vector<plat::Mark> marks = d->Marks();
+    ASSERT_EQ(marks.size(), 4u + 21u + 1u + 4u + 1u);
+    const plat::Mark& text = marks[marks.size() - 2];
+    ASSERT_EQ(text.kind, plat::Mark::Kind::Text);
+    QImage probe = Blank();
+    EXPECT_EQ(text.font.pixelSize(), QPainter(&probe).fontInfo().pixelSize()) << "kept at the size it had on the image";
+    EXPECT_EQ(Differing(Replayed(*d), img), 0);
+}
+
+TEST(CanvasDrawing, AFloodFillIsKeptAsTheAreaOfThePixelsItFilled)
+{
+    QImage img(60, 40, QImage::Format_RGB32);
+    plat::Canvas c(img);
+    c.FillAll(clWhite);
+    c.pen.color = clBlue;
+    c.Ellipse(5, 5, 55, 35);
+    c.pen.color = clRed;
+    c.MoveTo(0, 20);
+    c.LineTo(60, 12);
+    c.brush.color = clYellow;
+    c.FloodFill(30, 20, clBlue);
+    ASSERT_NE(c.Recorded(), nullptr);
+    const plat::Mark fill = c.Recorded()->Marks().back();
+    ASSERT_EQ(fill.kind, plat::Mark::Kind::Area);
+    EXPECT_EQ(fill.brush.color, clYellow);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(fill.area.contains(QPointF(x + 0.5, y + 0.5)), img.pixelColor(x, y) == clYellow) << x << "," << y;
+}
+
+TEST(CanvasDrawing, IsKeptOnlyWhileEveryChangeGoesThroughTheCanvas)
+{
+    QImage img = Blank();
+    plat::Canvas c(img);
+    c.MoveTo(0, 0);
+    c.LineTo(10, 10);
+    EXPECT_EQ(c.Recorded(), nullptr) << "what lay under the first mark is not known";
+    c.FillAll(clWhite);
+    ASSERT_NE(c.Recorded(), nullptr);
+    EXPECT_TRUE(c.Recorded()->Marks().empty());
+    c.LineTo(20, 10);
+    c.pen.color = clBlue;
+    c.FloodFill(20, 10, clBlack); // starts on the border colour: nothing filled
+    ASSERT_NE(c.Recorded(), nullptr);
+    EXPECT_EQ(c.Recorded()->Marks().size(), 1u);
+    (void)std::as_const(img).pixel(3, 3); // reading changes nothing
+    EXPECT_NE(c.Recorded(), nullptr);
+
+    img.setPixel(3, 3, qRgb(0, 0, 0));
+    EXPECT_EQ(c.Recorded(), nullptr);
+    c.LineTo(30, 30);
+    EXPECT_EQ(c.Recorded(), nullptr) << "not taken up again by a later mark";
+    c.FillAll(clWhite);
+    EXPECT_NE(c.Recorded(), nullptr);
+    img = Blank();
+    EXPECT_EQ(c.Recorded(), nullptr) << "the image replaced";
+}
+
+// An animation draws the same shapes over and over: the drawing keeps each
+// once, at the place of its last drawing, and still repeats the pixels.
+TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    plat::Canvas c(img);
+    c.FillAll(clWhite);
+    const auto curve = [&] {
+        c.pen.color = clRed;
+        c.MoveTo(5, 30);
+        for (int x = 10; x <= 95; x += 5)
+            c.LineTo(x, 30 + static_cast<int>(20 * std::sin(x / 10.0)));
+    };
+    curve();
+    const std::size_t once = c.Recorded()->Marks().size();
+    for (int frame = 0; frame < 500; ++frame) {
+        const int prev = 10 + (frame + 17) % 18 * 5, now = 10 + frame % 18 * 5;
+        c.pen.color = c.brush.color = clWhite;
+        c.Ellipse(prev - 3, 27, prev + 3, 33);
+        c.pen.color = c.brush.color = clBlue;
+        c.Ellipse(now - 3, 27, now + 3, 33);
+        curve();
+    }
+    const std::vector<plat::Mark> marks = c.Recorded()->Marks();
+    EXPECT_LE(marks.size(), once + 18) << "a marker per place, shown or wiped";
+    EXPECT_EQ(marks.back().to, c.PenPos()) << "the curve drawn last stays last";
+    EXPECT_EQ(Differing(Replayed(*c.Recorded()), img), 0);
+
+    // Dropping the earlier copy of a mark keeps what was drawn over it.
+    c.FillAll(clWhite);
+    c.pen.color = clRed;
+    c.MoveTo(0, 10);
+    c.LineTo(99, 10);
+    c.pen.color = clBlue;
+    c.MoveTo(50, 0);
+    c.LineTo(50, 59);
+    c.pen.color = clRed;
+    c.MoveTo(0, 10);
+    c.LineTo(99, 10);
+    ASSERT_EQ(c.Recorded()->Marks().size(), 2u);
+    EXPECT_EQ(c.Recorded()->Marks()[0].pen.color, clBlue);
+    EXPECT_EQ(img.pixelColor(50, 10), clRed);
+    EXPECT_EQ(Replayed(*c.Recorded()).pixelColor(50, 10), clRed);
+    // So does a mark of the same shape in other colours; text, blended
+    // with what lies under it, is kept.
+    c.pen.color = clGreen;
+    c.MoveTo(0, 10);
+    c.LineTo(99, 10);
+    c.TextOut(5, 30, "x");
+    c.TextOut(5, 30, "x");
+    ASSERT_EQ(c.Recorded()->Marks().size(), 4u);
+    EXPECT_EQ(c.Recorded()->Marks()[1].pen.color, clGreen);
+    EXPECT_EQ(Replayed(*c.Recorded()).pixelColor(50, 10), clGreen);
+}
+
+// A picture cleared by a fill and drawn anew, over and over, keeps only
+// what still shows: the frame the fill stops at, the fill, the last curve.
+TEST(CanvasDrawing, AFillDropsTheMarksItPaintsOverWhole)
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    plat::Canvas c(img);
+    c.FillAll(clWhite);
+    c.pen.color = clBlue;
+    c.pen.width = 3;
+    c.MoveTo(0, 0);
+    c.LineTo(99, 0);
+    c.LineTo(99, 59);
+    c.LineTo(0, 59);
+    c.LineTo(0, 0);
+    c.pen.width = 1;
+    for (int k = 0; k < 20; ++k) {
+        c.pen.color = clRed;
+        c.MoveTo(5, 30);
+        for (int x = 10; x <= 95; x += 5)
+            c.LineTo(x, 30 + static_cast<int>((5 + k) * std::sin(x / 10.0)));
+        c.brush.color = clWhite;
+        c.FloodFill(50, 5, clBlue);
+    }
+    c.pen.color = clRed;
+    c.MoveTo(5, 30);
+    c.LineTo(95, 20);
+    const std::vector<plat::Mark> marks = c.Recorded()->Marks();
+    ASSERT_EQ(marks.size(), 4u + 1u + 1u);
+    EXPECT_EQ(marks[4].kind, plat::Mark::Kind::Area);
+    EXPECT_EQ(Differing(Replayed(*c.Recorded()), img), 0);
 }
 
 TEST(Controls, EventRulesForCodeChanges)

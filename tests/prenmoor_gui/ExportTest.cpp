@@ -4,6 +4,7 @@
 #include "MapWindow.h"
 #include "PlotExport.h"
 #include "PrenmoorBatch.h"
+#include "../SvgPicture.h"
 
 #include <sstream>
 
@@ -53,7 +54,24 @@ TEST_F(PrenmoorExport, PerformanceMapOpensTheMapWindowForTheEnginePicked)
     EXPECT_TRUE(p.main->actions().contains(p.main->ActMap));
 }
 
-// The picture saved is the one shown: PNG as it is, SVG with it embedded.
+// The SVG draws the picture as vectors, no image embedded, and rendered at
+// the picture's size it repeats the picture's pixels give or take
+// antialiasing: the back end's red curve, and all the others.
+void ExpectVectorPicture(const char* name, const QImage& shown, const WorkFolder& folder)
+{
+    const std::string svg = folder.Read(name);
+    ASSERT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(svg.find("data:image"), std::string::npos);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    const QImage drawn = svgtest::RenderSvg(name, shown.size());
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_GE(svgtest::ShareRepeated(shown, drawn, plat::colors::clRed), 0.95) << "the back end's curve";
+    EXPECT_GE(svgtest::ShareRepeated(drawn, shown, plat::colors::clRed), 0.95) << "red only where the pixels are";
+    EXPECT_GE(svgtest::ShareRepeated(shown, drawn), 0.995) << "the whole picture";
+    EXPECT_GE(svgtest::ShareRepeated(drawn, shown), 0.995) << "the whole picture";
+}
+
+// The picture saved is the one shown: PNG as it is, SVG as vectors.
 void ExpectSavedPictures(const std::function<bool(const QString&, QString&)>& save, const QImage& shown,
                          const WorkFolder& folder)
 {
@@ -61,14 +79,7 @@ void ExpectSavedPictures(const std::function<bool(const QString&, QString&)>& sa
     ASSERT_TRUE(save("plot.png", problem)) << problem.toStdString();
     EXPECT_EQ(QImage("plot.png").convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
     ASSERT_TRUE(save("plot.svg", problem)) << problem.toStdString();
-    const std::string svg = folder.Read("plot.svg");
-    const std::string tag = "data:image/png;base64,";
-    const std::size_t from = svg.find(tag);
-    ASSERT_NE(from, std::string::npos);
-    const QByteArray png = QByteArray::fromBase64(
-        QByteArray::fromStdString(svg.substr(from + tag.size(), svg.find('"', from) - from - tag.size())));
-    EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
-              shown.convertToFormat(QImage::Format_RGB32));
+    ExpectVectorPicture("plot.svg", shown.convertToFormat(QImage::Format_RGB32), folder);
 }
 
 // Header naming columns and units, one CR LF row per crank degree 1 ... 359.
@@ -128,6 +139,19 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
     }
 }
 
+TEST_F(PrenmoorExport, TheCardSvgFollowsTheCardThroughClearAndTheRunsDrawnOverIt)
+{
+    Perform();
+    p.Type(p.main->EdSpeed, "70");
+    p.main->BtnPerform->click();
+    ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    p.display->BtnClose->click(); // the card flooded white and framed in maroon
+    Perform();                    // drawn over the cleared card
+    QString problem;
+    ASSERT_TRUE(p.display->SaveCardPicture("card.svg", problem)) << problem.toStdString();
+    ExpectVectorPicture("card.svg", p.display->IndCard->Image().convertToFormat(QImage::Format_RGB32), folder);
+}
+
 TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
 {
     // Two runs on the form: the second card drawn over the first.
@@ -151,7 +175,7 @@ TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
     ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.png"}, error, SaveCardPictureFile), 0) << error;
     EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
     ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.svg"}, error, SaveCardPictureFile), 0) << error;
-    EXPECT_NE(folder.Read("batch.svg").find("data:image/png;base64,"), std::string::npos);
+    ExpectVectorPicture("batch.svg", shown, folder);
 
     EXPECT_EQ(batch({"--speed", "40", "--card", "no such folder/card.png"}, error, SaveCardPictureFile), 1);
     EXPECT_NE(error.find("card.png"), std::string::npos) << error;

@@ -1,6 +1,7 @@
 #include "ChartExport.h"
 
 #include "AtomicFile.h"
+#include "Canvas.h"
 
 #include <QAction>
 #include <QChartView>
@@ -40,20 +41,24 @@ bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
     return true;
 }
 
-bool SaveImagePicture(const QImage& image, const QString& title, const QString& path, QString& problem)
+bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem)
 {
+    const QImage& image = canvas.Image();
     if (path.endsWith(".svg", Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setFileName(path);
         svg.setSize(image.size());
         svg.setViewBox(QRect(QPoint(0, 0), image.size()));
-        svg.setTitle(title);
+        svg.setTitle(title.toHtmlEscaped()); // written into the file as it is given
         QPainter painter;
         if (!painter.begin(&svg)) {
             problem = "cannot write " + path;
             return false;
         }
-        painter.drawImage(QPoint(0, 0), image);
+        if (const plat::Drawing* drawing = canvas.Recorded())
+            drawing->Replay(painter);
+        else
+            painter.drawImage(QPoint(0, 0), image);
         painter.end();
         return true;
     }

@@ -1,7 +1,7 @@
 // Pictures of the studies' charts: PNG as the chart view shows it, SVG drawn
 // as vectors through QSvgGenerator at the view's size. Pictures of the
-// forms' images (oval diagram, indicator card, plots): PNG as the image
-// holds them, SVG with that image embedded at its size.
+// forms' canvases (oval diagram, indicator card, plots): PNG as the image
+// holds them, SVG drawn as vectors with the coordinates of the pixels.
 #pragma once
 
 #include <QString>
@@ -10,8 +10,11 @@
 #include <string>
 
 class QChartView;
-class QImage;
 class QWidget;
+
+namespace plat {
+class Canvas;
+}
 
 namespace study::gui {
 
@@ -19,9 +22,11 @@ namespace study::gui {
 // `problem` set when it cannot be written.
 bool SaveChartPicture(QChartView* view, const QString& path, QString& problem);
 
-// Writes the image to `path`, PNG or SVG by its extension; false with
-// `problem` set when it cannot be written.
-bool SaveImagePicture(const QImage& image, const QString& title, const QString& path, QString& problem);
+// Writes the canvas's picture to `path`, PNG or SVG by its extension; false
+// with `problem` set when it cannot be written. The SVG replays what the
+// canvas has drawn; when it holds no such record (its image was changed
+// directly) the SVG embeds the image.
+bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem);
 
 // Gives `picture` a context menu "Save picture…" / "Save data…" that asks
 // for a file and calls `savePicture` / `saveData` with its path; a problem
