@@ -66,8 +66,9 @@ TEST_F(AnimaFixture, FirstPressStartsFromTheStepAfterTheHeldOneAndTheSecondStops
     EXPECT_GT(shown, 3);
     EXPECT_LT(shown, 40) << "about 20 ms a frame";
     // Only the step shown is on the picture: the crank pin of step 1 is gone.
-    if (std::abs(shown - 1) > 5)
+    if (std::abs(shown - 1) > 5) {
         EXPECT_LT(BlackAround(anima.GearPixel(1, kestrow::CrankPin)), 6) << "only the axis and rods passing by";
+    }
 
     anima.BtTog->click();
     EXPECT_FALSE(anima.ToggleOn());

@@ -121,8 +121,9 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
     // The oval: every step's point that lies on the picture is red.
     for (int i = 0; i < 180; ++i) {
         const int x = results.OvalX(results.Link().OvalX(i)), y = results.OvalY(results.Link().OvalY(i));
-        if (x < 280 && y < 183)
+        if (x < 280 && y < 183) {
             ASSERT_EQ(results.Oval->Image().pixelColor(x, y), clRed) << i;
+        }
     }
 
     // Animate, then clear: the picture is blank inside its blue border.

@@ -76,8 +76,9 @@ TEST_F(ResultsFixture, GoDrawsTheOvalDiagramWhereTheRulesPutIt)
     // just outside the picture.)
     EXPECT_EQ(CurvePixel(0).x(), 280);
     for (int i = 0; i < 180; ++i)
-        if (CurvePixel(i).x() < w)
+        if (CurvePixel(i).x() < w) {
             ASSERT_EQ(Pixel(CurvePixel(i).x(), CurvePixel(i).y()), clRed) << "step " << i;
+        }
     // Inside admission: the return crank lags.
     EXPECT_EQ(Label("LbAngleText"), "Return crank lags main crank by");
     EXPECT_FALSE(Label("LbAdmB").isEmpty());
@@ -252,8 +253,9 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
     const auto holdsTheCurve = [&](const QImage& saved) {
         ASSERT_EQ(saved.size(), shown.size());
         for (int i = 0; i < 180; ++i)
-            if (CurvePixel(i).x() < saved.width())
+            if (CurvePixel(i).x() < saved.width()) {
                 ASSERT_EQ(saved.pixelColor(CurvePixel(i)), clRed) << "step " << i;
+            }
         EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown) << "the picture as the form shows it";
     };
 

@@ -235,8 +235,9 @@ TEST_F(BatchTest, NothingIsTouchedUntilEverythingIsChecked)
         EXPECT_EQ(Run(args), c.status);
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
         EXPECT_EQ(folder.Read("Results.txt"), "earlier results\r\n");
-        if (std::filesystem::is_regular_file(folder.File("detail.txt")))
+        if (std::filesystem::is_regular_file(folder.File("detail.txt"))) {
             EXPECT_EQ(folder.Read("detail.txt"), "earlier detail\r\n");
+        }
         c.mend();
     }
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 0) << err.str();

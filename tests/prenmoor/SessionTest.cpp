@@ -105,8 +105,9 @@ TEST_F(SessionTest, GetPerformanceGivesTheFiguresTheDisplayShowsAndAppendsTheRow
     };
     for (const auto& s : shown) {
         EXPECT_EQ(display.Text(s.control), s.text) << s.control;
-        if (std::string(s.control) != "EdSpeed" && std::string(s.control) != "Ed_Tcover")
+        if (std::string(s.control) != "EdSpeed" && std::string(s.control) != "Ed_Tcover") {
             EXPECT_EQ(run->Text(s.control), s.text) << s.control;
+        }
     }
     EXPECT_EQ(run->Text("EdCutoff"), "29.6");
 
