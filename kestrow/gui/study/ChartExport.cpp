@@ -24,7 +24,7 @@ bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
         svg.setFileName(path);
         svg.setSize(view->size());
         svg.setViewBox(QRect(QPoint(0, 0), view->size()));
-        svg.setTitle(view->chart()->title());
+        svg.setTitle(view->chart()->title().toHtmlEscaped()); // written into the file as it is given
         QPainter painter;
         if (!painter.begin(&svg)) {
             problem = "cannot write " + path;
