@@ -10,9 +10,9 @@ namespace prenmoor {
 namespace {
 
 // r^(2/k) - r^((k+1)/k)
-double Bracket(double r, double k, plat::IUserInterface& ui)
+double Bracket(double r, const TBracketPowers& k, plat::IUserInterface& ui)
 {
-    return fp::Pow(r, fp::Div(2, k), ui) - fp::Pow(r, fp::Div(k + 1, k), ui);
+    return fp::Pow(r, k.TwoOverK, ui) - fp::Pow(r, k.KPlusOneOverK, ui);
 }
 
 double CriticalRatio(double k, plat::IUserInterface& ui)
@@ -25,17 +25,23 @@ double SignedRoot(double e) { return (e >= 0 ? 1.0 : -1.0) * std::sqrt(std::fabs
 
 } // namespace
 
+TBracketPowers::TBracketPowers(double k) : TwoOverK(fp::Div(2, k)), KPlusOneOverK(fp::Div(k + 1, k)) {}
+
 TPortFlow::TPortFlow(double n, double m, plat::IUserInterface& ui)
-    : ui_(ui), n_(n), m_(m), inletCritical_(CriticalRatio(n, ui)), exhaustCritical_(CriticalRatio(m, ui)),
+    : ui_(ui), n_(n), m_(m), inletPowers_(n), exhaustPowers_(m), exhaustPressurePower_(fp::Div(n - 1, 2 * n)),
+      inletCritical_(CriticalRatio(n, ui)), exhaustCritical_(CriticalRatio(m, ui)),
       inletChoked_(InletBracket(inletCritical_)), exhaustChoked_(ExhaustBracket(exhaustCritical_))
 {
 }
 
 // e = (r^(2/n) - r^((n+1)/n)) x 2 / (n - 1)
-double TPortFlow::InletBracket(double r) const { return fp::Div(Bracket(r, n_, ui_) * 2, n_ - 1); }
+double TPortFlow::InletBracket(double r) const { return fp::Div(Bracket(r, inletPowers_, ui_) * 2, n_ - 1); }
 
 // e = (r^(2/m) - r^((m+1)/m)) x 2m / (n (m - 1))
-double TPortFlow::ExhaustBracket(double r) const { return fp::Div(Bracket(r, m_, ui_) * 2 * m_, n_ * (m_ - 1)); }
+double TPortFlow::ExhaustBracket(double r) const
+{
+    return fp::Div(Bracket(r, exhaustPowers_, ui_) * 2 * m_, n_ * (m_ - 1));
+}
 
 double TPortFlow::InletFlowFunction(double p, TSonicFlags& flags) const
 {
@@ -61,7 +67,7 @@ double TPortFlow::ExhaustFlowFunction(double p, double backRatio, TSonicFlags& f
         e = exhaustChoked_; // r = the critical ratio
         flags.Exhaust = 1;
     }
-    return SignedRoot(e) * fp::Pow(p, fp::Div(n_ - 1, 2 * n_), ui_);
+    return SignedRoot(e) * fp::Pow(p, exhaustPressurePower_, ui_); // p^((n-1)/2n)
 }
 
 TPortFlowConstants PortFlowConstants(const TEngineInputs& e, const TChestSteam& chest, double speed,

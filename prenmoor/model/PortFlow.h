@@ -17,6 +17,13 @@ struct TSonicFlags {
     int Exhaust = 0;
 };
 
+// The powers of r in the flow bracket of index k: 2/k and (k+1)/k, fixed
+// for an engine.
+struct TBracketPowers {
+    explicit TBracketPowers(double k);
+    double TwoOverK, KPlusOneOverK;
+};
+
 class TPortFlow {
 public:
     // The flow functions of the expansion index n and compression index m;
@@ -35,6 +42,8 @@ private:
 
     plat::IUserInterface& ui_;
     double n_, m_;
+    TBracketPowers inletPowers_, exhaustPowers_;
+    double exhaustPressurePower_;            // (n - 1) / 2n
     double inletCritical_, exhaustCritical_; // critical pressure ratios
     double inletChoked_, exhaustChoked_;     // the brackets e at the critical ratios
 
