@@ -2,6 +2,7 @@
 
 #include "DimensionFields.h"
 #include "RecordingUi.h"
+#include "TextTools.h"
 
 #include <boost/math/tools/roots.hpp>
 
@@ -13,18 +14,6 @@
 #include <optional>
 
 namespace kestrow::study {
-
-namespace {
-
-std::string JoinTexts(const std::vector<std::string>& texts)
-{
-    std::string s;
-    for (const auto& t : texts)
-        s.append(s.empty() ? "" : " ").append(t);
-    return s;
-}
-
-} // namespace
 
 const char* EndName(CutoffEnd end)
 {
@@ -78,12 +67,12 @@ GearPosition GearSweeper::Sweep(double angleDeg) const
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
-        p.problem = JoinTexts(texts);
+        p.problem = plat::JoinTexts(texts);
         return p; // not assembled: the figures stay empty
     }
     p.assembles = gear->Diagnostics().firstUnassembledStep < 0;
     p.settles = gear->Diagnostics().firstUnsettledStep < 0;
-    p.problem = JoinTexts(o.warnings);
+    p.problem = plat::JoinTexts(o.warnings);
     const RevolutionFigures& r = o.results.revolution;
     for (int j = 0; j < EventCount; ++j) {
         p.eventPercent[j] = r.events.percent[j];

@@ -29,14 +29,6 @@ void ForEach(int n, int threads, F&& body)
     arena.execute([&] { tbb::parallel_for(0, n, [&](int i) { body(i); }); });
 }
 
-std::string JoinTexts(const std::vector<std::string>& texts)
-{
-    std::string s;
-    for (const auto& t : texts)
-        s.append(s.empty() ? "" : " ").append(t);
-    return s;
-}
-
 } // namespace
 
 MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::string& speedText)
@@ -75,14 +67,14 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
         cell.mepPsi = f.Mep;
         cell.tractiveEffortLb = f.TractiveEffort;
         cell.iterations = f.Iterations;
-        cell.warnings = JoinTexts(ui.Texts());
+        cell.warnings = plat::JoinTexts(ui.Texts());
         cell.ok = true;
     } catch (const plat::EAbort&) {
-        cell.error = JoinTexts(ui.Texts()); // its message box said why
+        cell.error = plat::JoinTexts(ui.Texts()); // its message box said why
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
-        cell.error = JoinTexts(texts);
+        cell.error = plat::JoinTexts(texts);
     }
     return cell;
 }

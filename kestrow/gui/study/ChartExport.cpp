@@ -71,9 +71,10 @@ bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const Q
 
 namespace {
 
-void AskAndSave(QWidget* parent, const QString& caption, const QString& filter, const SaveFunction& save)
+void AskAndSave(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter,
+                const SaveFunction& save)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     if (path.isEmpty())
         return;
     QString problem;
@@ -83,14 +84,15 @@ void AskAndSave(QWidget* parent, const QString& caption, const QString& filter, 
 
 } // namespace
 
-void SavePictureAs(QWidget* parent, const SaveFunction& save)
+void SavePictureAs(QWidget* parent, const SaveFunction& save, const QString& suggested)
 {
-    AskAndSave(parent, QString::fromUtf8("Save picture\u2026"), "PNG picture (*.png);;SVG picture (*.svg)", save);
+    AskAndSave(parent, QString::fromUtf8("Save picture\u2026"), suggested, "PNG picture (*.png);;SVG picture (*.svg)",
+               save);
 }
 
-void SaveDataAs(QWidget* parent, const SaveFunction& save)
+void SaveDataAs(QWidget* parent, const SaveFunction& save, const QString& suggested)
 {
-    AskAndSave(parent, QString::fromUtf8("Save data\u2026"), "CSV file (*.csv)", save);
+    AskAndSave(parent, QString::fromUtf8("Save data\u2026"), suggested, "CSV file (*.csv)", save);
 }
 
 void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,

@@ -32,10 +32,10 @@ bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const Q
 // for a file and calls `savePicture` / `saveData` with its path; a problem
 // is shown in a message box.
 using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
-// "Save picture…" (PNG or SVG) and "Save data…" (CSV): asks for a file and
-// saves to it; a problem is shown in a message box.
-void SavePictureAs(QWidget* parent, const SaveFunction& save);
-void SaveDataAs(QWidget* parent, const SaveFunction& save);
+// "Save picture…" (PNG or SVG) and "Save data…" (CSV): asks for a file,
+// offering `suggested`, and saves to it; a problem is shown in a message box.
+void SavePictureAs(QWidget* parent, const SaveFunction& save, const QString& suggested = {});
+void SaveDataAs(QWidget* parent, const SaveFunction& save, const QString& suggested = {});
 void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
                    std::function<bool(const QString&, QString&)> saveData);
 

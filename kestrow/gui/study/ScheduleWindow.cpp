@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -265,19 +264,14 @@ bool ScheduleWindow::SavePicture(const QString& path, QString& problem) const
 
 void ScheduleWindow::SaveDataClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, "Save data", "schedule.csv", "CSV (*.csv)");
-    QString problem;
-    if (!path.isEmpty() && !SaveData(path, problem))
-        QMessageBox::warning(this, "Save data", problem);
+    ::study::gui::SaveDataAs(
+        this, [this](const QString& path, QString& problem) { return SaveData(path, problem); }, "schedule.csv");
 }
 
 void ScheduleWindow::SavePictureClick()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, "Save picture", "schedule.png", "PNG picture (*.png);;SVG picture (*.svg)");
-    QString problem;
-    if (!path.isEmpty() && !SavePicture(path, problem))
-        QMessageBox::warning(this, "Save picture", problem);
+    ::study::gui::SavePictureAs(
+        this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); }, "schedule.png");
 }
 
 } // namespace kestrow::gui

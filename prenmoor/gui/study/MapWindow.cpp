@@ -11,14 +11,12 @@
 #include <QLegend>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -302,19 +300,14 @@ bool MapWindow::SavePicture(const QString& path, QString& problem) const
 
 void MapWindow::SaveDataClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, "Save data", "map.csv", "CSV (*.csv)");
-    QString problem;
-    if (!path.isEmpty() && !SaveData(path, problem))
-        QMessageBox::warning(this, "Save data", problem);
+    ::study::gui::SaveDataAs(
+        this, [this](const QString& path, QString& problem) { return SaveData(path, problem); }, "map.csv");
 }
 
 void MapWindow::SavePictureClick()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, "Save picture", "map.png", "PNG picture (*.png);;SVG picture (*.svg)");
-    QString problem;
-    if (!path.isEmpty() && !SavePicture(path, problem))
-        QMessageBox::warning(this, "Save picture", problem);
+    ::study::gui::SavePictureAs(
+        this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); }, "map.png");
 }
 
 } // namespace prenmoor::gui
