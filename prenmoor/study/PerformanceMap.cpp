@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -22,11 +23,27 @@ namespace ks = kestrow::study;
 namespace {
 
 // Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
+//
+// TBB hands the bodies to its threads and joins them by means of its own,
+// inside its library, which a thread checker does not see. The two atomics
+// state the same order in our code: what comes before the loop comes before
+// every body (which reads `begun`), and every body before what follows the
+// loop (each adds to `finished`, which is read after the join).
 template <class F>
 void ForEach(int n, int threads, F&& body)
 {
+    std::atomic<bool> begun{false};
+    std::atomic<int> finished{0};
+    begun.store(true, std::memory_order_release);
     tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
-    arena.execute([&] { tbb::parallel_for(0, n, [&](int i) { body(i); }); });
+    arena.execute([&] {
+        tbb::parallel_for(0, n, [&](int i) {
+            (void)begun.load(std::memory_order_acquire);
+            body(i);
+            finished.fetch_add(1, std::memory_order_release);
+        });
+    });
+    (void)finished.load(std::memory_order_acquire);
 }
 
 } // namespace
@@ -121,7 +138,7 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
 }
 
 std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress,
-                            const std::atomic<bool>* cancel)
+                            const std::atomic<bool>* cancel, const MapEstimate& estimate)
 {
     const std::vector<MapGearRow> gearRows = MapGearRows(r, threads);
     const int speeds = static_cast<int>(r.speeds.size());
@@ -129,7 +146,7 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
     std::vector<MapCell> cells(total);
     std::atomic<int> done{0};
     std::mutex progressMutex;
-    ForEach(total, threads, [&](int i) {
+    const auto runCell = [&](int i) {
         const MapGearRow& g = gearRows[i / speeds];
         const std::string& speedText = r.speeds[i % speeds];
         MapCell cell;
@@ -158,6 +175,27 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
             std::lock_guard lock(progressMutex);
             progress(++done, total);
         }
+    };
+
+    // The first cell with a gear position runs alone, timed, for the
+    // estimate; the rest are spread over the threads.
+    int first = -1;
+    if (estimate) {
+        for (int i = 0; i < total && first < 0; ++i)
+            if (gearRows[i / speeds].found)
+                first = i;
+    }
+    if (first >= 0) {
+        const auto start = std::chrono::steady_clock::now();
+        runCell(first);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int workers = std::max(1, std::min(threads > 0 ? threads : tbb::this_task_arena::max_concurrency(),
+                                                 total - 1));
+        estimate(seconds + seconds * (total - 1) / workers, workers);
+    }
+    ForEach(total, threads, [&](int i) {
+        if (i != first)
+            runCell(i);
     });
     return cells;
 }
