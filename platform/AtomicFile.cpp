@@ -175,7 +175,7 @@ bool FileReplacer::WriteNewFile(const std::string& path, unsigned mode, const st
         temp = TempPrefix(path) + "XXXXXX";
         fd = ::mkstemp(temp.data());
         if (fd < 0) {
-            error = ErrnoText(DirectoryOf(path).c_str(), errno);
+            error = ErrnoText(path.c_str(), errno);
             temp.clear();
             return false;
         }
@@ -237,9 +237,10 @@ bool Replaceable(const std::string& path, mode_t& mode, std::string& error)
         error = ErrnoText(path.c_str(), errno);
         return false;
     }
-    const std::string folder = DirectoryOf(path);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = ErrnoText(folder.c_str(), errno);
+    // A folder that cannot be written: the file cannot be, and that is what
+    // the message says.
+    if (::access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
+        error = ErrnoText(path.c_str(), errno);
         return false;
     }
     return true;

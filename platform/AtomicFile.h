@@ -58,7 +58,7 @@ public:
 
     // Whether `path` could be replaced now (a regular file that is not
     // read-only, or none, in a folder that can be written); false with
-    // `error` naming the file or folder and the reason.
+    // `error` naming the file and the reason.
     static bool CanReplace(const std::string& path, std::string& error);
 
     // The replacer every store uses unless told otherwise.

@@ -29,8 +29,8 @@ public:
     }
     ~ScratchDir()
     {
-        std::remove((path_ + "/results.txt").c_str());
-        std::remove((path_ + "/valve.bin").c_str());
+        for (const char* name : {"results.txt", "valve.bin", kestrow::ResultsLockName})
+            std::remove((path_ + "/" + name).c_str());
         ::rmdir(path_.c_str());
     }
     const std::string& Path() const { return path_; }

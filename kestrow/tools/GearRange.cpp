@@ -74,8 +74,8 @@ int main(int argc, char** argv)
                         r.leadBack, r.portOpeningFront, r.portOpeningBack, maxPasses);
         }
     }
-    std::remove((dir + "/results.txt").c_str());
-    std::remove((dir + "/valve.bin").c_str());
+    for (const char* name : {"results.txt", "valve.bin", kestrow::ResultsLockName})
+        std::remove((dir + "/" + name).c_str());
     ::rmdir(scratch);
     return 0;
 }

@@ -105,9 +105,9 @@ TEST(FileMessages, NameTheFileAndTheSystemsReason)
         const char* says; // the reason follows
     } readOnly[] = {
         {"kestrow", {"--batch", "--engine", Pacific, "--angle", "20", "--dir", "{dir}"},
-         "[Message] Can't open Results file: {dir}: "},
+         "[Message] Can't open Results file: {dir}/results.txt: "},
         {"prenmoor", {"--batch", "--engine", Pacific, "--speed", "40", "--cover", "150", "--dir", "{dir}"},
-         "prenmoor: cannot write Results.txt and detail.txt in the working folder ({dir}: "},
+         "prenmoor: cannot write Results.txt and detail.txt in the working folder ({dir}/Results.txt: "},
     };
     for (const auto& c : readOnly) {
         SCOPED_TRACE(std::string(c.program) + " in a read-only folder");
@@ -228,8 +228,11 @@ TEST(FailedBatch, LeavesTheOldResultFiles)
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(f.Read("Results.txt"), "earlier results\r\n");
     EXPECT_EQ(f.Read("detail.txt"), "earlier detail\r\n");
-    // A kill in the middle of the runs.
-    const pid_t child = Start("prenmoor", PrenmoorRun(f, "20,30,40,50,60,70,80,90"));
+    // A kill in the middle of the runs (of some seconds).
+    std::string speeds = "10";
+    for (int speed = 11; speed < 100; ++speed)
+        speeds += "," + std::to_string(speed);
+    const pid_t child = Start("prenmoor", PrenmoorRun(f, speeds));
     ::usleep(300000);
     ::kill(child, SIGKILL);
     EXPECT_EQ(WaitFor(child), 128 + SIGKILL);

@@ -101,17 +101,18 @@ TEST(MapStop, SignalsStopTheMapAndTheFinishedCellsAreWritten)
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
         WorkingFolder f;
-        // 91 cut-offs by 71 speeds on one thread: some minutes.
-        const int total = 91 * 71;
-        Program map({"--map", "--engine", "Pacific 20x28", "--gear", "Pacific 20x28", "--cutoffs", "15:60:0.5",
-                     "--speeds", "10:80:1", "--cover", "150", "--threads", "1", "--json", "--csv", f.File("map.csv"),
+        // 181 cut-offs by 141 speeds on one thread: minutes, however fast the
+        // machine.
+        const int total = 181 * 141;
+        Program map({"--map", "--engine", "Pacific 20x28", "--gear", "Pacific 20x28", "--cutoffs", "15:60:0.25",
+                     "--speeds", "10:80:0.5", "--cover", "150", "--threads", "1", "--json", "--csv", f.File("map.csv"),
                      "--dir", f.Str()},
                     f.File("map.json"));
         // How long it will take, before it runs.
         std::string line;
         ASSERT_TRUE(map.NextLine(line, std::chrono::seconds(120))) << map.ErrorText();
         EXPECT_TRUE(std::regex_match(line, std::regex("performance map: " + std::to_string(total) +
-                                                      " runs on 1 thread, about [0-9]+ (min|h [0-9]+ min)")))
+                                                      " runs on 1 thread, about [0-9]+ (s|min|h [0-9]+ min)")))
             << line;
         // Then a progress line every few seconds.
         ASSERT_TRUE(map.NextLine(line, std::chrono::seconds(120))) << map.ErrorText();

@@ -555,7 +555,7 @@ TEST(Files, RealFolders)
         g.LoadEngine(test::Pacific());
         EXPECT_THROW(g.Go("30"), plat::EAbort);
         EXPECT_EQ(ui.Texts(),
-                  std::vector<std::string>{"Can't open Results file: /nonexistent/kestrow: No such file or directory"});
+                  std::vector<std::string>{"Can't open Results file: /nonexistent/kestrow/results.txt: No such file or directory"});
     }
     // valve.bin is a folder: neither file is written.
     {

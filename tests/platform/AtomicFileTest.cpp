@@ -246,7 +246,7 @@ TEST_F(AtomicFileTest, AFolderInPlaceOfTheFileIsNamedWithTheReason)
     EXPECT_EQ(error, path + ": Is a directory");
     EXPECT_TRUE(plat::FileReplacer::CanReplace((dir / "new.dat").string(), error));
     EXPECT_FALSE(plat::FileReplacer::CanReplace((dir / "no" / "new.dat").string(), error));
-    EXPECT_EQ(error, (dir / "no").string() + ": No such file or directory");
+    EXPECT_EQ(error, (dir / "no" / "new.dat").string() + ": No such file or directory");
 }
 
 TEST(TemporaryNameTest, OnlyThisFilesOwnPatternIsRecognised)
