@@ -224,7 +224,7 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
 
     const ::study::StudyTable table = MapTable(cells, loco);
     if (!o.csv.empty() && !::study::WriteCsvFile(table, o.csv, problem)) {
-        err << "prenmoor: cannot write " << o.csv << ": " << problem << '\n';
+        err << "prenmoor: cannot write " << problem << '\n'; // the file and the reason
         return 1;
     }
     const std::string heading = MapHeading(o);

@@ -22,28 +22,32 @@ namespace ks = kestrow::study;
 
 namespace {
 
+// The order ForEach states between a loop and its bodies (below).
+std::atomic<unsigned> loopOrder{0};
+
 // Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
 //
 // TBB hands the bodies to its threads and joins them by means of its own,
-// inside its library, which a thread checker does not see. The two atomics
-// state the same order in our code: what comes before the loop comes before
-// every body (which reads `begun`), and every body before what follows the
-// loop (each adds to `finished`, which is read after the join).
+// inside its library, which a thread checker does not see. `loopOrder`
+// states the same order in our code: what the loop's thread did before the
+// loop (the body closure included, which TBB's threads read where it lies)
+// comes before every body, which reads it first thing; and every body, which
+// adds to it last, comes before what follows the loop, which reads it. It is
+// reached without the closure, so that the first thing a body reads is it.
 template <class F>
 void ForEach(int n, int threads, F&& body)
 {
-    std::atomic<bool> begun{false};
-    std::atomic<int> finished{0};
-    begun.store(true, std::memory_order_release);
     tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
     arena.execute([&] {
-        tbb::parallel_for(0, n, [&](int i) {
-            (void)begun.load(std::memory_order_acquire);
+        const auto each = [&body](int i) {
+            (void)loopOrder.load(std::memory_order_acquire);
             body(i);
-            finished.fetch_add(1, std::memory_order_release);
-        });
+            loopOrder.fetch_add(1, std::memory_order_release);
+        };
+        loopOrder.fetch_add(1, std::memory_order_release);
+        tbb::parallel_for(0, n, each);
     });
-    (void)finished.load(std::memory_order_acquire);
+    (void)loopOrder.load(std::memory_order_acquire);
 }
 
 } // namespace
