@@ -7,6 +7,7 @@
 #include "DisplayUnit.h"
 #include "FormStyle.h"
 #include "NumFmt.h"
+#include "PickListBox.h"
 #include "QtUserInterface.h"
 
 #include <QAction>
@@ -71,7 +72,9 @@ void TMainForm::BuildControls()
     QLabel* enterNew = AddLabel(this, QStringLiteral("ENTER NEW ENGINE"), 146, 1);
     enterNew->setFont(FormFont(false, 10));
     enterNew->adjustSize();
-    CbEngine = new QComboBox(this);
+    auto* pickList = new plat::PickListBox(this);
+    CbEngine = pickList;
+    connect(pickList, &plat::PickListBox::Opening, this, [this] { Handler([this] { RefreshEngineList(); }); });
     CbEngine->setObjectName(QStringLiteral("CbEngine"));
     CbEngine->setGeometry(4, 15, 138, 20);
     CbEngine->view()->setMinimumWidth(220); // the list shows whole names
@@ -255,6 +258,14 @@ void TMainForm::CbEngineClick()
         ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder; runs will not be "
                        "recorded.",
                        "Message");
+}
+
+void TMainForm::RefreshEngineList()
+{
+    const QString chosen = CbEngine->currentIndex() >= 0 ? CbEngine->currentText() : QString();
+    CbEngine->clear();
+    session_->ReloadEngines();
+    CbEngine->setCurrentIndex(chosen.isEmpty() ? -1 : CbEngine->findText(chosen, Qt::MatchExactly));
 }
 
 void TMainForm::Ed_EnterNewChange()
