@@ -210,6 +210,10 @@ int RunEngineTextCommand(const std::string& program, const std::string& recordFi
                          std::ostream& out, std::ostream& err)
 {
     plat::cli::CommandLine cl(program, Usage(program, recordFile));
+    // "--export --help" asks for this text; it names no file called --help.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h")
+            return cl.Help(out);
     std::string exportFile, importFile;
     std::vector<std::string> names;
     bool replace = false;

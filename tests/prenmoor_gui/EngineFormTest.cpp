@@ -5,6 +5,7 @@
 #include "PrenmoorBatch.h"
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,6 +159,37 @@ TEST_F(PrenmoorEngineForm, EnginesSavedByAnotherProgramAreKeptAndListed)
                                                   "Pacific 20x28"}));
     EXPECT_EQ(f().CbEngine->currentText().toStdString(), "Mill engine 18x36") << "the pick stays chosen";
     EXPECT_EQ(StoredNames().size(), 4u);
+}
+
+// Names as the record holds them: single-byte (Latin-1) characters, the
+// bytes up to the NUL and at most 29. A name written elsewhere with letters
+// above 127, or 32 bytes without a NUL, is listed, picked and saved back
+// under the same bytes.
+TEST_F(PrenmoorEngineForm, NamesArePickedAndSavedAsTheRecordHoldsThem)
+{
+    shed::PrenmoorEngine latin = StoredEngine("Pacific 20x28"), full = latin;
+    shed::SetNameText(latin.Name, "Vapeur \xe9t\xe9 1900");
+    std::memset(full.Name.data(), 0, full.Name.size());
+    std::memcpy(full.Name.data(), "Tank engine with a long name, 32", 32);
+    std::vector<std::uint8_t> bytes(2 * shed::PrenmoorEngine::RecordSize);
+    latin.Encode(bytes.data());
+    full.Encode(bytes.data() + shed::PrenmoorEngine::RecordSize);
+    std::ofstream("eng_cyl.dat", std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f().CbEngine->showPopup();
+    f().CbEngine->hidePopup();
+
+    p.Pick("Vapeur \u00e9t\u00e9 1900");
+    EXPECT_EQ(f().EdName->text(), QString::fromUtf8("Vapeur \u00e9t\u00e9 1900"));
+    p.Pick("Tank engine with a long name,");
+    EXPECT_EQ(p.Text(f().EdName), "Tank engine with a long name,");
+    EXPECT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text; // no "Engine not found"
+
+    p.Pick("Vapeur \u00e9t\u00e9 1900");
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnSave->click();
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Vapeur \xe9t\xe9 1900", "Tank engine with a long name,",
+                                                        "Mill engine 18x36", "Pacific 20x28"}));
 }
 
 TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIndexRaised)

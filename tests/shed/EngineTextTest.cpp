@@ -206,7 +206,7 @@ TEST_F(EngineTextTest, ExportOfNamedEnginesAndWhatItRefuses)
         EXPECT_TRUE(Has(r.err, c.says)) << r.err;
         EXPECT_EQ(ReadBytes(Json()), before) << c.says;
     }
-    EXPECT_TRUE(Has(Text<PrenmoorEngine>({"--export", "x", "--help"}).out, "prenmoor --import FILE.json [--replace]"));
+    EXPECT_TRUE(Has(Text<PrenmoorEngine>({"--export", "--help"}).out, "prenmoor --import FILE.json [--replace]"));
 
     // JSON holds no not-a-number: such an engine is named and nothing is written.
     std::vector<KestrowEngine> records = Records<KestrowEngine>(Sample("wal_data.dat"));

@@ -120,6 +120,16 @@ protected:
 
 using Names = std::vector<std::string>;
 
+// "p<process> engine <i>"
+std::string Numbered(int process, int i)
+{
+    std::string name = "p";
+    name += std::to_string(process);
+    name += " engine ";
+    name += std::to_string(i);
+    return name;
+}
+
 // Two programs open on one folder, as two desktop programs are: each loaded
 // the list before the other saved. A save used to write the list as it was
 // loaded, so the second save wiped the engine of the first, and a delete
@@ -182,7 +192,7 @@ TEST_F(SharedStoreTest, ProcessesSavingAtOnceLoseNoEngine)
                     PickList names;
                     TShed<Rec> store(path, ui, names);
                     store.LoadEngines();
-                    if (!store.SaveEngine(Named<Rec>("p" + std::to_string(p) + " engine " + std::to_string(i), i)))
+                    if (!store.SaveEngine(Named<Rec>(Numbered(p, i), i)))
                         ++failed;
                 }
                 ::_exit(failed == 0 ? 0 : 1);
@@ -197,7 +207,7 @@ TEST_F(SharedStoreTest, ProcessesSavingAtOnceLoseNoEngine)
         std::set<std::string> expected;
         for (int p = 0; p < Processes; ++p)
             for (int i = 0; i < Saves; ++i)
-                expected.insert("p" + std::to_string(p) + " engine " + std::to_string(i));
+                expected.insert(Numbered(p, i));
         const Names inFile = FileNames<Rec>();
         EXPECT_EQ(inFile.size(), expected.size());
         EXPECT_EQ(std::set<std::string>(inFile.begin(), inFile.end()), expected);
