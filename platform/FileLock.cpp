@@ -1,8 +1,9 @@
 #include "FileLock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,65 +12,80 @@
 
 namespace plat {
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), errno_(other.errno_) { other.fd_ = -1; }
+namespace {
 
-FileLock& FileLock::operator=(FileLock&& other) noexcept
+std::atomic<int> waitMs{5000};
+
+std::string SecondsText(int ms)
 {
-    if (this != &other) {
-        Release();
-        fd_ = other.fd_;
-        errno_ = other.errno_;
-        other.fd_ = -1;
-    }
-    return *this;
+    if (ms % 1000 == 0)
+        return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms) + " ms";
 }
 
-void FileLock::Release()
-{
-    if (fd_ >= 0)
-        ::close(fd_); // closing the only descriptor lets the lock go
-    fd_ = -1;
-}
+} // namespace
 
-FileLock::Result FileLock::Acquire(const std::string& path, LockKind kind, std::chrono::milliseconds wait,
-                                   std::string& error)
+int FileLock::WaitMilliseconds() { return waitMs.load(); }
+
+void FileLock::SetWaitMilliseconds(int ms) { waitMs.store(std::max(ms, 0)); }
+
+bool FileLock::Acquire(const std::string& path, Mode mode, std::string& problem)
 {
     Release();
-    errno_ = 0;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // a lock file others made; flock needs no write access
-    if (fd < 0) {
-        errno_ = errno;
-        error = path + ": " + std::strerror(errno_);
-        return Result::Failed;
-    }
-    const int op = (kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    auto pause = std::chrono::milliseconds(5);
-    for (;;) {
-        if (::flock(fd, op) == 0) {
-            fd_ = fd;
-            return Result::Locked;
+    busy_ = false;
+    const std::string lockFile = LockFileName(path);
+    int fd = -1;
+    if (mode == Mode::Exclusive) {
+        fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC); // another user's lock file locks as well
+        if (fd < 0) {
+            problem = "cannot make its lock file " + lockFile + ": " + std::strerror(errno);
+            return false;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            errno_ = errno;
-            error = path + ": " + std::strerror(errno_);
+    } else {
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return true; // nobody has locked it: read without a lock
+    }
+
+    const int how = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const int wait = WaitMilliseconds();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, how) == 0) {
+            fd_ = fd;
+            return true;
+        }
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EWOULDBLOCK) {
             ::close(fd);
-            return Result::Failed;
+            problem = "cannot lock " + lockFile + ": " + std::strerror(err);
+            return false;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             break;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
     ::close(fd);
-    const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(wait).count();
-    char waited[32];
-    std::snprintf(waited, sizeof waited, "%g", seconds);
-    error = path + " is held by another program (waited " + waited + " s)";
-    return Result::Busy;
+    busy_ = true;
+    problem = "it is in use by another program (its lock file " + lockFile + " was not free within " +
+              SecondsText(wait) + "); try again when that program is done with it";
+    return false;
+}
+
+void FileLock::Release()
+{
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+        fd_ = -1;
+    }
 }
 
 } // namespace plat

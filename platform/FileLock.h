@@ -1,50 +1,63 @@
-// A lock that programs working on the same files take before they change
-// them: flock on a lock file (created empty when missing, never deleted).
-// Exclusive locks keep out every other lock on the file; shared locks keep
-// out exclusive ones only. The kernel lets a lock go when its holder ends,
-// however it ends, so a lock of a killed program never blocks. Locks are
-// held by the object: two objects in one process exclude each other as two
-// processes do.
+// A lock on a file that several programs read and replace: a shared lock for
+// reading it, an exclusive one for reading, changing and replacing it.
+//
+// The lock is taken with flock() on a lock file beside the file,
+// "<file>.lock", never on the file itself: the file is replaced by renaming
+// a new one over it (AtomicFile.h), so a lock on its inode would stay with the
+// old contents while the next program opens and locks the new inode, and two
+// writers would both hold "exclusive" locks. The lock file is never replaced
+// or deleted (deleting it would let the same race in), holds nothing and may
+// stay in the folder. flock() and not fcntl(): an fcntl lock belongs to the
+// process and is dropped when any descriptor of the file is closed in it, and
+// two stores in one process would never exclude each other. The kernel lets a
+// flock() go when its process ends, killed or not, so a dead program never
+// blocks the others.
+//
+// A lock that is not free within the wait (5 s unless set otherwise) is not
+// taken: the caller is told, with the file's name.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 namespace plat {
 
-enum class LockKind { Shared, Exclusive };
-
-// How long a program waits for a lock that another one holds before it says
-// the files are busy.
-inline constexpr std::chrono::milliseconds LockWait{5000};
-
 class FileLock {
 public:
-    enum class Result {
-        Locked,   // held until Release or destruction
-        Busy,     // another holder kept it for the whole wait
-        Failed,   // the lock file cannot be opened or created (Errno())
-    };
+    enum class Mode { Shared, Exclusive };
 
     FileLock() = default;
     ~FileLock() { Release(); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
 
-    // Takes the lock on `path`, waiting up to `wait` while another holds it.
-    // A lock already held by this object is let go first. `error` names the
-    // lock file and says why when it is not Locked.
-    Result Acquire(const std::string& path, LockKind kind, std::chrono::milliseconds wait, std::string& error);
+    // The lock file of `path`.
+    static std::string LockFileName(const std::string& path) { return path + ".lock"; }
+
+    // How long Acquire waits for a lock held by another program, in
+    // milliseconds (5000 at start). Tests shorten it.
+    static int WaitMilliseconds();
+    static void SetWaitMilliseconds(int ms);
+
+    // Takes the lock on `path`, waiting for other programs' locks for up to
+    // WaitMilliseconds(). Exclusive creates the lock file when it is missing.
+    // Shared never creates it: where there is none (or it cannot be opened),
+    // no program is changing the file, and a reader sees the whole old or the
+    // whole new file anyway since the file is replaced by renaming; the
+    // reader then goes on without a lock. False with `problem` set (the
+    // reason, naming the file) when the lock was not taken.
+    bool Acquire(const std::string& path, Mode mode, std::string& problem);
+
+    // Lets the lock go (also done by the destructor).
     void Release();
+
     bool Held() const { return fd_ >= 0; }
-    // The system's error number of the last Failed.
-    int Errno() const { return errno_; }
+    // The last Acquire failed because another program held the lock for
+    // the whole wait (not because the lock file could not be made).
+    bool WasBusy() const { return busy_; }
 
 private:
     int fd_ = -1;
-    int errno_ = 0;
+    bool busy_ = false;
 };
 
 } // namespace plat

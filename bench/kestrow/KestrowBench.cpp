@@ -29,7 +29,8 @@ public:
     }
     ~ScratchDir()
     {
-        for (const char* name : {"results.txt", "valve.bin", kestrow::ResultsLockName})
+        std::remove(plat::FileLock::LockFileName(path_ + "/" + kestrow::ResultsPairName).c_str());
+        for (const char* name : {"results.txt", "valve.bin"})
             std::remove((path_ + "/" + name).c_str());
         ::rmdir(path_.c_str());
     }

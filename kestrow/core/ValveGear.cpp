@@ -413,11 +413,13 @@ void TValveGear::WriteFiles(const std::string& resultsText)
         {plat::JoinPath(workDir_, shed::ValveFileName), std::vector<std::uint8_t>(valve.begin(), valve.end())},
     };
     const char* const messages[] = {"Can't open Results file", "Cannot open Valve data file"};
+    // A lock file that cannot be made (a folder that cannot be written) is
+    // no reason to stop here: writing the files says what is wrong.
     std::string why;
     plat::FileLock lock;
-    if (lock.Acquire(plat::JoinPath(workDir_, ResultsLockName), plat::LockKind::Exclusive, plat::LockWait, why) ==
-        plat::FileLock::Result::Busy) {
-        const std::string text = std::string(messages[0]) + ": the files are busy: " + why;
+    if (!lock.Acquire(plat::JoinPath(workDir_, ResultsPairName), plat::FileLock::Mode::Exclusive, why) &&
+        lock.WasBusy()) {
+        const std::string text = std::string(messages[0]) + ": " + why;
         ui_.MessageBox(text, "Message");
         throw plat::EAbort(text);
     }

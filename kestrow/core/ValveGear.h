@@ -80,9 +80,10 @@ struct SweepOutcome {
 
 class TValveGear;
 
-// The lock file in the working folder that keeps two programs from writing
-// results.txt and valve.bin at once.
-inline constexpr const char* ResultsLockName = "kestrow-results.lock";
+// The lock that keeps two programs from writing results.txt and valve.bin of
+// one folder at once is FileLock's for this name in the folder: the empty
+// file "kestrow-results.lock".
+inline constexpr const char* ResultsPairName = "kestrow-results";
 
 // Told at the moments of a "Go" at which the results form shows something,
 // so that what is shown before a fault stays shown.

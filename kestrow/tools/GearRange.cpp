@@ -74,7 +74,8 @@ int main(int argc, char** argv)
                         r.leadBack, r.portOpeningFront, r.portOpeningBack, maxPasses);
         }
     }
-    for (const char* name : {"results.txt", "valve.bin", kestrow::ResultsLockName})
+    std::remove(plat::FileLock::LockFileName(dir + "/" + kestrow::ResultsPairName).c_str());
+    for (const char* name : {"results.txt", "valve.bin"})
         std::remove((dir + "/" + name).c_str());
     ::rmdir(scratch);
     return 0;

@@ -131,7 +131,7 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     how_ = how;
     resultsPath_ = plat::JoinPath(folder, "Results.txt");
     detailPath_ = plat::JoinPath(folder, "detail.txt");
-    lockPath_ = plat::JoinPath(folder, ResultsLockName);
+    pairPath_ = plat::JoinPath(folder, ResultsPairName);
     const std::string headings[2] = {
         ResultsHeadingLine(engineName) + ResultsColumnLine() + ResultsUnitLine(),
         ResultsHeadingLine(engineName) + DetailColumnLine(),
@@ -151,8 +151,8 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     // lock file that cannot be made (a folder that cannot be written) is no
     // reason to stop here: opening the files says what is wrong.
     std::string why;
-    if (lock_.Acquire(lockPath_, plat::LockKind::Exclusive, plat::LockWait, why) == plat::FileLock::Result::Busy)
-        return Fail("the files are busy: " + why);
+    if (!lock_.Acquire(pairPath_, plat::FileLock::Mode::Exclusive, why) && lock_.WasBusy())
+        return Fail(why);
 
     // Both files are opened before either is emptied: a folder or file that
     // cannot be written leaves the previous results as they were.
@@ -211,11 +211,9 @@ bool TResultFiles::Finish()
     if (how_ == Writing::Appended)
         return Close();
     std::string why;
-    const plat::FileLock::Result locked =
-        lock_.Acquire(lockPath_, plat::LockKind::Exclusive, plat::LockWait, why);
-    if (locked == plat::FileLock::Result::Busy) {
+    if (!lock_.Acquire(pairPath_, plat::FileLock::Mode::Exclusive, why) && lock_.WasBusy()) {
         Close();
-        return Fail("the files are busy: " + why);
+        return Fail(why);
     }
     std::size_t failed = 0;
     const bool ok = replacer_.ReplaceTogether({{resultsPath_, Bytes(resultsText_)}, {detailPath_, Bytes(detailText_)}},

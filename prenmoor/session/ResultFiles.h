@@ -42,9 +42,10 @@ std::string ResultRowText(const TResultRow& row);
 std::string DetailRowText(int angle, double thick, double delT, double xi, double cond, double p,
                           double cover);
 
-// The lock file in the working folder that keeps two programs from writing
-// Results.txt and detail.txt at once.
-inline constexpr const char* ResultsLockName = "prenmoor-results.lock";
+// The lock that keeps two programs from writing Results.txt and detail.txt
+// of one folder at once is FileLock's for this name in the folder: the
+// empty file "prenmoor-results.lock".
+inline constexpr const char* ResultsPairName = "prenmoor-results";
 
 class TResultFiles {
 public:
@@ -71,7 +72,7 @@ public:
     // files of an earlier start first. Appended: both are opened before
     // either is emptied. Whole: both are checked to be replaceable. False
     // when either cannot be written, or when another program holds the
-    // files longer than plat::LockWait; neither file has then been touched
+    // files longer than FileLock's wait; neither file has then been touched
     // and Problem() says why.
     bool Start(const std::string& folder, const std::string& engineName, Writing how = Writing::Appended);
     // The rows of one run: its row of Results.txt and its rows of
@@ -100,7 +101,7 @@ private:
     plat::FileReplacer& replacer_;
     Writing how_ = Writing::Appended;
     bool started_ = false;
-    std::string resultsPath_, detailPath_, lockPath_;
+    std::string resultsPath_, detailPath_, pairPath_;
     int results_ = -1, detail_ = -1; // Appended: the open files
     std::string resultsText_, detailText_; // Whole: the kept contents
     plat::FileLock lock_;

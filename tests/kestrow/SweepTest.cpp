@@ -542,7 +542,7 @@ TEST(Files, FileThatCannotBeWrittenAbandonsTheGoAndKeepsBothOldFiles)
         EXPECT_EQ(ReadBytes(dir.File("results.txt")), oldResults);
         EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve);
         EXPECT_EQ(test::FolderEntries(dir.Path()), 3u);
-        EXPECT_TRUE(test::Exists(dir.File(ResultsLockName)));
+        EXPECT_TRUE(test::Exists(dir.File("kestrow-results.lock")));
     }
 }
 

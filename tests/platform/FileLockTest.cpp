@@ -1,4 +1,4 @@
-// The lock that keeps two programs from writing the same files at once.
+// The lock that keeps programs from changing the same files at once.
 #include "FileLock.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using plat::FileLock;
-using plat::LockKind;
+using Mode = plat::FileLock::Mode;
 
 namespace {
 
@@ -24,14 +24,19 @@ protected:
     {
         std::string tmpl = (fs::temp_directory_path() / "filelock_XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
-        path = (dir / "files.lock").string();
+        path = (dir / "files").string();
+        FileLock::SetWaitMilliseconds(50);
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    FileLock::Result Take(FileLock& lock, LockKind kind, std::chrono::milliseconds wait = 50ms)
+    void TearDown() override
     {
-        std::string error;
-        return lock.Acquire(path, kind, wait, error);
+        FileLock::SetWaitMilliseconds(5000);
+        fs::remove_all(dir);
+    }
+
+    bool Take(FileLock& lock, Mode mode)
+    {
+        std::string problem;
+        return lock.Acquire(path, mode, problem);
     }
 
     fs::path dir;
@@ -41,45 +46,53 @@ protected:
 TEST_F(FileLockTest, WhoKeepsWhomOut)
 {
     const struct {
-        LockKind held, wanted;
-        FileLock::Result result;
+        Mode held, wanted;
+        bool taken;
     } cases[] = {
-        {LockKind::Exclusive, LockKind::Exclusive, FileLock::Result::Busy},
-        {LockKind::Exclusive, LockKind::Shared, FileLock::Result::Busy},
-        {LockKind::Shared, LockKind::Exclusive, FileLock::Result::Busy},
-        {LockKind::Shared, LockKind::Shared, FileLock::Result::Locked},
+        {Mode::Exclusive, Mode::Exclusive, false},
+        {Mode::Exclusive, Mode::Shared, false},
+        {Mode::Shared, Mode::Exclusive, false},
+        {Mode::Shared, Mode::Shared, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.held) * 10 + int(c.wanted));
         FileLock first, second;
-        ASSERT_EQ(Take(first, c.held), FileLock::Result::Locked);
-        EXPECT_EQ(Take(second, c.wanted), c.result);
+        ASSERT_TRUE(Take(first, Mode::Exclusive)); // makes the lock file
         first.Release();
-        EXPECT_EQ(Take(second, c.wanted), FileLock::Result::Locked) << "let go, it can be taken";
+        ASSERT_TRUE(Take(first, c.held));
+        EXPECT_EQ(Take(second, c.wanted), c.taken);
+        EXPECT_EQ(second.WasBusy(), !c.taken);
+        first.Release();
+        EXPECT_TRUE(Take(second, c.wanted)) << "let go, it can be taken";
+        EXPECT_FALSE(second.WasBusy());
     }
 }
 
 TEST_F(FileLockTest, ABusyLockIsNamedAndTheWaitIsBounded)
 {
     FileLock held, wanted;
-    ASSERT_EQ(Take(held, LockKind::Exclusive), FileLock::Result::Locked);
-    std::string error;
+    ASSERT_TRUE(Take(held, Mode::Exclusive));
+    FileLock::SetWaitMilliseconds(300);
+    std::string problem;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(wanted.Acquire(path, LockKind::Exclusive, 300ms, error), FileLock::Result::Busy);
+    EXPECT_FALSE(wanted.Acquire(path, Mode::Exclusive, problem));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_TRUE(wanted.WasBusy());
     EXPECT_FALSE(wanted.Held());
-    EXPECT_EQ(error, path + " is held by another program (waited 0.3 s)");
+    EXPECT_EQ(problem, "it is in use by another program (its lock file " + path +
+                           ".lock was not free within 300 ms); try again when that program is done with it");
 }
 
 TEST_F(FileLockTest, AWaiterGetsTheLockWhenItIsLetGo)
 {
     FileLock held, wanted;
-    ASSERT_EQ(Take(held, LockKind::Exclusive), FileLock::Result::Locked);
+    ASSERT_TRUE(Take(held, Mode::Exclusive));
+    FileLock::SetWaitMilliseconds(10000);
     std::thread letGo([&] {
         std::this_thread::sleep_for(100ms);
         held.Release();
     });
-    EXPECT_EQ(Take(wanted, LockKind::Exclusive, 10s), FileLock::Result::Locked);
+    EXPECT_TRUE(Take(wanted, Mode::Exclusive));
     letGo.join();
 }
 
@@ -91,8 +104,8 @@ TEST_F(FileLockTest, ALockOfAKilledProcessNeverBlocks)
     const pid_t child = ::fork();
     if (child == 0) {
         FileLock lock;
-        std::string error;
-        if (lock.Acquire(path, LockKind::Exclusive, 1s, error) == FileLock::Result::Locked)
+        std::string problem;
+        if (lock.Acquire(path, Mode::Exclusive, problem))
             (void)!::write(ready[1], "x", 1);
         for (;;)
             ::pause();
@@ -100,25 +113,25 @@ TEST_F(FileLockTest, ALockOfAKilledProcessNeverBlocks)
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     FileLock mine;
-    EXPECT_EQ(Take(mine, LockKind::Exclusive), FileLock::Result::Busy);
+    EXPECT_FALSE(Take(mine, Mode::Exclusive));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_EQ(Take(mine, LockKind::Exclusive), FileLock::Result::Locked);
+    EXPECT_TRUE(Take(mine, Mode::Exclusive));
     ::close(ready[0]);
     ::close(ready[1]);
 }
 
-TEST_F(FileLockTest, ALockFileThatCannotBeMadeSaysWhy)
+TEST_F(FileLockTest, ALockFileThatCannotBeMadeSaysWhyAndIsNotBusy)
 {
-    fs::create_directory(path); // a folder where the lock file goes
+    fs::create_directory(path + ".lock"); // a folder where the lock file goes
     FileLock lock;
-    std::string error;
-    EXPECT_EQ(lock.Acquire(path, LockKind::Exclusive, 50ms, error), FileLock::Result::Failed);
-    EXPECT_EQ(lock.Errno(), EISDIR);
-    EXPECT_EQ(error, path + ": Is a directory");
-    EXPECT_EQ(lock.Acquire((dir / "no" / "x.lock").string(), LockKind::Exclusive, 50ms, error),
-              FileLock::Result::Failed);
-    EXPECT_EQ(lock.Errno(), ENOENT);
+    std::string problem;
+    EXPECT_FALSE(lock.Acquire(path, Mode::Exclusive, problem));
+    EXPECT_FALSE(lock.WasBusy());
+    EXPECT_EQ(problem, "cannot make its lock file " + path + ".lock: Is a directory");
+    EXPECT_FALSE(lock.Acquire((dir / "no" / "x").string(), Mode::Exclusive, problem));
+    EXPECT_FALSE(lock.WasBusy());
+    EXPECT_EQ(problem, "cannot make its lock file " + (dir / "no" / "x").string() + ".lock: No such file or directory");
 }
 
 } // namespace

@@ -200,12 +200,15 @@ TEST(ResultFilesTest, FilesOpenOnTheFormAreBusyForOthers)
     TResultFiles form;
     ASSERT_TRUE(form.Start(folder.Str(), "P"));
     ASSERT_TRUE(form.AppendRun("row\r\n", Detail360));
+    struct ShortWait {
+        ShortWait() { plat::FileLock::SetWaitMilliseconds(200); }
+        ~ShortWait() { plat::FileLock::SetWaitMilliseconds(5000); }
+    } shortWait;
     TResultFiles other;
     ASSERT_TRUE(other.Start(folder.Str(), "Q", TResultFiles::Writing::Whole));
     EXPECT_FALSE(other.Finish());
-    EXPECT_EQ(other.Problem().rfind("the files are busy: " + folder.File(ResultsLockName) + " is held by another program", 0),
-              0u)
-        << other.Problem();
+    EXPECT_EQ(other.Problem(), "it is in use by another program (its lock file " + folder.File("prenmoor-results.lock") +
+                                   " was not free within 200 ms); try again when that program is done with it");
     EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() + "row\r\n");
     ASSERT_TRUE(form.Close());
     ASSERT_TRUE(other.Start(folder.Str(), "Q", TResultFiles::Writing::Whole));
