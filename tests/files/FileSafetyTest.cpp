@@ -64,6 +64,9 @@ TEST(FileMessages, NameTheFileAndTheSystemsReason)
         {"eng_cyl.dat a folder", [](auto& f) { f.MakeFolder("eng_cyl.dat"); }, "prenmoor",
          {"--batch", "--engine", Pacific, "--speed", "40", "--cover", "150", "--dir", "{dir}"},
          "prenmoor: cannot read the engine file {dir}/eng_cyl.dat: Is a directory"},
+        {"eng_cyl.dat a folder (export)", [](auto& f) { f.MakeFolder("eng_cyl.dat"); }, "prenmoor",
+         {"--export", "{dir}/engines.json", "--dir", "{dir}"},
+         "prenmoor: cannot read the engine file {dir}/eng_cyl.dat: Is a directory"},
         {"eng_cyl.dat a folder (map)", [](auto& f) { f.MakeFolder("eng_cyl.dat"); }, "prenmoor",
          {"--map", "--engine", Pacific, "--gear", Pacific, "--cutoffs", "30", "--speeds", "40", "--cover", "150",
           "--dir", "{dir}"},
@@ -230,8 +233,10 @@ TEST(FailedBatch, LeavesTheOldResultFiles)
     EXPECT_EQ(f.Read("detail.txt"), "earlier detail\r\n");
     // A kill in the middle of the runs (of some seconds).
     std::string speeds = "10";
-    for (int speed = 11; speed < 100; ++speed)
-        speeds += "," + std::to_string(speed);
+    for (int speed = 11; speed < 100; ++speed) {
+        speeds += ',';
+        speeds += std::to_string(speed);
+    }
     const pid_t child = Start("prenmoor", PrenmoorRun(f, speeds));
     ::usleep(300000);
     ::kill(child, SIGKILL);
