@@ -215,9 +215,8 @@ bool TResultFiles::Finish()
         Close();
         return Fail(why);
     }
-    std::size_t failed = 0;
-    const bool ok = replacer_.ReplaceTogether({{resultsPath_, Bytes(resultsText_)}, {detailPath_, Bytes(detailText_)}},
-                                              why, &failed);
+    const bool ok =
+        replacer_.ReplaceTogether({{resultsPath_, Bytes(resultsText_)}, {detailPath_, Bytes(detailText_)}}, why);
     Close();
     return ok || Fail(why);
 }
