@@ -178,6 +178,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
 
     adjustSize();
     setFixedSize(sizeHint());
+    plat::KeepOnScreen(*this);
 
     ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
     DataForm = ownDataForm_.get();

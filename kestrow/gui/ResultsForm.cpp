@@ -41,6 +41,7 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     SetFace(this, clBtnFace, 10);
     move(12, 76);
     setFixedSize(602, 338);
+    plat::KeepOnScreen(*this);
     setEnabled(false); // created disabled; the data-entry form enables it
 
     const QFont bold11 = plat::FormFont(11, true);

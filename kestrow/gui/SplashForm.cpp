@@ -23,6 +23,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     SetFace(this, clBtnFace, 10);
     move(222, 137);
     setFixedSize(470, 455);
+    plat::KeepOnScreen(*this);
     auto* border = new QFrame(this);
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
     border->setLineWidth(1);
@@ -57,6 +58,7 @@ TStdAboutForm::TStdAboutForm(const QString& executable, QWidget* parent) : QDial
     const double f = logicalDpiX() / 120.0;
     SetFace(this, clBtnFace, Scaled(17, f));
     setFixedSize(Scaled(367, f), Scaled(216, f));
+    plat::KeepOnScreen(*this);
 
     auto* Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");

@@ -1,6 +1,7 @@
 #include "DisplayUnit.h"
 
 #include "FormStyle.h"
+#include "WindowPlace.h"
 #include "PlotExport.h"
 #include "Plots.h"
 
@@ -193,6 +194,29 @@ void TDisplayForm::BtPrintClick()
     if (ui_.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
         return;
     printer_.Print(*this);
+}
+
+void TDisplayForm::SetPlotForms(TValveForm* valve, TFilmForm* film)
+{
+    valve_ = valve;
+    film_ = film;
+    PlacePlotForms();
+}
+
+void TDisplayForm::KeepPlotsClearOf(std::vector<QWidget*> controls)
+{
+    keepClear_ = std::move(controls);
+    PlacePlotForms();
+}
+
+void TDisplayForm::PlacePlotForms()
+{
+    std::vector<QPointer<QWidget>> clear(keepClear_.begin(), keepClear_.end());
+    for (QWidget* b : {BtnClose, BtPrint, BtValve, BtFilm, BtKestrow})
+        clear.emplace_back(b);
+    for (QWidget* plot : {static_cast<QWidget*>(valve_), static_cast<QWidget*>(film_)})
+        if (plot != nullptr)
+            plat::KeepClearOf(*plot, clear);
 }
 
 void TDisplayForm::SetValvePlot(const TValvePlotData& data)

@@ -55,6 +55,9 @@ void TMainForm::SetDisplay(TDisplayForm* display)
 {
     display_ = display;
     session_->SetDisplay(display);
+    // The plot windows open clear of what a run is set and started with.
+    if (display != nullptr)
+        display->KeepPlotsClearOf({Ed_Tcover, EdSpeed, CbOutside, BtnPerform, Button1, BtnExit});
 }
 
 template <class F>

@@ -4,6 +4,7 @@
 #include "MapCharts.h"
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
+#include "WindowPlace.h"
 
 #include <QChart>
 #include <QChartView>
@@ -44,6 +45,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     setWindowTitle("Performance map");
     auto* top = new QVBoxLayout(this);
     engineLabel_ = new QLabel(this);
+    engineLabel_->setWordWrap(true); // a long engine name never widens the window
     top->addWidget(engineLabel_);
 
     auto* settings = new QHBoxLayout;
@@ -104,7 +106,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
         chart->legend()->setAlignment(Qt::AlignRight);
         views_[k] = new QChartView(chart, this);
         views_[k]->setRenderHint(QPainter::Antialiasing);
-        views_[k]->setMinimumSize(460, 340);
+        views_[k]->setMinimumSize(320, 240);
         charts_->addTab(views_[k], MapChartKinds[k].tab);
     }
     body->addWidget(charts_, 2);
@@ -122,7 +124,10 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     connect(stop_button_, &QPushButton::clicked, this, &MapWindow::StopClick);
     connect(saveData, &QPushButton::clicked, this, &MapWindow::SaveDataClick);
     connect(savePicture, &QPushButton::clicked, this, &MapWindow::SavePictureClick);
-    resize(1100, 700);
+    // Opens at a size that fits a screen of 1024 x 768 with a task bar;
+    // smaller screens shrink it further.
+    resize(980, 660);
+    plat::KeepOnScreen(*this);
 }
 
 MapWindow::~MapWindow()
