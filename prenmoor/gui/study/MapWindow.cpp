@@ -52,7 +52,10 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
     gear_ = new QComboBox(this);
-    gear_->setMinimumContentsLength(24);
+    // As wide as the window allows; the window can be narrowed until the box
+    // holds 12 characters of a gear's name.
+    gear_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    gear_->setMinimumContentsLength(12);
     cutoffs_ = new QLineEdit("15,20,25,30,35,40,45,50,55,60", this);
     cutoffs_->setToolTip("Cut-offs in % of stroke: a list 15,20,30 or a range 15:60:5");
     speeds_ = new QLineEdit("10:80:5", this);
