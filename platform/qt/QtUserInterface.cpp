@@ -1,6 +1,7 @@
 #include "QtUserInterface.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -8,13 +9,26 @@ namespace plat {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+
+void SetDetail(QMessageBox& box, const std::string& detail)
+{
+    if (!detail.empty())
+        box.setDetailedText(Q(detail));
+}
 } // namespace
 
-Answer QtUserInterface::MessageBox(const std::string& text, const std::string& caption, Buttons buttons)
+std::string ProgramFileName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit().toStdString();
+}
+
+Answer QtUserInterface::MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                                   const std::string& detail)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(Q(caption));
     box.setText(Q(text));
+    SetDetail(box, detail);
     if (buttons == Buttons::OkCancel)
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     else
@@ -23,16 +37,18 @@ Answer QtUserInterface::MessageBox(const std::string& text, const std::string& c
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
-void QtUserInterface::ErrorBox(const std::string& text)
+void QtUserInterface::ErrorBox(const std::string& text, const std::string& detail)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    SetDetail(box, detail);
     box.exec();
 }
 
-void QtUserInterface::MathErrorBox(const std::string& text)
+void QtUserInterface::MathErrorBox(const std::string& text, const std::string& detail)
 {
     QMessageBox box(QMessageBox::Warning, Q(program_), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+    SetDetail(box, detail);
     box.exec();
 }
 
