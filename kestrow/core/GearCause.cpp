@@ -97,7 +97,11 @@ const char* Sentence(GearStage stage, const shed::KestrowEngine& e)
     return "The valve gear cannot be worked out";
 }
 
-std::string Degrees(double v) { return plat::FormatGeneral(v, 4) + " degrees"; }
+std::string Degrees(double v)
+{
+    const std::string n = plat::FormatGeneral(v, 4);
+    return n + (n == "1" || n == "-1" ? " degree" : " degrees");
+}
 
 } // namespace
 

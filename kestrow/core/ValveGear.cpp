@@ -427,6 +427,10 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
             WriteValveFile();
     } catch (plat::EMathError& e) {
         // A floating-point fault: what was found wrong before it still counts.
+        // An overflow in the valve iteration is a trial valve pin running
+        // away, wherever it is first squared.
+        if (inValvePass_ && dynamic_cast<const plat::EOverflow*>(&e) != nullptr)
+            stage_ = GearStage::ValveIteration;
         ui_.Explain(e);
         showWarnings();
         throw;

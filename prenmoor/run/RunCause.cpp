@@ -175,13 +175,14 @@ std::string RunCauseText(const TRunFault& f)
     const What what = WhatFailed(f);
     text += what.text;
     if (what.inRevolution)
-        text += " at crank angle " + std::to_string(f.Place.Degree) + " degrees of the " +
+        text += " at crank angle " + std::to_string(f.Place.Degree) + (f.Place.Degree == 1 ? " degree" : " degrees") +
+                " of the " +
                 (f.End == FrontEnd ? "front" : "back") + " end";
 
     // Before the engine is converted its values are not known.
     const std::vector<RunField> zero = f.Stage > RunStage::EngineInputs ? ZeroFields(f) : std::vector<RunField>{};
     if (!zero.empty())
-        return text + ": " + List(zero) + (zero.size() == 1 ? " is 0" : " are 0") + ": fill in the engine's data.";
+        return text + ": " + List(zero) + " cannot be 0.";
     if (f.Valve != nullptr && f.Stage >= RunStage::Revolution && TravelMissesPorts(*f.Valve, e))
         return text + (f.ValveFromFile ? ": the valve travel in valve.bin does not fit this engine's laps: press "
                                          "Reset valvegear"
