@@ -2,18 +2,29 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace plat {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 
+constexpr int DetailsWidth = 380; // pixels
+
+// The details of a box (its cause), behind "Show Details...". A box with a
+// short text would open them in a narrow column; it is made wide enough to
+// read a sentence or two at a glance.
 void SetDetail(QMessageBox& box, const std::string& detail)
 {
-    if (!detail.empty())
-        box.setDetailedText(Q(detail));
+    if (detail.empty())
+        return;
+    box.setDetailedText(Q(detail));
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(DetailsWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 } // namespace
 
