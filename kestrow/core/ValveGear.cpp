@@ -268,8 +268,7 @@ void TValveGear::SolveValve(int s)
         const double xPrev = x;
         passMissing_ = Construction::None;
         PlaceCombinationLever(s, x);
-        const double error = RadiusRodError(s);
-        stage_ = GearStage::ValveIteration;
+        const double error = RadiusRodError(s); // leaves the stage at the valve iteration
         x = fp::Chk(x - 0.9 * error); // a valve pin that runs away is an overflow
         ++passes;
         if (!fp::Gt(std::fabs(fp::Div(x - xPrev, x)), 1e-6))
