@@ -180,7 +180,9 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     ASSERT_EQ(cells.size(), 6u);
     EXPECT_TRUE(cells[0].ok);
     EXPECT_FALSE(cells[1].ok);
-    EXPECT_EQ(cells[1].error, "Floating point division by zero");
+    // The error box's text, then the cause of the fault.
+    EXPECT_EQ(cells[1].error, "Floating point division by zero Run of Pacific 20x28 at 0 mph, cover temperature 150 "
+                              "deg C: the port-flow constant could not be worked out: Speed cannot be 0.");
     EXPECT_EQ(cells[1].speed, 0);
     EXPECT_EQ(cells[1].angleDeg, cells[0].angleDeg);
     EXPECT_TRUE(cells[2].ok);
