@@ -158,6 +158,44 @@ std::string FirstProblem(const Engine& engine, std::span<const EngineField<Engin
     return {};
 }
 
+template <class Engine>
+std::string FirstNonFinite(const Engine& engine, std::span<const EngineField<Engine>> fields)
+{
+    for (const auto& field : fields)
+        if (!std::isfinite(field.get(engine)))
+            return FieldProblem(engine, field);
+    return {};
+}
+
+// "Engine "X": Conrod = 10 in must be longer than the main crank, Mcrank / 2 = 14 in"
+std::string Bound(const EngineName& name, const char* field, double value, const char* unit,
+                  const std::string& rule, const std::string& other, double otherValue)
+{
+    const std::string u = *unit ? std::string(" ") + unit : std::string();
+    return EngineLabel(name) + ": " + field + " = " + Number(value) + u + " must be " + rule + ", " + other +
+           " = " + Number(otherValue) + u;
+}
+
+// The construction places the crosshead at sqrt(Conrod^2 - y^2) from the
+// crank pin, and the combination lever's foot at Comb - CombTop from its
+// valve pin (inside admission) or its radius-rod pin (outside admission).
+std::string CrossProblem(const KestrowEngine& e)
+{
+    if (!(e.Conrod > e.Mcrank / 2))
+        return Bound(e.Name, "Conrod", e.Conrod, "in", "longer than the main crank", "Mcrank / 2", e.Mcrank / 2);
+    if (!(e.CombTop < e.Comb))
+        return Bound(e.Name, "CombTop", e.CombTop, "in", "shorter than the combination lever", "Comb", e.Comb);
+    return {};
+}
+
+// Steam flows from the chest to the exhaust.
+std::string CrossProblem(const PrenmoorEngine& e)
+{
+    if (e.Loco == 0 && !(e.Pex < e.Po))
+        return Bound(e.Name, "Pex", e.Pex, "psig", "below the chest pressure", "Po", e.Po);
+    return {};
+}
+
 } // namespace
 
 std::string FieldRange::Text() const { return Text(""); }
@@ -236,7 +274,19 @@ std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field)
 template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&);
 template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&);
 
-std::string RangeProblem(const KestrowEngine& engine) { return FirstProblem(engine, KestrowFields()); }
-std::string RangeProblem(const PrenmoorEngine& engine) { return FirstProblem(engine, PrenmoorFields()); }
+std::string RangeProblem(const KestrowEngine& engine)
+{
+    std::string problem = FirstProblem(engine, KestrowFields());
+    return problem.empty() ? CrossProblem(engine) : problem;
+}
+
+std::string RangeProblem(const PrenmoorEngine& engine)
+{
+    std::string problem = FirstProblem(engine, PrenmoorFields());
+    return problem.empty() ? CrossProblem(engine) : problem;
+}
+
+std::string NonFiniteProblem(const KestrowEngine& engine) { return FirstNonFinite(engine, KestrowFields()); }
+std::string NonFiniteProblem(const PrenmoorEngine& engine) { return FirstNonFinite(engine, PrenmoorFields()); }
 
 } // namespace shed

@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "Json.h"
+#include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "NumFmt.h"
 #include "RunNumbers.h"
@@ -211,9 +212,13 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     shed::PrenmoorEngine record{};
     if (!engines.FindEngine(o.engine, record))
         return plat::cli::ExitFailed;
+    // An engine outside the ranges of its fields is not run: nothing is written.
+    if (const std::string problem = shed::RangeProblem(record); !problem.empty())
+        return cl.Failure(err, problem);
     // The input files of the runs, before the result files are touched.
     const bool inputsOk = plat::RunHandler(ui, [&] {
-        (void)ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui);
+        CheckValveTable(ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui), record.Stroke, shed::ValveFileName,
+                        ui);
         TStmData table(ui, steamfile::PathFor(cl.Common().dir));
     });
     if (!inputsOk)

@@ -54,6 +54,8 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
     const shed::ValveTable table = conditions.Valve != nullptr
                                        ? *conditions.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
+    CheckValveTable(table, engine.Stroke, conditions.Valve != nullptr ? "The valve travel" : shed::ValveFileName,
+                    ui_);
     valve_ = ValveTravel(table, conditions.Admission);
     perf_.Marks[FrontEnd] = valve_.Marks[FrontEnd];
     perf_.Marks[BackEnd] = valve_.Marks[BackEnd];

@@ -5,9 +5,10 @@
 // consumption, indicated horsepower, efficiency, blastpipe pressure, mean
 // effective pressure and tractive effort.
 //
-// Floating-point faults abandon the run with a plat::EMathError; a missing or
-// incomplete valve file or steam table and the iteration limit show their
-// message box and abandon it with plat::EAbort.
+// Floating-point faults abandon the run with a plat::EMathError; a missing,
+// incomplete or unfit valve table (CheckValveTable), a missing steam table
+// and the iteration limit show their message box and abandon it with
+// plat::EAbort.
 #pragma once
 
 #include "BlastPipe.h"

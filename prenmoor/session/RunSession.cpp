@@ -1,6 +1,11 @@
 #include "RunSession.h"
 
+#include "EngineFields.h"
+#include "JsonText.h"
 #include "NumFmt.h"
+#include "RunNumbers.h"
+
+#include <cmath>
 
 namespace prenmoor {
 
@@ -57,6 +62,13 @@ public:
         for (const auto& [control, text] : FigureTexts(p, sep_))
             Text(control.c_str(), text);
     }
+    // A failed run leaves no figures of an earlier run beside its own header.
+    void NoFigures(const TPerformance& p)
+    {
+        for (const auto& figure : FigureTexts(p, sep_))
+            if (display_ != nullptr)
+                display_->SetText(figure.first, std::string());
+    }
 
 private:
     IPerformanceDisplay* display_;
@@ -80,6 +92,67 @@ std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance&
         {"R_StmF", g(p.Steam[FrontEnd])},
         {"R_StmB", g(p.Steam[BackEnd])},
     };
+}
+
+std::string RunName(const TRunRequest& request)
+{
+    const bool loco = request.Engine.Loco != 0;
+    return "The run of \"" + plat::PrintableText(shed::NameText(request.Engine.Name)) + "\" at " +
+           plat::FormatGeneral(request.Speed, 15) + (loco ? " mph" : " rpm");
+}
+
+std::string RunRequestProblem(const TRunRequest& request)
+{
+    if (std::string problem = shed::RangeProblem(request.Engine); !problem.empty())
+        return problem;
+    const auto number = [](const TRunNumber& n, const char* subject, double v) -> std::string {
+        if (n.InRange(v))
+            return {};
+        const std::string value = std::isnan(v)   ? std::string("NaN")
+                                  : std::isinf(v) ? std::string(v > 0 ? "+Inf" : "-Inf")
+                                                  : plat::FormatGeneral(v, 15);
+        return std::string(subject) + " " + value + " is outside " + n.Range + " (" + n.Meaning + ")";
+    };
+    if (std::string problem = number(SpeedNumber, "The speed", request.Speed); !problem.empty())
+        return problem;
+    if (std::string problem = number(CoverNumber, "The cover temperature", request.Tcover); !problem.empty())
+        return problem;
+    if (request.Engine.Loco != 0)
+        return number(BlastCoefficientNumber, "The blast discharge coefficient", request.Cb);
+    return {};
+}
+
+std::string FiguresProblem(const TRunRequest& request, const TPerformance& p)
+{
+    struct Figure {
+        const char* name;
+        double value;
+        const char* unit;
+    };
+    const Figure figures[] = {
+        {"the steam consumption", p.SteamConsumption, " lb/hr"},
+        {"the indicated horsepower", p.Ihp, ""},
+        {"the indicated efficiency", p.Efficiency, " %"},
+        {"the mean effective pressure", p.Mep, " psi"},
+        {"the tractive effort", p.TractiveEffort, " lb"},
+    };
+    for (const Figure& f : figures) {
+        std::string what;
+        if (!std::isfinite(f.value))
+            what = "is not a finite number";
+        else if (f.value < 0)
+            what = "is negative";
+        else if (f.value > 100 && f.unit == std::string(" %"))
+            what = "is over 100 %";
+        else
+            continue;
+        const std::string value = std::isfinite(f.value) ? plat::FormatGeneral(f.value, 3) + f.unit
+                                  : std::isnan(f.value)  ? std::string("NaN")
+                                                         : std::string(f.value > 0 ? "+Inf" : "-Inf");
+        return RunName(request) + " failed: " + f.name + " (" + value + ") " + what +
+               ", which no engine gives; nothing was shown or written.";
+    }
+    return {};
 }
 
 namespace {
@@ -149,6 +222,11 @@ void TRunSession::CloseResultFiles() { files_.Close(); }
 
 TRunOutcome TRunSession::Run(const TRunRequest& request)
 {
+    // Nothing is run, shown or written for an engine or a number outside its range.
+    if (const std::string problem = RunRequestProblem(request); !problem.empty()) {
+        ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
+        throw plat::EAbort(problem);
+    }
     TRunOutcome out;
     Shown shown(display_, out, sep_);
     calc_->SetProgress(&shown);
@@ -164,6 +242,12 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
     const TPerformance& p = calc_->RunPerformance(request.Engine, request.Speed, conditions);
     const THistory& front = calc_->History(FrontEnd);
     const THistory& back = calc_->History(BackEnd);
+    // Figures that no engine gives are a failed run, never a result.
+    if (const std::string problem = FiguresProblem(request, p); !problem.empty()) {
+        shown.NoFigures(TPerformance{});
+        ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
+        throw plat::EAbort(problem);
+    }
 
     shown.Figures(p);
     if (files_.IsOpen())
@@ -211,6 +295,10 @@ TPerformanceSession::TPerformanceSession(plat::IUserInterface& ui, std::string f
 
 bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields)
 {
+    // A damaged record is shown all the same, the box of a value that is not
+    // a number left empty; the box names the first such field.
+    if (const std::string problem = shed::NonFiniteProblem(engine); !problem.empty())
+        ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
     engine_ = engine;
     ShowEngineFields(engine_, fields, runs_.DecimalSeparator());
     return runs_.StartResultFiles(shed::NameText(engine_.Name));

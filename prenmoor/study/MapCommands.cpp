@@ -162,6 +162,11 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         err << "prenmoor: " << problem << '\n';
         return 1;
     }
+    // An engine or gear outside the ranges of its fields is not run.
+    if (const std::string range = MapEnginesProblem(r); !range.empty()) {
+        err << "prenmoor: " << range << '\n';
+        return 1;
+    }
     const bool loco = r.engine.Loco != 0;
 
     MapProgress progress;

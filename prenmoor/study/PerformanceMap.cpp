@@ -1,5 +1,6 @@
 #include "PerformanceMap.h"
 
+#include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "RunNumbers.h"
 #include "NumFmt.h"
@@ -94,6 +95,13 @@ std::string MapRequestProblem(const MapRequest& r, const MapSubjects& subjects)
     if (std::string why = RunNumberProblem(CoverNumber, subjects.cover, r.cover); !why.empty())
         return why;
     return RunNumberProblem(BlastCoefficientNumber, subjects.cb, r.cb);
+}
+
+std::string MapEnginesProblem(const MapRequest& r)
+{
+    if (std::string problem = shed::RangeProblem(r.engine); !problem.empty())
+        return problem;
+    return ks::SweepRangeProblem(r.gear);
 }
 
 std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)

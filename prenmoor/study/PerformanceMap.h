@@ -82,6 +82,11 @@ inline const MapSubjects MapOptionSubjects{"--speeds", "--cover", "--cb"};
 // not a number, no cut-off or no speed. Empty when it can be run.
 std::string MapRequestProblem(const MapRequest& request, const MapSubjects& subjects = {});
 
+// The first field of the request's engine or gear outside its range
+// (shed::RangeProblem, kestrow::study::SweepRangeProblem); empty when both
+// can be run. Checked, like MapRequestProblem, before anything runs.
+std::string MapEnginesProblem(const MapRequest& request);
+
 // The whole map, row by row of cut-offs and, in each, the speeds in order.
 // `threads`: worker threads (0: all cores). Once `cancel` (when given) is
 // set, the cells not yet begun are not run: they fail with CancelledText.

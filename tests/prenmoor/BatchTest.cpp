@@ -1,4 +1,5 @@
 // The headless run: prenmoor --batch ... in a working folder.
+#include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "HarmonicValve.h"
 #include "NumFmt.h"
