@@ -176,13 +176,12 @@ std::string Bound(const EngineName& name, const char* field, double value, const
            " = " + Number(otherValue) + u;
 }
 
-// The construction places the crosshead at sqrt(Conrod^2 - y^2) from the
-// crank pin, and the combination lever's foot at Comb - CombTop from its
-// valve pin (inside admission) or its radius-rod pin (outside admission).
+// The construction places the combination lever's foot at Comb - CombTop
+// from its valve pin (inside admission) or its radius-rod pin (outside
+// admission). (A connecting rod shorter than the crank is left to the
+// construction, whose domain error names it at the step where it fails.)
 std::string CrossProblem(const KestrowEngine& e)
 {
-    if (!(e.Conrod > e.Mcrank / 2))
-        return Bound(e.Name, "Conrod", e.Conrod, "in", "longer than the main crank", "Mcrank / 2", e.Mcrank / 2);
     if (!(e.CombTop < e.Comb))
         return Bound(e.Name, "CombTop", e.CombTop, "in", "shorter than the combination lever", "Comb", e.Comb);
     return {};

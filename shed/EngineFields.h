@@ -65,9 +65,9 @@ bool IsStorable(const EngineField<Engine>& field, double v);
 //   Engine "Pacific 20x28": Conrod = -126 is outside its range 0 .. 1000 in, 0 excluded
 //   Engine "Pacific 20x28": Conrod = NaN is not a finite number (its range is 0 .. 1000 in, 0 excluded)
 // When every field lies within its own range, the few bounds that one field
-// sets another follow (a connecting rod longer than the crank, a combination
-// lever longer than its top section, an exhaust below the chest pressure):
-//   Engine "Pacific 20x28": Conrod = 10 in must be longer than the main crank, Mcrank / 2 = 14 in
+// sets another follow (a combination lever longer than its top section, an
+// exhaust below the chest pressure):
+//   Engine "Pacific 20x28": CombTop = 45 in must be shorter than the combination lever, Comb = 40 in
 // Empty when every field fits.
 std::string RangeProblem(const KestrowEngine& engine);
 std::string RangeProblem(const PrenmoorEngine& engine);

@@ -113,10 +113,13 @@ std::string RunRequestProblem(const TRunRequest& request)
                                                   : plat::FormatGeneral(v, 15);
         return std::string(subject) + " " + value + " is outside " + n.Range + " (" + n.Meaning + ")";
     };
-    if (std::string problem = number(SpeedNumber, "The speed", request.Speed); !problem.empty())
+    if (std::string problem = number(SpeedNumberFor(request.Engine.Loco != 0), "The speed", request.Speed);
+        !problem.empty())
         return problem;
     if (std::string problem = number(CoverNumber, "The cover temperature", request.Tcover); !problem.empty())
         return problem;
+    if (request.Tcover > request.Engine.Suptemp)
+        return CoverAboveSteam("The cover temperature " + plat::FormatGeneral(request.Tcover, 15), request.Engine);
     if (request.Engine.Loco != 0)
         return number(BlastCoefficientNumber, "The blast discharge coefficient", request.Cb);
     return {};

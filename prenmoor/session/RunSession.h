@@ -76,7 +76,8 @@ std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance&
 
 // What keeps a request from running, or empty: the engine's first field
 // outside its range (shed::RangeProblem), then a speed, cover temperature or
-// (for a locomotive) blast coefficient outside the range of RunNumbers.h.
+// (for a locomotive) blast coefficient outside the range of RunNumbers.h, or
+// a cover temperature above the engine's steam temperature.
 std::string RunRequestProblem(const TRunRequest& request);
 
 // What makes the figures of a finished run no engine's, or empty: a steam
