@@ -64,7 +64,9 @@ std::int32_t ToInt(double v)
 // The gear construction: x from the crank axle toward the cylinder, y
 // upward. Lengths of links, rods, cranks and levers, and the horizontal
 // distances of the link trunnion and the weighshaft ahead of the crank axle,
-// must be positive. Heights (trunnion, weighshaft, valve spindle above the
+// must be positive (the combination lever's top section may be 0, when the
+// radius rod drives the valve pin alone and the lever gives no lap and
+// lead). Heights (trunnion, weighshaft, valve spindle above the
 // piston rod; drop-arm pin below it) and the horizontal set of the drop arm
 // behind the crosshead pin may have either sign. The steam lap is the scale
 // of the oval diagram and must be positive; a negative exhaust lap is an
@@ -86,7 +88,7 @@ const std::array<EngineField<KestrowEngine>, 24> Kestrow{{
     KF(LetoDa, "in", Offset),
     KF(PrVs, "in", Offset),
     KF(Comb, "in", Length),
-    KF(CombTop, "in", Length),
+    KF(CombTop, "in", Within(0, MaxLength)), // 0: the radius rod drives the valve pin alone
     KF(Slap, "in", Length),
     KF(Elap, "in", Offset),
     KF(Port, "in", Length),

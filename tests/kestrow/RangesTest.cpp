@@ -147,6 +147,8 @@ TEST(Ranges, LegitimateOddValuesAreRun)
     EXPECT_FALSE(f.Untouched());
     for (const char* field : {"CrtoLtv", "CrtoLav", "PrVs", "Dlink", "LetoDa"})
         EXPECT_EQ(shed::RangeProblem(With(test::Pacific(), field, -5)), "") << field;
+    // A lever without a top section: the radius rod drives the valve pin.
+    EXPECT_EQ(shed::RangeProblem(With(test::Pacific(), "CombTop", 0)), "");
 }
 
 TEST(Ranges, ANonNumberInTheRecordFileFailsEveryCommandByName)

@@ -7,6 +7,7 @@
 #include "PrenmoorBatch.h"
 #include "RecordingUi.h"
 #include "PrenmoorSamples.h"
+#include "RunSession.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -251,7 +251,9 @@ TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
              // the ranges and messages of prenmoor --batch
              {{"--cb", "1.5"}, "--cb 1.5 is outside 0 .. 1, 0 excluded (the blast discharge coefficient)"},
              {{"--speeds", "0"}, "--speeds 0 is outside the speeds above 0"},
-             {{"--cover", "-300"}, "--cover -300 is outside the temperatures above -273.15"},
+             {{"--cover", "-300"}, "--cover -300 is outside -273.15 .. 374, -273.15 excluded"},
+             {{"--cover", "371"}, "--cover 371 is above the steam temperature of engine \"Pacific 20x28\""},
+             {{"--speeds", "1,20"}, "--speeds 1 is outside the speeds from 2 mph up"},
              {{"--cover", "hot"}, "--cover: "}}) {
         args = grid;
         args.insert(args.end(), extra.begin(), extra.end());
