@@ -6,6 +6,7 @@
 #include "RunNumbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace prenmoor {
 
@@ -63,11 +64,12 @@ public:
             Text(control.c_str(), text);
     }
     // A failed run leaves no figures of an earlier run beside its own header.
-    void NoFigures(const TPerformance& p)
+    void NoFigures()
     {
-        for (const auto& figure : FigureTexts(p, sep_))
-            if (display_ != nullptr)
-                display_->SetText(figure.first, std::string());
+        if (display_ == nullptr)
+            return;
+        for (const auto& figure : FigureTexts(TPerformance{}, sep_))
+            display_->SetText(figure.first, std::string());
     }
 
 private:
@@ -94,12 +96,24 @@ std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance&
     };
 }
 
+namespace {
+
+// "The run of "Pacific 20x28" at 40 mph"
 std::string RunName(const TRunRequest& request)
 {
     const bool loco = request.Engine.Loco != 0;
     return "The run of \"" + plat::PrintableText(shed::NameText(request.Engine.Name)) + "\" at " +
            plat::FormatGeneral(request.Speed, 15) + (loco ? " mph" : " rpm");
 }
+
+std::string ValueText(double v, int digits)
+{
+    return std::isnan(v) ? std::string("NaN")
+           : std::isinf(v) ? std::string(v > 0 ? "+Inf" : "-Inf")
+                           : plat::FormatGeneral(v, digits);
+}
+
+} // namespace
 
 std::string RunRequestProblem(const TRunRequest& request)
 {
@@ -108,10 +122,7 @@ std::string RunRequestProblem(const TRunRequest& request)
     const auto number = [](const TRunNumber& n, const char* subject, double v) -> std::string {
         if (n.InRange(v))
             return {};
-        const std::string value = std::isnan(v)   ? std::string("NaN")
-                                  : std::isinf(v) ? std::string(v > 0 ? "+Inf" : "-Inf")
-                                                  : plat::FormatGeneral(v, 15);
-        return std::string(subject) + " " + value + " is outside " + n.Range + " (" + n.Meaning + ")";
+        return std::string(subject) + " " + ValueText(v, 15) + " is outside " + n.Range + " (" + n.Meaning + ")";
     };
     if (std::string problem = number(SpeedNumberFor(request.Engine.Loco != 0), "The speed", request.Speed);
         !problem.empty())
@@ -131,27 +142,25 @@ std::string FiguresProblem(const TRunRequest& request, const TPerformance& p)
         const char* name;
         double value;
         const char* unit;
+        double most; // the largest value it can take
     };
+    constexpr double any = std::numeric_limits<double>::max();
     const Figure figures[] = {
-        {"the steam consumption", p.SteamConsumption, " lb/hr"},
-        {"the indicated horsepower", p.Ihp, ""},
-        {"the indicated efficiency", p.Efficiency, " %"},
-        {"the mean effective pressure", p.Mep, " psi"},
-        {"the tractive effort", p.TractiveEffort, " lb"},
+        {"the steam consumption", p.SteamConsumption, " lb/hr", any},
+        {"the modified steam consumption", p.ModifiedSteamConsumption, " lb/hr", any},
+        {"the indicated horsepower", p.Ihp, "", any},
+        {"the indicated efficiency", p.Efficiency, " %", 100},
+        {"the mean effective pressure", p.Mep, " psi", any},
+        {"the tractive effort", p.TractiveEffort, " lb", any},
     };
     for (const Figure& f : figures) {
-        std::string what;
-        if (!std::isfinite(f.value))
-            what = "is not a finite number";
-        else if (f.value < 0)
-            what = "is negative";
-        else if (f.value > 100 && f.unit == std::string(" %"))
-            what = "is over 100 %";
-        else
+        const char* what = !std::isfinite(f.value) ? "is not a finite number"
+                           : f.value < 0           ? "is negative"
+                           : f.value > f.most      ? "is over 100 %"
+                                                   : nullptr;
+        if (what == nullptr)
             continue;
-        const std::string value = std::isfinite(f.value) ? plat::FormatGeneral(f.value, 3) + f.unit
-                                  : std::isnan(f.value)  ? std::string("NaN")
-                                                         : std::string(f.value > 0 ? "+Inf" : "-Inf");
+        const std::string value = ValueText(f.value, 3) + (std::isfinite(f.value) ? f.unit : "");
         return RunName(request) + " failed: " + f.name + " (" + value + ") " + what +
                ", which no engine gives; nothing was shown or written.";
     }
@@ -247,7 +256,7 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
     const THistory& back = calc_->History(BackEnd);
     // Figures that no engine gives are a failed run, never a result.
     if (const std::string problem = FiguresProblem(request, p); !problem.empty()) {
-        shown.NoFigures(TPerformance{});
+        shown.NoFigures();
         ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
         throw plat::EAbort(problem);
     }

@@ -81,9 +81,9 @@ std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance&
 std::string RunRequestProblem(const TRunRequest& request);
 
 // What makes the figures of a finished run no engine's, or empty: a steam
-// consumption, horsepower, efficiency, MEP or tractive effort that is
-// negative or not finite, or an efficiency over 100 %. The message names the
-// run (engine and speed) and the figure.
+// consumption (plain or modified), horsepower, efficiency, MEP or tractive
+// effort that is negative or not finite, or an efficiency over 100 %. The
+// message names the run (engine and speed) and the figure.
 std::string FiguresProblem(const TRunRequest& request, const TPerformance& performance);
 
 class TRunSession {
