@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DimensionFields.h"
+#include "EngineFields.h"
 #include "EngineTextCommand.h"
 #include "Json.h"
 #include "NumFmt.h"
@@ -222,12 +223,18 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     if (!store.FindEngine(engine, picked))
         return cl.Failure(err, "no engine named '" + plat::PrintableText(engine) + "' in " + dataFile);
 
+    // A stored engine outside the ranges of its fields is not run, and
+    // nothing is written.
+    if (const std::string problem = shed::RangeProblem(picked); !problem.empty())
+        return cl.Failure(err, problem);
     // "GET    RESULTS" reads the picked engine back from the form's boxes.
     shed::KestrowEngine current{};
     if (ThroughDimensionBoxes(picked, current) == NameMissing) {
         ui.MessageBox("Engine name required", "Message");
         return plat::cli::ExitFailed;
     }
+    if (const std::string problem = shed::RangeProblem(current); !problem.empty())
+        return cl.Failure(err, problem);
     ResultsSession session(ui);
     session.SetWorkDir(cl.Common().dir);
     try {

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AnimaForm.h"
+#include "EngineFields.h"
 #include "HelpWindow.h"
 #include "PickListBox.h"
 #include "QtUserInterface.h"
@@ -283,6 +284,10 @@ void TMainForm::CB_EnginesClick()
         AnimaForm->close();
     ClearDimensions();
 
+    // A damaged record is shown all the same, the box of a value that is not
+    // a number left empty; the box names the first such field.
+    if (const std::string problem = shed::NonFiniteProblem(current_); !problem.empty())
+        context_.ui.MessageBox(problem, "Message");
     const char sep = plat::LocaleDecimalSeparator();
     const DimensionForm shown = ShowDimensions(current_, sep);
     EdName->setText(Latin1(shown.name));

@@ -194,6 +194,11 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         err << "kestrow: " << problem << '\n';
         return 1;
     }
+    // An engine outside the ranges of its fields is not swept.
+    if (const std::string range = SweepRangeProblem(stored); !range.empty()) {
+        err << "kestrow: " << range << '\n';
+        return 1;
+    }
     const GearSweeper sweeper(stored);
 
     std::vector<GearPosition> rows;
@@ -240,6 +245,11 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
     std::string problem;
     if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
         err << "kestrow: " << problem << '\n';
+        return 1;
+    }
+    // An engine outside the ranges of its fields is not swept.
+    if (const std::string range = SweepRangeProblem(stored); !range.empty()) {
+        err << "kestrow: " << range << '\n';
         return 1;
     }
     const GearSweeper sweeper(stored);

@@ -92,6 +92,8 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
                                        ? *conditions.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
     stage_ = RunStage::ValveTravel;
+    CheckValveTable(table, engine.Stroke, conditions.Valve != nullptr ? "The valve travel" : shed::ValveFileName,
+                    ui_);
     valve_ = ValveTravel(table, conditions.Admission);
     valveRead_ = true;
     perf_.Marks[FrontEnd] = valve_.Marks[FrontEnd];

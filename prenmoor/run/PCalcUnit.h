@@ -8,8 +8,9 @@
 // Floating-point faults abandon the run with a plat::EMathError that carries
 // its cause (the run, the quantity, the crank angle and end, and what to
 // check; RunCause.h), which the math-error boxes before it carry as their
-// details; a missing or incomplete valve file or steam table and the
-// iteration limit show their message box and abandon it with plat::EAbort.
+// details; a missing, incomplete or unfit valve table (CheckValveTable), a
+// missing steam table and the iteration limit show their message box and
+// abandon it with plat::EAbort.
 #pragma once
 
 #include "BlastPipe.h"

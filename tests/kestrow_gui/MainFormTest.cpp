@@ -268,6 +268,40 @@ TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
     EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
 }
 
+TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedAndTheResultsFormStaysShut)
+{
+    Pick("Pacific 20x28");
+    main->Dim(B::EdRcrank)->setText("0");
+    main->BtResults->click();
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Engine \"Pacific 20x28\": Rcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"}));
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_FALSE(forms->results->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
+}
+
+TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty)
+{
+    // The lifting arm of the first record (the Pacific) made NaN; the forms
+    // are made anew, so that the store reads the file as it now is.
+    std::string bytes = folder.Read("wal_data.dat");
+    const unsigned char nan[8] = {0, 0, 0, 0, 0, 0, 0xf8, 0x7f};
+    bytes.replace(112, 8, reinterpret_cast<const char*>(nan), 8);
+    std::ofstream(folder.File("wal_data.dat"), std::ios::binary | std::ios::trunc) << bytes;
+    TearDown();
+    SetUp();
+    Pick("Pacific 20x28");
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Larm = NaN is not a finite number "
+                                                    "(its range is 0 .. 1000 in, 0 excluded)"}));
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_EQ(Text(B::EdLarm), "");
+    EXPECT_EQ(Text(B::EdConrod), "126");
+    main->BtResults->click();
+    EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
+    EXPECT_TRUE(Marked(B::EdLarm));
+    EXPECT_FALSE(forms->results->isVisible());
+}
+
 TEST_F(MainFixture, ANonNumberStopsAtTheConversionErrorAfterMarkingTheEmptyBoxesBeforeIt)
 {
     Pick("Pacific 20x28");

@@ -89,7 +89,9 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
     ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem));
     w.SetEngine(engine);
     for (const auto& [speeds, cover, says] : std::vector<std::tuple<QString, QString, QString>>{
-             {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds above 0"}, {"20", "-300", "cover temperature"}}) {
+             {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds from 2 mph up"},
+             {"1.5,20", "150", "speed 1.5 is outside the speeds from 2 mph up"}, {"20", "-300", "cover temperature"},
+             {"20", "371", "above the steam temperature of engine \"Pacific 20x28\""}}) {
         w.SpeedsBox()->setText(speeds);
         w.CoverBox()->setText(cover);
         w.RunButton()->click();

@@ -202,6 +202,10 @@ void MapWindow::RunClick()
         message_->setText(QString::fromStdString(problem));
         return;
     }
+    if (const std::string range = study::MapEnginesProblem(r); !range.empty()) {
+        message_->setText(QString::fromLatin1(range.c_str()));
+        return;
+    }
     const int total = static_cast<int>(r.cutoffs.size() * r.speeds.size());
     progress_->setRange(0, total);
     progress_->setValue(0);
