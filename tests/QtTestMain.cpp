@@ -1,8 +1,13 @@
-// Test main for window tests: a QApplication on the offscreen platform.
+// Test main for window tests: a QApplication on the offscreen platform, with
+// the programs' embedded fonts as the programs have them, so that the windows
+// have the same metrics whatever fonts the machine has.
+#include "Fonts.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
@@ -10,6 +15,10 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    if (!plat::UseEmbeddedFonts()) {
+        std::fprintf(stderr, "the embedded fonts could not be loaded\n");
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "KestrowDesktop.h"
 
 #include "AnimaForm.h"
+#include "Fonts.h"
 #include "HelpWindow.h"
 #include "MainForm.h"
 #include "QtUserInterface.h"
@@ -71,6 +72,7 @@ void WaitWithSplash(int ms)
 int RunDesktop(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    plat::UseEmbeddedFonts();
     plat::QtUserInterface ui(QCoreApplication::applicationFilePath().toStdString());
     try {
         auto splash = std::make_unique<TSplashForm>();

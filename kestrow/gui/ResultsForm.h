@@ -96,6 +96,7 @@ protected:
 private:
     ScheduleWindow* schedule_ = nullptr;
     shed::KestrowEngine shownEngine_{};
+    QString engineName_; // the whole name LbName shows
     void SyncButtons();
     void BlankPicture();
     void InitOvalFrame();

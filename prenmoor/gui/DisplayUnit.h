@@ -68,6 +68,7 @@ private:
     TValveForm* valve_ = nullptr;
     TFilmForm* film_ = nullptr;
     std::map<std::string, QWidget*> controls_;
+    QString engineName_; // the whole name LbEngName shows
     int busy_ = 0;
     TCardData card_{};
     bool haveCard_ = false;

@@ -2,6 +2,7 @@
 
 #include "DisplayUnit.h"
 #include "FilmUnit.h"
+#include "Fonts.h"
 #include "FormPrinter.h"
 #include "FormStyle.h"
 #include "KestrowLauncher.h"
@@ -27,7 +28,7 @@ int RunPrenmoorDesktop(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Prenmoor"));
-    QApplication::setFont(FormFont());
+    plat::UseEmbeddedFonts(); // the forms' font is the application's
     // The engine-definition form ends the program; the others only hide.
     QApplication::setQuitOnLastWindowClosed(false);
 
