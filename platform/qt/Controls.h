@@ -76,7 +76,7 @@ void AddNameItem(QComboBox* list, int at, const QString& name);
 // fits, else narrowed (down to `minStretch` percent of the font's width) and,
 // when that is not enough, cut at the end with an ellipsis. A text that is
 // not shown whole is in the label's tooltip.
-void FitLabel(QLabel* label, const QString& text, const QFont& font, int width, int minStretch = 55);
+void FitLabel(QLabel* label, const QString& text, const QFont& font, int width, int minStretch = 65);
 
 // A lowered frame around a group of controls.
 QFrame* MakeBevel(QWidget* parent, int left, int top, int width, int height);
