@@ -24,7 +24,7 @@ if ! "$cxx" -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
   exit 0
 fi
 
-targets=(kestrow_records prenmoor_records valve_file steam numfmt)
+targets=(kestrow_records prenmoor_records engine_text valve_file steam numfmt)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" -DFUZZING=ON \
   -DSTEAM_BUILD_GUI=OFF -DSTEAM_BUILD_TESTS=OFF -DSTEAM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j2 --target "${targets[@]/#/fuzz_}"

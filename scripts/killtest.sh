@@ -3,9 +3,10 @@
 # engine through the store again and again and is killed at a random moment,
 # TRIALS times; after each kill the record file must be the whole file of the
 # last save or of the one under way, and once the store is opened again no
-# other file may be left in the folder. A kill between naming the new file and
-# renaming it (rare) leaves it behind until then; --named takes the way of
-# file systems without unnamed files, where any kill during a save does.
+# other file may be left in the folder (but the store's lock file, which stays
+# by design). A kill between naming the new file and renaming it (rare) leaves
+# it behind until then; --named takes the way of file systems without unnamed
+# files, where any kill during a save does.
 #
 #   bash scripts/killtest.sh [BUILD_DIR] [TRIALS] [--named]
 set -euo pipefail

@@ -1,5 +1,6 @@
 #include "EngineRecords.h"
 
+#include "JsonText.h"
 #include "LittleEndian.h"
 
 #include <algorithm>
@@ -45,9 +46,17 @@ void PrenmoorFields(IO& io, R& r)
 std::string NameText(const EngineName& name)
 {
     std::size_t n = 0;
-    while (n < name.size() && name[n] != '\0')
+    while (n < MaxNameChars && name[n] != '\0')
         ++n;
     return std::string(name.data(), n);
+}
+
+std::string EngineNameProblem(const std::string& what, const std::string& name)
+{
+    if (name.size() <= MaxNameChars)
+        return {};
+    return what + " '" + plat::PrintableText(name) + "' is " + std::to_string(name.size()) +
+           " characters long; an engine name has at most " + std::to_string(MaxNameChars);
 }
 
 void SetNameText(EngineName& name, const std::string& text)

@@ -16,14 +16,22 @@ using EngineName = std::array<char, 32>;
 
 inline constexpr std::size_t MaxNameChars = 29;
 
-// The name up to the NUL (all 32 bytes if there is none).
+// The name as the forms have it: the bytes up to the NUL, at most the first
+// 29 (a name of 30 to 32 bytes without a NUL, written elsewhere, is known by
+// its first 29, as a form that reads 29 characters would take it). The
+// stored bytes are never changed by reading them so.
 std::string NameText(const EngineName& name);
+
+// What is wrong with `name` given for `what` (a command-line option such as
+// "--engine") as the name of a stored engine, or empty: it is longer than
+// the 29 characters of a name, and would otherwise be cut to match another.
+std::string EngineNameProblem(const std::string& what, const std::string& name);
 
 // Writes at most 29 characters of text and a NUL; the bytes after the NUL are
 // left as they were.
 void SetNameText(EngineName& name, const std::string& text);
 
-// Byte-for-byte equality up to the NUL: case and blanks count.
+// Byte-for-byte equality of the names (NameText): case and blanks count.
 bool SameName(const EngineName& a, const EngineName& b);
 
 struct KestrowEngine {

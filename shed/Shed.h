@@ -1,11 +1,20 @@
 // The engine store: the engines of one record file as an ordered list in
 // memory, the pick list of the main form filled with their names, lookup by
-// name, and the whole file written anew when an engine is saved or deleted.
+// name, and the file written anew when an engine is saved or deleted.
 //
 // Order rules: loading puts each record read at the front of the list, so the
 // list is the file reversed; the writers write the list from front to back.
 // Several records of one name: FindEngine takes the one nearest the start of
 // the file, SaveEngine and DeleteEngine remove the one nearest its end.
+//
+// The record file is shared: several programs (two desktop programs in one
+// folder, the command line beside them) may read and change it at once. So a
+// change is never made to the list as it was loaded: every save and delete
+// takes the exclusive lock of the file (FileLock.h, "<file>.lock" beside it),
+// reads the file as it is now, makes just its one change (add, replace or
+// delete by name), writes the file and lets go; a load takes the shared lock.
+// No engine saved by another program is ever lost. The lock is never held
+// while a message is shown.
 //
 // The file is replaced safely: the new contents are written beside it,
 // flushed and renamed over it, so a failed write never loses the engines.
@@ -16,6 +25,8 @@
 
 #include "AtomicFile.h"
 #include "EngineRecords.h"
+#include "FileLock.h"
+#include "JsonText.h"
 #include "RecordingUi.h"
 #include "UserInterface.h"
 
@@ -87,27 +98,42 @@ public:
     // and adds its name to the pick list. Returns the number read. The caller
     // empties the pick list first and calls this only while the list is empty.
     // A file that exists but cannot be read (or fails while being read)
-    // reads as nothing and is marked as in the constructor.
+    // reads as nothing and is marked as in the constructor. A file that
+    // another program keeps locked for longer than the lock's wait reads as
+    // nothing, with a message naming it; LoadFailed() then tells the caller.
     int LoadEngines()
     {
-        std::FILE* f = std::fopen(fileName_.c_str(), "rb");
-        if (!f) {
-            if (errno != ENOENT)
-                CannotRead(errno);
+        loadFailed_ = false;
+        std::vector<Rec> records;
+        std::string locked;
+        int err = 0;
+        {
+            plat::FileLock lock;
+            if (lock.Acquire(fileName_, plat::FileLock::Mode::Shared, locked))
+                err = ReadRecords(records);
+        }
+        if (!locked.empty()) {
+            loadFailed_ = true;
+            ui_.MessageBox("Cannot read " + fileName_ + ": " + locked, "Message");
             return 0;
         }
-        int count = 0;
-        std::uint8_t bytes[Rec::RecordSize];
-        while (std::fread(bytes, 1, Rec::RecordSize, f) == Rec::RecordSize) {
-            work_.Decode(bytes);
-            list_.push_front(work_);
-            pickList_.AddItem(NameText(work_.Name));
-            ++count;
+        if (err != 0 && err != ENOENT) {
+            loadFailed_ = true;
+            CannotRead(err);
         }
-        if (std::ferror(f))
-            CannotRead(errno ? errno : EIO);
-        std::fclose(f);
-        return count;
+        for (const Rec& r : records) {
+            list_.push_front(r);
+            pickList_.AddItem(NameText(r.Name));
+        }
+        return static_cast<int>(records.size());
+    }
+
+    // LoadEngines after emptying the list (the caller empties the pick list):
+    // the pick list then shows the engines of the file as it is now.
+    int ReloadEngines()
+    {
+        list_.clear();
+        return LoadEngines();
     }
 
     // Copies the engine called `name` into `rec`. With several of that name
@@ -132,32 +158,79 @@ public:
     }
 
     // Replaces the engine of the record's name (the first in the list), or
-    // adds it, at the front, and writes the file. Empties the list.
+    // adds it, at the front, and writes the file: under the file's lock, on
+    // the engines the file holds at that moment. Empties the list.
     bool SaveEngine(const Rec& rec)
     {
         nameBuffer_ = NameText(rec.Name);
         ui_.MessageBox(nameBuffer_, "Saving ");
-        RemoveFirst(rec.Name);
-        list_.push_front(rec);
-        const bool stored = WriteList();
-        list_.clear();
+        const bool stored = Change([&](std::list<Rec>& list) {
+            RemoveFirst(list, rec.Name);
+            list.push_front(rec);
+            return true;
+        });
         if (stored)
             ui_.MessageBox("Records stored", "Message");
         return stored;
     }
 
     // Removes the first engine of the record's name in the list, if any, and
-    // writes the file (also when nothing was removed). Empties the list.
+    // writes the file (also when nothing was removed): under the file's lock,
+    // on the engines the file holds at that moment. Empties the list.
     bool DeleteEngine(const Rec& rec)
     {
-        RemoveFirst(rec.Name);
-        const bool stored = WriteList();
+        return Change([&](std::list<Rec>& list) {
+            RemoveFirst(list, rec.Name);
+            return true;
+        });
+    }
+
+    // The one way the file is changed. Under the exclusive lock of the file:
+    // reads the file as it is now into the list (front: the last record),
+    // lets `edit` change the list and, unless `edit` returns false, writes
+    // the list from front to back in place of the file; then lets the lock
+    // go and empties the list. Returns false with `problem` (the reason) when
+    // the file could not be locked, read or written; it is then unchanged.
+    // Nothing is shown.
+    template <class Edit>
+    bool Update(Edit&& edit, std::string& problem)
+    {
+        problem.clear();
         list_.clear();
-        return stored;
+        if (!readProblem_.empty()) {
+            problem = readProblem_;
+            return false;
+        }
+        int err = 0;
+        {
+            plat::FileLock lock;
+            if (!lock.Acquire(fileName_, plat::FileLock::Mode::Exclusive, problem))
+                return false;
+            std::vector<Rec> records;
+            err = ReadRecords(records);
+            if (err == 0 || err == ENOENT) {
+                for (const Rec& r : records)
+                    list_.push_front(r);
+                if (edit(list_))
+                    WriteList(problem);
+            }
+        }
+        list_.clear();
+        if (err != 0 && err != ENOENT) {
+            CannotRead(err);
+            problem = readProblem_;
+        }
+        return problem.empty();
     }
 
     const std::string& FileName() const { return fileName_; }
     std::size_t Count() const { return list_.size(); }
+    // The engines as loaded, front first (the file's last record first).
+    const std::list<Rec>& Engines() const { return list_; }
+
+    // The last LoadEngines read nothing because the file could not be read
+    // or locked (it has said why).
+    bool LoadFailed() const { return loadFailed_; }
 
     // Why the record file cannot be read (the system's text), or empty when
     // it can. While it is set, saving and deleting leave the file alone.
@@ -175,24 +248,53 @@ private:
                        "Message");
     }
 
-    void RemoveFirst(const EngineName& name)
+    // Every whole record of the file in file order: 0, or the errno of the
+    // failure (ENOENT: no file), with the records read before it.
+    int ReadRecords(std::vector<Rec>& records) { return ReadRecordsOf(fileName_, records); }
+
+    static int ReadRecordsOf(const std::string& fileName, std::vector<Rec>& records)
     {
-        for (auto it = list_.begin(); it != list_.end(); ++it) {
+        errno = 0;
+        std::FILE* f = std::fopen(fileName.c_str(), "rb");
+        if (!f)
+            return errno ? errno : EIO;
+        std::uint8_t bytes[Rec::RecordSize];
+        Rec r{};
+        while (std::fread(bytes, 1, Rec::RecordSize, f) == Rec::RecordSize) {
+            r.Decode(bytes);
+            records.push_back(r);
+        }
+        const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+        std::fclose(f);
+        return err;
+    }
+
+    static void RemoveFirst(std::list<Rec>& list, const EngineName& name)
+    {
+        for (auto it = list.begin(); it != list.end(); ++it) {
             if (SameName(it->Name, name)) {
-                list_.erase(it);
+                list.erase(it);
                 return;
             }
         }
     }
 
-    // Writes the list from front to back in place of the file. On failure the
-    // old file stays as it was and the user is told.
-    bool WriteList()
+    // Update, with the store's messages: on failure the user is told that
+    // nothing was stored and why.
+    template <class Edit>
+    bool Change(Edit&& edit)
     {
-        if (!readProblem_.empty()) {
-            ui_.MessageBox("Engines not stored, " + fileName_ + " is unchanged: " + readProblem_, "Message");
-            return false;
-        }
+        std::string problem;
+        if (Update(std::forward<Edit>(edit), problem))
+            return true;
+        ui_.MessageBox("Engines not stored, " + fileName_ + " is unchanged: " + problem, "Message");
+        return false;
+    }
+
+    // Writes the list from front to back in place of the file; false with
+    // `error` when the old file stays as it was.
+    bool WriteList(std::string& error)
+    {
         std::vector<std::uint8_t> bytes(list_.size() * Rec::RecordSize);
         std::size_t at = 0;
         for (const Rec& r : list_) {
@@ -200,16 +302,13 @@ private:
             work_.Encode(bytes.data() + at);
             at += Rec::RecordSize;
         }
-        std::string error;
-        if (replacer_.Replace(fileName_, bytes, error))
-            return true;
-        ui_.MessageBox("Engines not stored, " + fileName_ + " is unchanged: " + error, "Message");
-        return false;
+        return replacer_.Replace(fileName_, bytes, error);
     }
 
     std::string fileName_;
     std::string readProblem_;
     std::string nameBuffer_;
+    bool loadFailed_ = false;
     Rec work_{};
     plat::IUserInterface& ui_;
     IPickList& pickList_;
@@ -238,9 +337,17 @@ bool ReadStoredEngine(const std::string& dataFile, const std::string& name, Rec&
         problem = "cannot read " + dataFile + ": " + store.ReadProblem();
         return false;
     }
+    if (const std::string tooLong = EngineNameProblem("the engine name", name); !tooLong.empty()) {
+        problem = tooLong;
+        return false;
+    }
     store.LoadEngines();
+    if (store.LoadFailed()) {
+        problem = ui.shown.empty() ? "cannot read " + dataFile : ui.shown.back().text;
+        return false;
+    }
     if (!store.FindEngine(name, engine)) {
-        problem = "no engine named '" + name + "' in " + dataFile;
+        problem = "no engine named '" + plat::PrintableText(name) + "' in " + dataFile;
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DimensionFields.h"
+#include "EngineTextCommand.h"
 #include "Json.h"
 #include "NumFmt.h"
 #include "ResultsSession.h"
@@ -24,6 +25,8 @@ constexpr const char* Usage =
     "  kestrow --batch --engine NAME --angle DEG [--json] [--oval FILE] [--dir FOLDER]\n"
     "  kestrow --list [--dir FOLDER]\n"
     "  kestrow --schedule ... | --cutoff PCT ...   (see kestrow --schedule --help)\n"
+    "  kestrow --export FILE.json [--engine NAME ...] | --import FILE.json [--replace]\n"
+    "                  the engines of wal_data.dat as text (see kestrow --export --help)\n"
     "  kestrow --help\n"
     "  kestrow              without options: the desktop program\n"
     "\n"
@@ -109,7 +112,7 @@ void PrintForm(std::ostream& out, const ResultsSession& s)
     const auto single = [&](const std::string& caption, L label, const char* unit) {
         out << pad(caption, 36) << s.Text(label) << unit << '\n';
     };
-    out << "ENGINE: " << shed::NameText(s.Engine().Name) << '\n';
+    out << "ENGINE: " << plat::PrintableText(shed::NameText(s.Engine().Name)) << '\n';
     out << "In mid-gear the lifting arm points" << s.Text(L::LbMid_deg) << '\n';
     out << "Set Lifting arm angle relative to mid-gear (Positive  downwards): " << s.AngleText() << '\n';
     out << "This corresponds to a die deflection, with engine on dead centres,  of   " << s.Text(L::LbDieDef)
@@ -154,13 +157,15 @@ bool IsBatchInvocation(int argc, char** argv)
         if (a == "--batch" || a == "--list" || a == "--help" || a == "-h")
             return true;
     }
-    return study::IsStudyInvocation(argc, argv);
+    return study::IsStudyInvocation(argc, argv) || shed::IsEngineTextInvocation(argc, argv);
 }
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
 {
     if (study::IsStudyInvocation(argc, argv)) // the schedule and the cut-off finder
         return study::RunStudyCommandLine(argc, argv, out, err);
+    if (shed::IsEngineTextInvocation(argc, argv)) // engines as text
+        return shed::RunEngineTextCommand<shed::KestrowEngine>("kestrow", "wal_data.dat", argc, argv, out, err);
     plat::cli::CommandLine cl("kestrow", Usage);
     bool batch = false, list = false;
     std::string engine, angle;
@@ -180,6 +185,8 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
         return cl.UsageError(err, "nothing to do: give --batch, --list or --help");
     if (batch && (engineOpt->count() == 0 || angleOpt->count() == 0))
         return cl.UsageError(err, "--batch needs --engine NAME and --angle DEG");
+    if (const std::string p = shed::EngineNameProblem("--engine", engine); batch && !p.empty())
+        return cl.UsageError(err, p);
     if (ovalOpt->count() != 0 && (!batch || oval.empty()))
         return cl.UsageError(err, "--oval FILE goes with --batch");
     if (ovalOpt->count() != 0 && !writeOval)
@@ -210,6 +217,8 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     if (!store.ReadProblem().empty())
         return plat::cli::ExitFailed;
     store.LoadEngines();
+    if (store.LoadFailed())
+        return plat::cli::ExitFailed; // the store has said why
 
     if (list) {
         for (const auto& n : Sorted(names.names))
@@ -218,8 +227,8 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     }
 
     shed::KestrowEngine picked{};
-    if (!store.FindEngine(engine.substr(0, shed::MaxNameChars), picked))
-        return cl.Failure(err, "no engine named '" + engine + "' in " + dataFile);
+    if (!store.FindEngine(engine, picked))
+        return cl.Failure(err, "no engine named '" + plat::PrintableText(engine) + "' in " + dataFile);
 
     // "GET    RESULTS" reads the picked engine back from the form's boxes.
     shed::KestrowEngine current{};

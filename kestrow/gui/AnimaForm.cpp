@@ -148,18 +148,22 @@ void TAnimaForm::Animate()
     markerRadius_ = w_ / 200;
     Pass(false);
     Pass(true);
+    MoveMarker();
     timer_.start(PauseMs);
 }
 
+// The marker moves with its frame, before the pause in which the other
+// events are served: a stop or a "CLEAR  FORM" served there is the last
+// word, and no marker comes back after it.
 void TAnimaForm::AfterPause()
 {
-    MoveMarker();
     if (stop_) {
         running_ = false;
         return;
     }
     Pass(false);
     Pass(true);
+    MoveMarker();
     timer_.start(PauseMs);
 }
 
@@ -305,27 +309,6 @@ void TAnimaForm::DrawFrame()
     rect(20.0 / 28, 1.0, 22.0 / 28, 0.9);
 }
 
-void TAnimaForm::MoveMarker()
-{
-    plat::ImageBox& oval = results_.OvalPicture();
-    plat::Canvas& c = oval.GetCanvas();
-    const GearLink& g = results_.Link();
-    const int r = markerRadius_;
-    const auto marker = [&](int step) {
-        const int x = results_.OvalX(g.OvalX(step)), y = results_.OvalY(g.OvalY(step));
-        c.Ellipse(x - r, y - r, x + r, y + r);
-    };
-    c.brush.style = plat::BrushStyle::Solid;
-    c.brush.color = clWhite;
-    c.pen.color = clWhite;
-    marker((step_ + StepsPerRevolution - 1) % StepsPerRevolution);
-    c.brush.color = clRed;
-    c.pen.color = clRed;
-    marker(step_);
-    results_.DrawOvalCurve();
-    c.brush.color = clWhite;
-    c.pen.color = clWhite;
-    oval.Changed();
-}
+void TAnimaForm::MoveMarker() { results_.ShowMarker(step_, markerRadius_); }
 
 } // namespace kestrow::gui

@@ -1,6 +1,8 @@
 // The animation form (TAnimaForm, "ANIMATION"): the solved gear of the last
 // "Go" moving through the revolution, frame after frame, while a red marker
-// runs round the oval diagram of the results form.
+// runs round the oval diagram of the results form (on its own layer over the
+// picture, which the animation never draws on). When the loop stops the
+// marker stays at the step the gear stopped at.
 //
 // Each step is drawn in black, held for 20 ms and erased by drawing it again
 // in the background colour just before the next step is drawn. The frames
@@ -68,9 +70,9 @@ protected:
 private:
     void Animate();
     void Pass(bool draw);  // the frame of the held step
-    void AfterPause();     // the marker, then the next frame or the end
+    void AfterPause();     // the next frame, or the end
     void DrawFrame();
-    void MoveMarker();
+    void MoveMarker();     // the results form's marker to the step drawn
     void Circle(int point, int radius = 3);
     QPoint World(double x, double y) const;
     QPoint Offset(int point, double dx, double dy) const;

@@ -2,6 +2,7 @@
 
 #include "AnimaForm.h"
 #include "HelpWindow.h"
+#include "PickListBox.h"
 #include "QtUserInterface.h"
 #include "ResultsForm.h"
 #include "SplashForm.h"
@@ -91,7 +92,8 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
 
     const QFont f = font();
     plat::MakeLabel(client, "SELECT  ENGINE", 20, 7, f);
-    CB_Engines = new QComboBox(client);
+    auto* pickList = new plat::PickListBox(client);
+    CB_Engines = pickList;
     CB_Engines->setObjectName("CB_Engines");
     CB_Engines->setEditable(true);
     CB_Engines->setInsertPolicy(QComboBox::NoInsert);
@@ -187,6 +189,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     diagram_ = std::make_unique<TDimensionDiagram>(*DataForm->Img_Scantlings);
 
     connect(CB_Engines, qOverload<int>(&QComboBox::activated), this, [this] { Run([this] { CB_EnginesClick(); }); });
+    connect(pickList, &plat::PickListBox::Opening, this, [this] { Run([this] { RefreshEngineList(); }); });
     connect(EdNewEng, &QLineEdit::textChanged, this, [this] { Run([this] { EdNewEngChange(); }); });
     connect(RadioGroup1, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup1Click(); }); });
     connect(RadioGroup2, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup2Click(); }); });
@@ -231,6 +234,14 @@ void TMainForm::FormCreate(const std::string& dataFile)
     store_->LoadEngines();
     CB_Engines->setEditText(QString());
     EnableDimensions(false);
+}
+
+void TMainForm::RefreshEngineList()
+{
+    const QString text = CB_Engines->currentText();
+    EmptyEngineList();
+    store_->ReloadEngines();
+    CB_Engines->setEditText(text);
 }
 
 void TMainForm::changeEvent(QEvent* e)

@@ -60,6 +60,9 @@ public:
     void BtResultsClick();
     void BtPrintClick();
     void Button1Click();
+    // The list about to drop down: it is filled afresh from wal_data.dat,
+    // which other programs may have changed; its edit part keeps its text.
+    void RefreshEngineList();
     void KestrowHelp1Click();
     void AboutKestrow1Click();
 

@@ -9,6 +9,8 @@
 #endif
 
 #include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -32,6 +34,62 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 }
 
 } // namespace
+
+OvalMarker::OvalMarker(QWidget* picture) : QWidget(picture)
+{
+    setObjectName("OvalMarker");
+    setGeometry(picture->rect());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+QRect OvalMarker::Area() const
+{
+    // The disc's pixels and one more all round.
+    return QRect(centre_.x() - radius_ - 1, centre_.y() - radius_ - 1, 2 * radius_ + 3, 2 * radius_ + 3);
+}
+
+void OvalMarker::ShowAt(QPoint centre, int radius)
+{
+    if (shown_ && centre == centre_ && radius == radius_)
+        return;
+    if (shown_)
+        update(Area());
+    shown_ = true;
+    centre_ = centre;
+    radius_ = radius;
+    update(Area());
+}
+
+void OvalMarker::Remove()
+{
+    if (!shown_)
+        return;
+    shown_ = false;
+    update(Area());
+}
+
+void OvalMarker::HoldBack(bool held)
+{
+    heldBack_ = held;
+    if (shown_)
+        update(Area());
+}
+
+void OvalMarker::paintEvent(QPaintEvent*)
+{
+    if (!shown_ || heldBack_)
+        return;
+    // The ellipse the canvas draws for the box (x - r, y - r)-(x + r, y + r):
+    // the same pixels the picture would take.
+    plat::Mark disc;
+    disc.kind = plat::Mark::Kind::Ellipse;
+    disc.pen.color = clRed;
+    disc.brush = {clRed, plat::BrushStyle::Solid};
+    disc.box = QRect(centre_.x() - radius_, centre_.y() - radius_, 2 * radius_ - 1, 2 * radius_ - 1);
+    QPainter p(this);
+    disc.Paint(p);
+}
 
 TResultForm::TResultForm(FormContext context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), link_(context.ui)
@@ -119,6 +177,7 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     Oval = new plat::ImageBox(OvalPictureWidth, OvalPictureHeight, clWhite, this);
     Oval->setObjectName("Oval");
     plat::Place(Oval, 306, 78, OvalPictureWidth, OvalPictureHeight);
+    marker_ = new OvalMarker(Oval);
 
 #ifdef KESTROW_STUDY_WINDOWS
     ::study::gui::AddExportMenu(
@@ -209,6 +268,7 @@ void TResultForm::EdLa_angChange()
 
 void TResultForm::BtGoClick()
 {
+    marker_->Remove(); // it went round the oval of the last Go
     BtAnima->setEnabled(true);
     try {
         link_.Go(plat::LocaleDecimalSeparator());
@@ -233,11 +293,21 @@ void TResultForm::BtClearClick() { ClearResults(); }
 
 void TResultForm::BtCloseClick() { close(); }
 
-void TResultForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf); }
+void TResultForm::BtPrintClick()
+{
+    // The print shows the diagram: the animation's marker stays on the screen.
+    struct HeldBack {
+        OvalMarker& marker;
+        explicit HeldBack(OvalMarker& m) : marker(m) { marker.HoldBack(true); }
+        ~HeldBack() { marker.HoldBack(false); }
+    } held(*marker_);
+    plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf);
+}
 
 void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
 {
     setEnabled(true);
+    marker_->Remove();
     EdLa_ang->setText(QString());
     link_.ShowEngine(engine);
     shownEngine_ = engine;
@@ -262,6 +332,7 @@ void TResultForm::EnginePicked()
 
 void TResultForm::BlankPicture()
 {
+    marker_->Remove();
     plat::Canvas& c = Oval->GetCanvas();
     c.FloodFill(Oval->Image().width() / 2, Oval->Image().height() / 2, clBlue);
     Oval->Changed();
@@ -341,10 +412,9 @@ void TResultForm::DrawOvalDiagram()
     Oval->Changed();
 }
 
-void TResultForm::DrawOvalCurve()
+void TResultForm::ShowMarker(int step, int radius)
 {
-    ::kestrow::gui::DrawOvalCurve(Oval->GetCanvas(), [this](int i) { return OvalPoint(i); });
-    Oval->Changed();
+    marker_->ShowAt({OvalX(link_.OvalX(step)), OvalY(link_.OvalY(step))}, radius);
 }
 
 bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem)

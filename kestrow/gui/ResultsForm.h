@@ -1,6 +1,11 @@
 // The results form (TResultForm, "RESULTS"): the lifting-arm angle, "Go",
 // the valve events and the other figures of the sweep, and the oval diagram,
 // which accumulates every "Go" until "CLEAR  FORM".
+//
+// The animation's marker runs round the diagram on a transparent layer above
+// the picture: it never changes the picture's pixels, so the grid, the lines
+// and the ovals under it stay whole on the screen, in "PRINT FORM" and in
+// "Save picture…", which show the diagram without the marker.
 #pragma once
 
 #include "FormBase.h"
@@ -8,7 +13,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QPushButton>
 #include <QWidget>
 
@@ -20,6 +27,36 @@ namespace kestrow::gui {
 
 class TAnimaForm;
 class ScheduleWindow;
+
+// A red disc drawn over a picture control, in the picture's pixels, without
+// touching the picture: a transparent child as large as the picture that
+// paints only the disc. Mouse events go through to the picture.
+class OvalMarker : public QWidget {
+public:
+    explicit OvalMarker(QWidget* picture);
+
+    // The disc from (x - r, y - r) to (x + r, y + r) around `centre`, as an
+    // ellipse of the picture's canvas would be drawn there.
+    void ShowAt(QPoint centre, int radius);
+    void Remove();
+    bool Shown() const { return shown_; }
+    QPoint Centre() const { return centre_; }
+    int Radius() const { return radius_; }
+    // While held back (a print of the form) the disc is not painted; it
+    // keeps following ShowAt and comes back when released.
+    void HoldBack(bool held);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QRect Area() const;
+
+    bool shown_ = false;
+    bool heldBack_ = false;
+    QPoint centre_;
+    int radius_ = 0;
+};
 
 // The oval diagram on a picture of any size, world (0..1) to pixels as
 // trunc(x*W), trunc((1-y)*H): the blue border, the green tenths, the zero,
@@ -66,9 +103,12 @@ public:
     // Oval diagram mapping of the picture: trunc(x*W), trunc((1-y)*H).
     int OvalX(double x) const;
     int OvalY(double y) const;
-    // The red curve through the points of the steps 0..179.
-    void DrawOvalCurve();
     plat::ImageBox& OvalPicture() { return *Oval; }
+    // The animation's marker at the point of a step (0..179) of the last
+    // "Go", radius `radius` pixels; it is removed by "CLEAR  FORM", by the
+    // next "Go" and when the engine is shown again or another is picked.
+    void ShowMarker(int step, int radius);
+    const OvalMarker& Marker() const { return *marker_; }
     // "Save picture…" of the oval picture's menu: the picture as it stands,
     // PNG or SVG by the extension. "Save data…": the curve of the last "Go"
     // as CSV. False with `problem` set when nothing is written.
@@ -94,6 +134,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    OvalMarker* marker_;
     ScheduleWindow* schedule_ = nullptr;
     shed::KestrowEngine shownEngine_{};
     QString engineName_; // the whole name LbName shows

@@ -72,7 +72,7 @@ std::string Pad(std::string s, std::size_t width)
 // The schedule as a table for reading: the figures in the form's format.
 void PrintSchedule(std::ostream& out, const std::string& engineName, const std::vector<GearPosition>& rows)
 {
-    out << "ENGINE: " << engineName << '\n';
+    out << "ENGINE: " << plat::PrintableText(engineName) << '\n';
     out << "Lifting arm angle in degrees from mid gear (positive downwards); events in % of stroke, "
            "leads, port openings and die deflection in inches\n";
     const char* heads[] = {"angle", "CoF", "CoB", "AdmF", "AdmB", "ExF", "ExB", "CpF", "CpB",
@@ -253,7 +253,7 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
         return 0;
     }
     const GearPosition& p = found.position;
-    out << "ENGINE: " << shed::NameText(sweeper.Engine().Name) << '\n';
+    out << "ENGINE: " << plat::PrintableText(shed::NameText(sweeper.Engine().Name)) << '\n';
     out << "Cut-off " << Fmt(o.percent) << " % (" << EndName(o.end) << ", " << (o.reverse ? "back" : "fore")
         << " gear): lifting arm at " << AngleText(p.angleDeg) << " deg. from mid gear (positive downwards)\n";
     out << "Cut-off reached " << Fmt(found.cutoffPct) << " %\n\n";

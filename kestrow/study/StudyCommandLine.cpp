@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "GearStudyCommands.h"
+#include "EngineRecords.h"
 #include "NumFmt.h"
 
 #include <string>
@@ -92,6 +93,8 @@ int RunStudyCommandLine(int argc, char** argv, std::ostream& out, std::ostream& 
         return cl.UsageError(err, "give either --schedule or --cutoff PCT");
     if (engineOpt->count() == 0)
         return cl.UsageError(err, std::string(schedule ? "--schedule" : "--cutoff") + " needs --engine NAME");
+    if (const std::string p = shed::EngineNameProblem("--engine", engine); !p.empty())
+        return cl.UsageError(err, p);
 
     std::string problem;
     if (schedule) {

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Json.h"
 #include "EngineFields.h"
+#include "EngineTextCommand.h"
 #include "NumFmt.h"
 #include "RunNumbers.h"
 #include "RunSession.h"
@@ -30,6 +31,8 @@ const char* const Usage =
     "  prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb C] [--json]\n"
     "           [--outside-admission] [--card FILE.png|FILE.svg] [--dir FOLDER]\n"
     "  prenmoor --map ...   the performance map (see prenmoor --map --help)\n"
+    "  prenmoor --export FILE.json [--engine NAME ...] | --import FILE.json [--replace]\n"
+    "                       the engines of eng_cyl.dat as text (see prenmoor --export --help)\n"
     "  prenmoor --help\n"
     "  prenmoor             without options: the desktop program\n"
     "\n"
@@ -133,7 +136,7 @@ void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TRunOutcome&
 void PrintFigures(std::ostream& out, const TRecordingDisplay& d)
 {
     const auto t = [&d](const char* c) { return d.Text(c); };
-    out << "ENGINE:\t" << t("LbEngName") << '\n';
+    out << "ENGINE:\t" << plat::PrintableText(t("LbEngName")) << '\n';
     out << "Speed\t" << t("EdSpeed") << '\t' << t("LblSpeed") << '\n';
     out << "Cut-off %  Front\t" << t("EdCutoff") << "\t Back\t" << t("LbBackCo") << '\n';
     out << "Cover temp\t" << t("Ed_Tcover") << '\n';
@@ -164,6 +167,8 @@ std::string CheckNumbers(const Options& o)
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard,
                      const study::MapPictureWriter& writeMap)
 {
+    if (shed::IsEngineTextInvocation(argc, argv)) // engines as text
+        return shed::RunEngineTextCommand<shed::PrenmoorEngine>("prenmoor", "eng_cyl.dat", argc, argv, out, err);
     if (study::IsMapInvocation(argc, argv)) // the performance map, a progress line on a terminal
         return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1, writeMap);
     plat::cli::CommandLine cl("prenmoor", Usage);
@@ -183,6 +188,8 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         return cl.UsageError(err, "nothing to do without --batch");
     if (engineOpt->count() == 0 || o.engine.empty())
         return cl.UsageError(err, "--engine NAME is required");
+    if (const std::string p = shed::EngineNameProblem("--engine", o.engine); !p.empty())
+        return cl.UsageError(err, p);
     if (speedOpt->count() == 0 || o.speeds.empty())
         return cl.UsageError(err, "--speed is required");
     if (coverOpt->count() == 0 || o.cover.empty())
@@ -208,6 +215,8 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!engines.ReadProblem().empty())
         return plat::cli::ExitFailed;
     engines.LoadEngines();
+    if (engines.LoadFailed())
+        return plat::cli::ExitFailed; // the store has said why
     shed::PrenmoorEngine record{};
     if (!engines.FindEngine(o.engine, record))
         return plat::cli::ExitFailed;

@@ -7,6 +7,7 @@
 #include "DisplayUnit.h"
 #include "FormStyle.h"
 #include "NumFmt.h"
+#include "PickListBox.h"
 #include "QtUserInterface.h"
 
 #include <QAction>
@@ -16,6 +17,17 @@
 
 namespace prenmoor::gui {
 
+namespace {
+// Engine names are single-byte text (Latin-1), as the record holds them: every
+// stored name shows and reads back byte for byte, and 29 characters are 29
+// bytes.
+QString NameToBox(const std::string& name)
+{
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+std::string NameFromBox(const QString& text) { return text.left(29).toLatin1().toStdString(); }
+} // namespace
+
 // CbEngine as the store's pick list: sorted as the user reads it, letter case
 // aside; adding names leaves the box's text empty.
 class TMainForm::TPickList : public shed::IPickList {
@@ -23,7 +35,7 @@ public:
     explicit TPickList(QComboBox*& box) : box_(box) {}
     void AddItem(const std::string& name) override
     {
-        const QString n = QString::fromStdString(name);
+        const QString n = NameToBox(name);
         int at = 0;
         while (at < box_->count() && QString::compare(box_->itemText(at), n, Qt::CaseInsensitive) <= 0)
             ++at;
@@ -71,7 +83,9 @@ void TMainForm::BuildControls()
     QLabel* enterNew = AddLabel(this, QStringLiteral("ENTER NEW ENGINE"), 146, 1);
     enterNew->setFont(FormFont(false, 10));
     enterNew->adjustSize();
-    CbEngine = new QComboBox(this);
+    auto* pickList = new plat::PickListBox(this);
+    CbEngine = pickList;
+    connect(pickList, &plat::PickListBox::Opening, this, [this] { Handler([this] { RefreshEngineList(); }); });
     CbEngine->setObjectName(QStringLiteral("CbEngine"));
     CbEngine->setGeometry(4, 15, 138, 20);
     CbEngine->view()->setMinimumWidth(220); // the list shows whole names
@@ -212,7 +226,7 @@ TEngineFields TMainForm::Fields() const
 {
     TEngineFields f;
     for (const TBox& b : boxes_)
-        f.*(b.text) = b.edit->text().toStdString();
+        f.*(b.text) = b.edit == EdName ? NameFromBox(EdName->text()) : b.edit->text().toStdString();
     return f;
 }
 
@@ -223,7 +237,7 @@ void TMainForm::ShowFields(const TEngineFields& f)
     for (const TBox& b : boxes_) {
         if (b.edit == EdSpeed || b.edit == Ed_Tcover || b.edit == Ed_Cb)
             continue;
-        b.edit->setText(QString::fromStdString(f.*(b.text)));
+        b.edit->setText(b.edit == EdName ? NameToBox(f.EdName) : QString::fromStdString(f.*(b.text)));
     }
 }
 
@@ -235,7 +249,7 @@ std::vector<QLineEdit*> TMainForm::EngineBoxes() const
 
 void TMainForm::CbEngineClick()
 {
-    const std::string name = CbEngine->currentText().left(29).toStdString();
+    const std::string name = NameFromBox(CbEngine->currentText());
     if (name.empty())
         return;
     TEngineFields f = Fields();
@@ -257,6 +271,14 @@ void TMainForm::CbEngineClick()
         ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder; runs will not be "
                        "recorded.",
                        "Message");
+}
+
+void TMainForm::RefreshEngineList()
+{
+    const QString chosen = CbEngine->currentIndex() >= 0 ? CbEngine->currentText() : QString();
+    CbEngine->clear();
+    session_->ReloadEngines();
+    CbEngine->setCurrentIndex(chosen.isEmpty() ? -1 : CbEngine->findText(chosen, Qt::MatchExactly));
 }
 
 void TMainForm::Ed_EnterNewChange()
@@ -286,7 +308,7 @@ void TMainForm::BtnDeleteClick()
     Ed_EnterNew->clear();
     CbEngine->setCurrentIndex(-1);
     ClearEngineFields();
-    const std::string name = Left29(EdName);
+    const std::string name = NameFromBox(EdName->text());
     CbEngine->clear();
     session_->DeleteEngine(name);
     session_->LoadEngines();

@@ -43,6 +43,9 @@ public:
     void BtnPerformClick();
     void Button1Click();
     void BtnExitClick();
+    // The list about to drop down: it is filled afresh from eng_cyl.dat, which
+    // other programs may have changed; the engine shown stays chosen.
+    void RefreshEngineList();
     // "Performance map": the map window for the engine picked.
     void ActMapClick();
     MapWindow* Map() const { return map_; }

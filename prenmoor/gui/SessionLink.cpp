@@ -11,6 +11,8 @@ TSessionLink::~TSessionLink() = default;
 
 int TSessionLink::LoadEngines() { return store_.LoadEngines(); }
 
+int TSessionLink::ReloadEngines() { return store_.ReloadEngines(); }
+
 void TSessionLink::MakeCalculator(char decimalSeparator)
 {
     sep_ = decimalSeparator;

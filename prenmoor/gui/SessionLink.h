@@ -38,6 +38,8 @@ public:
     TSessionLink& operator=(const TSessionLink&) = delete;
 
     int LoadEngines();
+    // The engines of the file as it is now (the caller empties the list).
+    int ReloadEngines();
     // The calculator and the state kept around the current engine record.
     void MakeCalculator(char decimalSeparator);
     void SetDisplay(IPerformanceDisplay* display);

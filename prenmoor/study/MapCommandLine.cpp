@@ -1,6 +1,7 @@
 #include "MapCommandLine.h"
 
 #include "CommandLine.h"
+#include "EngineRecords.h"
 #include "MapCommands.h"
 
 #include <cstdlib>
@@ -85,6 +86,9 @@ int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& er
                                     {coverOpt, "--cover T"}})
         if (opt->count() == 0)
             return cl.UsageError(err, std::string("--map needs ") + name);
+    for (const auto& [given, option] : {std::pair{o.engine, "--engine"}, {o.gear, "--gear"}})
+        if (const std::string p = shed::EngineNameProblem(option, given); !p.empty())
+            return cl.UsageError(err, p);
     if (endOpt->count() > 0) {
         if (end == "front")
             o.end = kestrow::study::CutoffEnd::Front;

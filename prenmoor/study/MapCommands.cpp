@@ -43,7 +43,7 @@ std::string MapHeading(const MapOptions& o)
 
 void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>& cells, bool loco)
 {
-    out << MapHeading(o) << '\n';
+    out << plat::PrintableText(MapHeading(o)) << '\n';
     const char* heads[] = {"cut-off%", "angle", loco ? "mph" : "rpm", "steam lb/h", "lb/ihp-h", "IHP", "eff.%",
                            "blast psig", "MEP psi", "TE lb", "iter."};
     for (const char* h : heads)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -178,6 +179,66 @@ TEST(Batch, ListEscapesWhatCannotBePrinted)
         ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << "byte " << int(c);
     EXPECT_TRUE(Has(r.out, "Esc\\u001b[31m red\\u007f \\u00e9t\\u00e9\n")) << r.out;
     EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+// Names as the form has them: the first 29 bytes up to a NUL. A stored name
+// of 30 to 32 bytes without a NUL is listed by its first 29 and found by
+// them; an --engine longer than 29 is refused rather than cut to match;
+// whatever prints a name escapes what cannot be printed, as --list does.
+TEST(Batch, NamesAsTheFormHasThem)
+{
+    ScratchDir dir;
+    const std::string head = "Pacific 20x28 stored elsewhe"; // 28 + 1 below
+    std::vector<std::uint8_t> bytes;
+    const auto add = [&](const std::string& name, std::size_t nameBytes) {
+        shed::KestrowEngine e = test::Pacific();
+        e.Name.fill(0);
+        std::memcpy(e.Name.data(), name.data(), nameBytes);
+        bytes.resize(bytes.size() + shed::KestrowEngine::RecordSize);
+        e.Encode(bytes.data() + bytes.size() - shed::KestrowEngine::RecordSize);
+    };
+    add(head + "r of 32", 32); // no NUL at all
+    add("Esc\x1b[31mRed", 12);
+    test::WriteBytes(dir.File("wal_data.dat"), bytes);
+    const std::string stored29 = head + "r";
+    const std::string escaped = "Esc\\u001b[31mRed";
+
+    const auto list = Kestrow({"--list", "--dir", dir.Path()});
+    EXPECT_EQ(list.out, escaped + "\n" + stored29 + "\n");
+
+    const auto found = Kestrow({"--batch", "--engine", stored29, "--angle", "8", "--dir", dir.Path()});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_TRUE(Has(found.out, "ENGINE: " + stored29 + "\n"));
+
+    const auto control = Kestrow({"--batch", "--engine", "Esc\x1b[31mRed", "--angle", "8", "--dir", dir.Path()});
+    EXPECT_EQ(control.status, 0) << control.err;
+    EXPECT_TRUE(Has(control.out, "ENGINE: " + escaped + "\n"));
+    const auto cutoff = Kestrow({"--cutoff", "40", "--engine", "Esc\x1b[31mRed", "--dir", dir.Path()});
+    EXPECT_EQ(cutoff.status, 0) << cutoff.err;
+    EXPECT_TRUE(Has(cutoff.out, "ENGINE: " + escaped + "\n"));
+    const auto schedule = Kestrow({"--schedule", "--engine", "Esc\x1b[31mRed", "--from", "0", "--to", "10",
+                                   "--step", "5", "--dir", dir.Path()});
+    EXPECT_EQ(schedule.status, 0) << schedule.err;
+    EXPECT_TRUE(Has(schedule.out, "ENGINE: " + escaped + "\n"));
+    for (const auto* r : {&list, &found, &control, &cutoff, &schedule})
+        EXPECT_EQ(r->out.find('\x1b'), std::string::npos);
+
+    const std::string forty = stored29 + " and more.";
+    ASSERT_EQ(forty.size(), 39u);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--batch", "--engine", head + "r of 32", "--angle", "8"},
+          std::vector<std::string>{"--batch", "--engine", forty, "--angle", "8"},
+          std::vector<std::string>{"--schedule", "--engine", forty},
+          std::vector<std::string>{"--cutoff", "40", "--engine", forty},
+          std::vector<std::string>{"--export", dir.File("out.json"), "--engine", forty}}) {
+        std::vector<std::string> withDir = args;
+        withDir.insert(withDir.end(), {"--dir", dir.Path()});
+        const auto r = Kestrow(withDir);
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, "characters long; an engine name has at most 29")) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(test::Exists(dir.File("out.json")));
 }
 
 TEST(Batch, FilesThatCannotBeWrittenFailTheRun)

@@ -1,5 +1,6 @@
 // The animation: start, stop, stop from outside and the toggle that stays
-// on, the frame order, the closed window, the marker on the oval.
+// on, the frame order, the closed window, the marker over the oval and the
+// oval's picture, print and saved pictures left whole under it.
 #include "AnimaForm.h"
 #include "GuiSupport.h"
 #include "RecordingUi.h"
@@ -7,6 +8,15 @@
 #include "KestrowSampleEngines.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QPrinterInfo>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -18,7 +28,15 @@ struct AnimaFixture : ::testing::Test {
     test::WorkFolder folder;
     plat::RecordingUi ui;
     FormGroup group;
-    TResultForm results{FormContext{ui, group}};
+    // "PRINT FORM" without a printer: the PDF's name, and what is looked at
+    // while the form is being printed.
+    QString pdf;
+    std::function<void()> whilePrinting;
+    TResultForm results{FormContext{ui, group, [this](QWidget&) {
+                                        if (whilePrinting)
+                                            whilePrinting();
+                                        return pdf;
+                                    }}};
     TAnimaForm anima{FormContext{ui, group}, results};
 
     void Load(int sample)
@@ -46,6 +64,51 @@ struct AnimaFixture : ::testing::Test {
     QPoint OvalPoint(int step) const
     {
         return {results.OvalX(results.Link().OvalX(step)), results.OvalY(results.Link().OvalY(step))};
+    }
+    // The oval's picture, and the oval as its control shows it on the screen
+    // (with whatever lies over the picture).
+    QImage OvalPixels() const { return results.Oval->Image().convertToFormat(QImage::Format_RGB32); }
+    QImage OvalOnScreen() const { return results.Oval->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // `picture` with a red disc drawn on it as the canvas draws the ellipse
+    // (x - r, y - r)-(x + r, y + r).
+    static QImage WithDisc(QImage picture, const QPoint& at, int r)
+    {
+        plat::Canvas c(picture);
+        c.pen.color = c.brush.color = clRed;
+        c.Ellipse(at.x() - r, at.y() - r, at.x() + r, at.y() + r);
+        return picture;
+    }
+    // The same size and pixels, or where they differ.
+    static ::testing::AssertionResult SamePixels(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << "sizes differ";
+        int n = 0;
+        QPoint first;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0)
+                    first = {x, y};
+        if (n == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << n << " pixels differ, the first at (" << first.x() << ","
+                                             << first.y() << "): " << a.pixelColor(first).name().toStdString()
+                                             << " against " << b.pixelColor(first).name().toStdString();
+    }
+    // Runs the animation until `frames` more frames are drawn, then stops it.
+    void Run(int frames, int pauseMs)
+    {
+        anima.PauseMs = pauseMs;
+        const int until = anima.FramesDrawn() + frames;
+        anima.BtTog->click();
+        QElapsedTimer t;
+        t.start();
+        while (anima.FramesDrawn() < until && t.elapsed() < 20000)
+            Pump(5);
+        anima.BtTog->click();
+        Pump(3 * pauseMs + 30);
+        ASSERT_FALSE(anima.Running());
+        ASSERT_GE(anima.FramesDrawn(), until);
     }
 };
 
@@ -118,31 +181,104 @@ TEST_F(AnimaFixture, ClosingTheWindowStopsTheLoop)
     EXPECT_EQ(anima.FramesDrawn(), frames);
 }
 
-TEST_F(AnimaFixture, TheMarkerRunsRoundTheOvalAndLeavesNoDotBehind)
+// The marker runs round the oval over the picture: over a revolution and
+// more, across the grid, the lap and port lines and an earlier oval, the
+// picture keeps every pixel and every vector of the two "Go"s, and the
+// screen shows the diagram with one red disc at the step the gear stopped at.
+TEST_F(AnimaFixture, TheMarkerRunsOverTheOvalAndLeavesThePictureAsGoDrewIt)
 {
     Load(0);
-    anima.BtTog->click();
-    Pump(200);
-    anima.BtTog->click();
-    Pump(80);
-    ASSERT_FALSE(anima.Running());
+    results.EdLa_ang->setText("-20");
+    results.BtGo->click();
+    ASSERT_TRUE(ui.shown.empty());
+    const QImage drawn = OvalPixels();
+    const std::vector<plat::Mark> marks = results.Oval->GetCanvas().Recorded()->Marks();
+    EXPECT_TRUE(SamePixels(OvalOnScreen(), drawn)) << "no marker before the animation";
+
+    Run(200, 1); // through the wrap from step 179 to step 0
     const int step = anima.StepShown();
-    // A red disc of radius 706 div 200 = 3 around the current step's point.
-    const QPoint now = OvalPoint(step);
-    int red = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            red += results.Oval->Image().pixelColor(now.x() + dx, now.y() + dy) == clRed;
-    EXPECT_GE(red, 15);
-    // Around the earlier steps' points only the curve is red (a disc would fill the square).
-    for (int s = 1; s < step - 3; ++s) {
-        const QPoint p = OvalPoint(s);
-        int n = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                n += results.Oval->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
-        EXPECT_LT(n, 15) << "step " << s;
-    }
+    EXPECT_TRUE(SamePixels(OvalPixels(), drawn));
+    ASSERT_NE(results.Oval->GetCanvas().Recorded(), nullptr);
+    EXPECT_TRUE(results.Oval->GetCanvas().Recorded()->Marks() == marks) << "the vectors of the picture";
+
+    ASSERT_TRUE(results.Marker().Shown()) << "the marker stays where the gear stopped";
+    EXPECT_EQ(results.Marker().Centre(), OvalPoint(step));
+    EXPECT_EQ(results.Marker().Radius(), 706 / 200);
+    EXPECT_TRUE(SamePixels(OvalOnScreen(), WithDisc(drawn, OvalPoint(step), 3))) << "one disc, no dot left behind";
+
+    // "Save picture…": the diagram, without the marker.
+    QString problem;
+    ASSERT_TRUE(results.SaveOvalPicture("after.png", problem)) << problem.toStdString();
+    EXPECT_TRUE(SamePixels(QImage("after.png").convertToFormat(QImage::Format_RGB32), drawn));
+}
+
+TEST_F(AnimaFixture, ClearGoAndAnotherEngineRemoveTheMarkerAndTheLoopDoesNotBringItBack)
+{
+    Load(0);
+    Run(5, 20);
+    ASSERT_TRUE(results.Marker().Shown());
+
+    results.BtClear->click();
+    EXPECT_FALSE(results.Marker().Shown());
+    EXPECT_TRUE(SamePixels(OvalOnScreen(), OvalPixels()));
+    const QImage blank = OvalPixels();
+    for (int y = 2; y < 181; ++y)
+        for (int x = 2; x < 278; ++x)
+            ASSERT_EQ(blank.pixelColor(x, y), clWhite) << x << "," << y;
+
+    // A clear served while a frame is held: the loop, stopped at the same
+    // time (the results form made active closes the animation), ends
+    // without showing the marker again.
+    results.BtGo->click();
+    anima.PauseMs = 20;
+    anima.BtTog->click();
+    ASSERT_TRUE(anima.Running());
+    anima.close();
+    results.BtClear->click();
+    Pump(80);
+    EXPECT_FALSE(anima.Running());
+    EXPECT_FALSE(results.Marker().Shown());
+    EXPECT_TRUE(SamePixels(OvalOnScreen(), OvalPixels()));
+
+    // The next "Go" draws its oval without the last one's marker.
+    results.BtAnima->click();
+    anima.BtTog->click(); // the toggle was left on: this press turns it off
+    Run(5, 20);
+    ASSERT_TRUE(results.Marker().Shown());
+    results.EdLa_ang->setText("12");
+    results.BtGo->click();
+    EXPECT_FALSE(results.Marker().Shown());
+    EXPECT_TRUE(SamePixels(OvalOnScreen(), OvalPixels()));
+
+    // Another engine picked clears the form and the marker with it.
+    results.BtAnima->click();
+    Run(5, 20);
+    ASSERT_TRUE(results.Marker().Shown());
+    results.EnginePicked();
+    EXPECT_FALSE(results.Marker().Shown());
+}
+
+// "PRINT FORM" prints the diagram: while the form is printed the marker is
+// not on it, and afterwards it is back on the screen.
+TEST_F(AnimaFixture, ThePrintOfTheResultsFormShowsTheDiagramWithoutTheMarker)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed here";
+    Load(0);
+    Run(5, 20);
+    const int step = anima.StepShown();
+    const QImage drawn = OvalPixels();
+    ASSERT_TRUE(SamePixels(OvalOnScreen(), WithDisc(drawn, OvalPoint(step), 3)));
+
+    pdf = QString::fromStdString(folder.File("results.pdf"));
+    QImage printed;
+    whilePrinting = [&] { printed = OvalOnScreen(); };
+    results.BtPrint->click();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("No printer"), std::string::npos);
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(SamePixels(printed, drawn));
+    EXPECT_TRUE(SamePixels(OvalOnScreen(), WithDisc(drawn, OvalPoint(step), 3)));
 }
 
 TEST_F(AnimaFixture, TheRadiusRodHangsFromTheArmEndOrFromTheSuspensionLink)

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QProcess>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +193,48 @@ TEST_F(MainFixture, ANewEngineIsSavedIntoTheListAndLeavesTheFormEmptyThenDeleted
     EXPECT_EQ(main->EdName->text(), "");
     EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled()) << "the boxes stay enabled and empty";
     EXPECT_EQ(Text(B::EdConrod), "");
+}
+
+// Another program in the same folder (a second Kestrow, the command line)
+// adds engines while the form is open: the form's save keeps them, and the
+// list shows them after each save and whenever it drops down.
+TEST_F(MainFixture, EnginesSavedByAnotherProgramAreKeptAndListed)
+{
+    const auto import = [&](const char* name) {
+        std::string text = R"([{"Name": "NAME", "Conrod": 126, "Mcrank": 28, "Rcrank": 14.5, "CrtoLt": 80,
+            "CrtoLtv": 23, "CrtoLa": 48, "CrtoLav": 30, "TtoT": 20, "Bset": 0, "Radrod": 100, "Larm": 17,
+            "Alink": 12, "Dlink": 5, "LetoDa": -4, "PrVs": 3, "Comb": 40, "CombTop": 7, "Slap": 1.6,
+            "Elap": 0, "Port": 2, "ValveType": 1, "RadiusRodType": 1, "Susp": 0, "Susploc": 0}])";
+        text.replace(text.find("NAME"), 4, name);
+        std::ofstream(folder.File("other.json"), std::ios::binary) << text;
+        QProcess other;
+        other.start(KESTROW_PROGRAM, {"--import", "other.json"});
+        ASSERT_TRUE(other.waitForFinished(30000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    };
+    import("From the other program");
+
+    main->EdNewEng->setText("Test engine");
+    main->RadioGroup1->Button(kestrow::InsideAdmission)->click();
+    main->RadioGroup2->Button(kestrow::SlotAndDie)->click();
+    for (int i = 0; i < kestrow::CheckedBoxCount; ++i)
+        main->Dim(static_cast<B>(i))->setText(QString::number(10 + i) + ".5");
+    main->BtSave->click();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Test engine", "Records stored"}));
+    const QStringList both{"4-6-0 19x28 suspension link", "From the other program", "Mogul 18x26 slide valves",
+                           "Pacific 20x28", "Test engine"};
+    EXPECT_EQ(Names(), both);
+
+    import("Later still");
+    main->CB_Engines->setEditText("Pac");
+    main->CB_Engines->showPopup();
+    Pump(20);
+    main->CB_Engines->hidePopup();
+    QStringList all = both;
+    all.insert(2, "Later still");
+    EXPECT_EQ(Names(), all);
+    EXPECT_EQ(main->CB_Engines->currentText(), "Pac");
+    EXPECT_EQ(static_cast<int>(folder.Read("wal_data.dat").size()), 6 * 216);
 }
 
 TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)

@@ -75,6 +75,37 @@ TEST_F(BatchTest, UnusableCommandLinesAreRefused)
     EXPECT_NE(err.str().find("unknown argument '--fast'"), std::string::npos);
 }
 
+// Names as the form has them: the figures name the engine with what cannot
+// be printed escaped, as kestrow --list does; an --engine or --gear longer
+// than the 29 characters of a name is refused, not cut to match another.
+TEST_F(BatchTest, NamesAsTheFormHasThem)
+{
+    std::vector<std::uint8_t> bytes(shed::PrenmoorEngine::RecordSize);
+    shed::PrenmoorEngine e = SampleEngines().at(0);
+    shed::SetNameText(e.Name, "Esc\x1b[31mRed");
+    e.Encode(bytes.data());
+    std::FILE* f = std::fopen("eng_cyl.dat", "ab");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(Run({"--batch", "--engine", "Esc\x1b[31mRed", "--speed", "55", "--cover", "150"}), 0) << err.str();
+    EXPECT_NE(out.str().find("ENGINE:\tEsc\\u001b[31mRed\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+
+    const std::string forty = "Pacific 20x28 and a name of forty chars";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--batch", "--engine", forty, "--speed", "55", "--cover", "150"},
+          std::vector<std::string>{"--map", "--engine", forty, "--gear", "Pacific 20x28", "--cutoffs", "30",
+                                   "--speeds", "50", "--cover", "150"},
+          std::vector<std::string>{"--map", "--engine", "Pacific 20x28", "--gear", forty, "--cutoffs", "30",
+                                   "--speeds", "50", "--cover", "150"}}) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(Run(args), 2) << args[0] << "\n" << err.str();
+        EXPECT_NE(err.str().find("characters long; an engine name has at most 29"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
 TEST_F(BatchTest, PrintsTheDisplayFiguresWithTheirLabels)
 {
     ASSERT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 0) << err.str();

@@ -1,8 +1,14 @@
 // The engine-definition form: picks, the result files, new engines, saving
 // and deleting.
+#include "EngineText.h"
 #include "GuiFixture.h"
+#include "PrenmoorBatch.h"
 
 #include <cmath>
+#include <cstring>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace prenmoor::gui::test {
 namespace {
@@ -106,6 +112,84 @@ TEST_F(PrenmoorEngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheF
     EXPECT_EQ(p.Text(f().Ed_Lap), "0");
     EXPECT_EQ(f().CbEngine->count(), 3);
     EXPECT_EQ(f().CbEngine->currentText().toStdString(), "");
+}
+
+// Another program in the same folder (a second Prenmoor, the command line)
+// adds engines while the form is open: the form's save keeps them, and the
+// list shows them after each save and whenever it drops down.
+TEST_F(PrenmoorEngineForm, EnginesSavedByAnotherProgramAreKeptAndListed)
+{
+    const auto import = [&](const std::string& name) {
+        shed::PrenmoorEngine e = StoredEngine("Pacific 20x28");
+        shed::SetNameText(e.Name, name);
+        std::string text, problem;
+        ASSERT_TRUE(shed::EnginesToText(std::vector<shed::PrenmoorEngine>{e}, text, problem)) << problem;
+        std::ofstream("other.json", std::ios::binary) << text;
+        const pid_t other = ::fork(); // the other program
+        if (other == 0) {
+            std::vector<std::string> args{"prenmoor", "--import", "other.json"};
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            std::ostringstream out, err;
+            ::_exit(RunPrenmoorBatch(static_cast<int>(argv.size()), argv.data(), out, err));
+        }
+        int status = -1;
+        ::waitpid(other, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    };
+    p.Pick("Pacific 20x28");
+    import("From the other program");
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnSave->click();
+    EXPECT_EQ(p.ui.Texts(), (std::vector<std::string>{"Pacific 20x28", "Records stored"}));
+    const auto names = [&] {
+        std::vector<std::string> n;
+        for (int i = 0; i < f().CbEngine->count(); ++i)
+            n.push_back(f().CbEngine->itemText(i).toStdString());
+        return n;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"From the other program", "Mill engine 18x36", "Pacific 20x28"}));
+
+    p.Pick("Mill engine 18x36");
+    import("Later still");
+    f().CbEngine->showPopup();
+    f().CbEngine->hidePopup();
+    EXPECT_EQ(names(), (std::vector<std::string>{"From the other program", "Later still", "Mill engine 18x36",
+                                                  "Pacific 20x28"}));
+    EXPECT_EQ(f().CbEngine->currentText().toStdString(), "Mill engine 18x36") << "the pick stays chosen";
+    EXPECT_EQ(StoredNames().size(), 4u);
+}
+
+// Names as the record holds them: single-byte (Latin-1) characters, the
+// bytes up to the NUL and at most 29. A name written elsewhere with letters
+// above 127, or 32 bytes without a NUL, is listed, picked and saved back
+// under the same bytes.
+TEST_F(PrenmoorEngineForm, NamesArePickedAndSavedAsTheRecordHoldsThem)
+{
+    shed::PrenmoorEngine latin = StoredEngine("Pacific 20x28"), full = latin;
+    shed::SetNameText(latin.Name, "Vapeur \xe9t\xe9 1900");
+    std::memset(full.Name.data(), 0, full.Name.size());
+    std::memcpy(full.Name.data(), "Tank engine with a long name, 32", 32);
+    std::vector<std::uint8_t> bytes(2 * shed::PrenmoorEngine::RecordSize);
+    latin.Encode(bytes.data());
+    full.Encode(bytes.data() + shed::PrenmoorEngine::RecordSize);
+    std::ofstream("eng_cyl.dat", std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f().CbEngine->showPopup();
+    f().CbEngine->hidePopup();
+
+    p.Pick("Vapeur \u00e9t\u00e9 1900");
+    EXPECT_EQ(f().EdName->text(), QString::fromUtf8("Vapeur \u00e9t\u00e9 1900"));
+    p.Pick("Tank engine with a long name,");
+    EXPECT_EQ(p.Text(f().EdName), "Tank engine with a long name,");
+    EXPECT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text; // no "Engine not found"
+
+    p.Pick("Vapeur \u00e9t\u00e9 1900");
+    p.Type(f().Ed_Tcover, "150");
+    f().BtnSave->click();
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Vapeur \xe9t\xe9 1900", "Tank engine with a long name,",
+                                                        "Mill engine 18x36", "Pacific 20x28"}));
 }
 
 TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIndexRaised)

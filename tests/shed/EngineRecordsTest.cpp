@@ -124,9 +124,18 @@ TEST(EngineRecords, NameRules)
     shed::SetNameText(b, "Mogul");
     EXPECT_TRUE(shed::SameName(a, b)); // only the bytes up to the NUL count
 
+    // A name written elsewhere without a NUL in its first 29 bytes is known
+    // by those 29, as a form reading 29 characters takes it; names alike in
+    // them are one engine.
     shed::EngineName full;
-    full.fill('Q'); // no NUL at all: all 32 bytes are the name
-    EXPECT_EQ(shed::NameText(full).size(), 32u);
+    full.fill('Q');
+    EXPECT_EQ(shed::NameText(full), std::string(29, 'Q'));
+    shed::EngineName thirty{};
+    thirty.fill('Q');
+    thirty[30] = '\0';
+    thirty[29] = 'R';
+    EXPECT_TRUE(shed::SameName(full, thirty));
+    EXPECT_EQ(full[31], 'Q'); // reading never changes the bytes
 }
 
 } // namespace

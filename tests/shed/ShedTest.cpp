@@ -389,6 +389,40 @@ TEST_F(ShedTest, PrenmoorRecordsKeepEveryByte)
     EXPECT_EQ(back, raw);
 }
 
+// Names of 30 to 32 bytes without a NUL (written by other programs) are listed
+// as the form has them, their first 29 bytes, and found by that name; saving
+// the picked engine replaces the record, and the stored bytes stay as they
+// were until then.
+TEST_F(ShedTest, NamesWithoutANulAreKnownByTheirFirst29Bytes)
+{
+    const std::string head = "Twenty-nine characters long x";
+    ASSERT_EQ(head.size(), 29u);
+    std::vector<KestrowEngine> stored;
+    for (const std::string tail : {"1", "12", "123"}) {
+        KestrowEngine e = Engine("", static_cast<double>(tail.size()));
+        e.Name.fill(0);
+        std::memcpy(e.Name.data(), (head + tail).data(), head.size() + tail.size());
+        stored.push_back(e);
+    }
+    WriteFile({stored[2], Engine("Other")});
+    std::ifstream in0(path, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in0)), {});
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    EXPECT_EQ(picks.items, (Names{head, "Other"}));
+    KestrowEngine found;
+    ASSERT_TRUE(store.FindEngine(head, found));
+    EXPECT_EQ(found.Conrod, 3);
+    EXPECT_EQ(std::string(found.Name.data(), 32), head + "123"); // the bytes as stored
+    std::ifstream in1(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in1)), {}), before);
+
+    shed::SetNameText(found.Name, head); // as the form reads its name box
+    found.Conrod = 4;
+    store.SaveEngine(found);
+    EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{{head, 4}, {"Other", 100}}));
+}
+
 class FullDisk : public plat::FileReplacer {
 protected:
     bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override

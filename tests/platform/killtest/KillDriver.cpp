@@ -16,6 +16,7 @@
 //                                     "new" for save LAST+1, "broken" for
 //                                     anything else, then the counter found and
 //                                     the number of other files in the folder
+//                                     (the store's lock file aside)
 #include "AtomicFile.h"
 #include "EngineRecords.h"
 #include "Shed.h"
@@ -142,7 +143,8 @@ int Check(long last)
     if (DIR* d = ::opendir(".")) {
         while (const dirent* e = ::readdir(d)) {
             const std::string n = e->d_name;
-            if (n != "." && n != ".." && n != FileName && n != BaseFile)
+            // The lock file stays by design: it is never deleted.
+            if (n != "." && n != ".." && n != FileName && n != BaseFile && n != std::string(FileName) + ".lock")
                 ++others;
         }
         ::closedir(d);

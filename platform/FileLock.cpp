@@ -1,0 +1,89 @@
+#include "FileLock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+std::atomic<int> waitMs{5000};
+
+std::string SecondsText(int ms)
+{
+    if (ms % 1000 == 0)
+        return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms) + " ms";
+}
+
+} // namespace
+
+int FileLock::WaitMilliseconds() { return waitMs.load(); }
+
+void FileLock::SetWaitMilliseconds(int ms) { waitMs.store(std::max(ms, 0)); }
+
+bool FileLock::Acquire(const std::string& path, Mode mode, std::string& problem)
+{
+    Release();
+    const std::string lockFile = LockFileName(path);
+    int fd = -1;
+    if (mode == Mode::Exclusive) {
+        fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC); // another user's lock file locks as well
+        if (fd < 0) {
+            problem = "cannot make its lock file " + lockFile + ": " + std::strerror(errno);
+            return false;
+        }
+    } else {
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return true; // nobody has locked it: read without a lock
+    }
+
+    const int how = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const int wait = WaitMilliseconds();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, how) == 0) {
+            fd_ = fd;
+            return true;
+        }
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EWOULDBLOCK) {
+            ::close(fd);
+            problem = "cannot lock " + lockFile + ": " + std::strerror(err);
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+    ::close(fd);
+    problem = "it is in use by another program (its lock file " + lockFile + " was not free within " +
+              SecondsText(wait) + "); try again when that program is done with it";
+    return false;
+}
+
+void FileLock::Release()
+{
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+} // namespace plat

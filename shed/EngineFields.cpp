@@ -1,0 +1,242 @@
+#include "EngineFields.h"
+
+#include "JsonText.h"
+#include "NumFmt.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace shed {
+
+namespace {
+
+// The longest length of any engine either program is meant for, in inches:
+// the largest stationary engines had cylinders and strokes of about 12 ft
+// (144 in), a locomotive's longest dimension in the gear is its connecting
+// rod (about 10 ft). Anything beyond 1000 in (83 ft) is a typing error, and
+// the bound keeps squares and products of lengths far from overflow.
+constexpr double MaxLength = 1000;
+
+constexpr std::array<double, 2> PlusMinusOne{-1, 1};
+constexpr std::array<double, 2> ZeroOrOne{0, 1};
+
+constexpr FieldRange Above(double lower, double upper)
+{
+    return FieldRange{lower, upper, false, true, {}};
+}
+constexpr FieldRange Within(double lower, double upper)
+{
+    return FieldRange{lower, upper, true, true, {}};
+}
+constexpr FieldRange OneOf(std::span<const double> values) { return FieldRange{0, 0, true, true, values}; }
+
+// A length or a diameter.
+constexpr FieldRange Length = Above(0, MaxLength);
+// A signed offset in the plane of the gear, or a lap that may be negative.
+constexpr FieldRange Offset = Within(-MaxLength, MaxLength);
+
+std::string Number(double v) { return plat::FormatGeneral(v, 15); }
+
+std::int32_t ToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+#define KF(field, unit, range) \
+    EngineField<KestrowEngine>{#field, unit, false, [](const KestrowEngine& e) { return e.field; }, \
+                               [](KestrowEngine& e, double v) { e.field = v; }, range}
+#define KI(field, range) \
+    EngineField<KestrowEngine>{#field, "", true, [](const KestrowEngine& e) { return double(e.field); }, \
+                               [](KestrowEngine& e, double v) { e.field = ToInt(v); }, range}
+#define KS(field, range) \
+    EngineField<KestrowEngine>{#field, "in", false, [](const KestrowEngine& e) { return e.field; }, \
+                               [](KestrowEngine& e, double v) { e.field = v; }, range, \
+                               [](const KestrowEngine& e) { return e.RadiusRodType == -1; }}
+
+// The gear construction: x from the crank axle toward the cylinder, y
+// upward. Lengths of links, rods, cranks and levers, and the horizontal
+// distances of the link trunnion and the weighshaft ahead of the crank axle,
+// must be positive. Heights (trunnion, weighshaft, valve spindle above the
+// piston rod; drop-arm pin below it) and the horizontal set of the drop arm
+// behind the crosshead pin may have either sign. The steam lap is the scale
+// of the oval diagram and must be positive; a negative exhaust lap is an
+// exhaust clearance.
+const std::array<EngineField<KestrowEngine>, 24> Kestrow{{
+    KF(Conrod, "in", Length),
+    KF(Mcrank, "in", Length), // the stroke
+    KF(Rcrank, "in", Length),
+    KF(CrtoLt, "in", Length),
+    KF(CrtoLtv, "in", Offset),
+    KF(CrtoLa, "in", Length),
+    KF(CrtoLav, "in", Offset),
+    KF(TtoT, "in", Length),
+    KF(Bset, "deg", Within(-45, 45)), // a few degrees either way in practice
+    KF(Radrod, "in", Length),
+    KF(Larm, "in", Length),
+    KF(Alink, "in", Length),
+    KF(Dlink, "in", Offset),
+    KF(LetoDa, "in", Offset),
+    KF(PrVs, "in", Offset),
+    KF(Comb, "in", Length),
+    KF(CombTop, "in", Length),
+    KF(Slap, "in", Length),
+    KF(Elap, "in", Offset),
+    KF(Port, "in", Length),
+    KI(ValveType, OneOf(PlusMinusOne)),
+    KI(RadiusRodType, OneOf(PlusMinusOne)),
+    KS(Susp, Length),
+    KS(Susploc, Length),
+}};
+
+#undef KF
+#undef KI
+#undef KS
+
+#define PF(field, unit, range) \
+    EngineField<PrenmoorEngine>{#field, unit, false, [](const PrenmoorEngine& e) { return e.field; }, \
+                                [](PrenmoorEngine& e, double v) { e.field = v; }, range}
+#define PI(field, range) \
+    EngineField<PrenmoorEngine>{#field, "", true, [](const PrenmoorEngine& e) { return double(e.field); }, \
+                                [](PrenmoorEngine& e, double v) { e.field = ToInt(v); }, range}
+#define PU(field, unit, range, when) \
+    EngineField<PrenmoorEngine>{#field, unit, false, [](const PrenmoorEngine& e) { return e.field; }, \
+                                [](PrenmoorEngine& e, double v) { e.field = v; }, range, \
+                                [](const PrenmoorEngine& e) { return when; }}
+
+// The cylinder model: the steam lap divides the port openings, so it must be
+// positive; the lead is not used by the model and the exhaust lap may be
+// negative. The polytropic indices appear as n - 1 and m - 1 in divisors
+// (the form adds 0.0001 to the compression index so that 1 may be typed for
+// it). The connecting rod must be longer than the crank (ratio to the stroke
+// above 0.5), the clearance volume above 0 (the cylinder volume at a dead
+// centre divides the pressure change). The chest pressure is looked up in the
+// steam table, whose rows run from 0 to 374 degC and up to about 3200 psig;
+// the exhaust pressure of a stationary engine is absolute above 0 (a
+// condenser runs below atmosphere).
+const std::array<EngineField<PrenmoorEngine>, 19> Prenmoor{{
+    PI(Loco, OneOf(ZeroOrOne)),
+    PF(Lap, "in", Length),
+    PF(Lead, "in", Offset),
+    PF(Lex, "in", Offset),
+    PF(Pw, "in", Length),
+    PF(Perim, "in", Length),
+    PF(Cd, "", Above(0, 1)),
+    PF(Xicv, "", Above(0, 1)),
+    PF(N, "", Above(1, 3)),
+    PF(M, "", Above(1, 3)),
+    PF(CS, "", Above(0.5, 100)),
+    PF(Po, "psig", Above(0, 3000)),
+    PF(Suptemp, "degC", Within(0, 374)),
+    PF(Dp, "in", Length),
+    PF(Stroke, "in", Length),
+    PI(Nc, Within(1, 100)),
+    PU(Db, "in", Length, e.Loco != 0),
+    PU(Wdia, "in", Length, e.Loco != 0),
+    PU(Pex, "psig", Above(-14.7, 3000), e.Loco == 0),
+}};
+
+#undef PF
+#undef PI
+#undef PU
+
+template <class Engine>
+std::string FirstProblem(const Engine& engine, std::span<const EngineField<Engine>> fields)
+{
+    for (const auto& field : fields) {
+        std::string problem = FieldProblem(engine, field);
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string FieldRange::Text() const { return Text(""); }
+
+std::string FieldRange::Text(const char* unit) const
+{
+    const std::string u = unit && *unit ? std::string(" ") + unit : std::string();
+    if (!values.empty()) {
+        std::string out;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                out += i + 1 == values.size() ? " or " : ", ";
+            out += Number(values[i]);
+        }
+        return out + u;
+    }
+    std::string out = Number(lower) + " .. " + Number(upper) + u;
+    if (!lowerIncluded && !upperIncluded)
+        out += ", " + Number(lower) + " and " + Number(upper) + " excluded";
+    else if (!lowerIncluded)
+        out += ", " + Number(lower) + " excluded";
+    else if (!upperIncluded)
+        out += ", " + Number(upper) + " excluded";
+    return out;
+}
+
+bool FieldRange::Contains(double v) const
+{
+    if (!std::isfinite(v))
+        return false;
+    if (!values.empty()) {
+        for (double allowed : values)
+            if (v == allowed)
+                return true;
+        return false;
+    }
+    const bool aboveLower = lowerIncluded ? v >= lower : v > lower;
+    const bool belowUpper = upperIncluded ? v <= upper : v < upper;
+    return aboveLower && belowUpper;
+}
+
+std::span<const EngineField<KestrowEngine>> KestrowFields() { return Kestrow; }
+std::span<const EngineField<PrenmoorEngine>> PrenmoorFields() { return Prenmoor; }
+
+template <class Engine>
+bool IsStorable(const EngineField<Engine>& field, double v)
+{
+    if (!std::isfinite(v))
+        return false;
+    if (!field.integer)
+        return true;
+    return v == std::trunc(v) && v >= std::numeric_limits<std::int32_t>::min() &&
+           v <= std::numeric_limits<std::int32_t>::max();
+}
+
+template bool IsStorable(const EngineField<KestrowEngine>&, double);
+template bool IsStorable(const EngineField<PrenmoorEngine>&, double);
+
+std::string EngineLabel(const EngineName& name) { return "Engine \"" + plat::PrintableText(NameText(name)) + "\""; }
+
+template <class Engine>
+std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field)
+{
+    const double v = field.get(engine);
+    const std::string range = field.range.Text(field.unit);
+    const std::string head = EngineLabel(engine.Name) + ": " + field.name + " = ";
+    if (std::isnan(v))
+        return head + "NaN is not a finite number (its range is " + range + ")";
+    if (std::isinf(v))
+        return head + (v > 0 ? "+Inf" : "-Inf") + " is not a finite number (its range is " + range + ")";
+    if (field.UsedBy(engine) && !field.range.Contains(v))
+        return head + Number(v) + " is outside its range " + range;
+    return {};
+}
+
+template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&);
+template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&);
+
+std::string RangeProblem(const KestrowEngine& engine) { return FirstProblem(engine, KestrowFields()); }
+std::string RangeProblem(const PrenmoorEngine& engine) { return FirstProblem(engine, PrenmoorFields()); }
+
+} // namespace shed

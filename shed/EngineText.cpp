@@ -1,0 +1,371 @@
+#include "EngineText.h"
+
+#include "EngineFields.h"
+#include "JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <span>
+
+namespace shed {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* Eol = "\r\n";
+constexpr const char* NameKey = "Name";
+constexpr const char* NameTailKey = "NameTail";
+constexpr const char* ReservedKey = "Reserved";
+constexpr const char* UnitsKey = "units";
+
+std::span<const EngineField<KestrowEngine>> Fields(const KestrowEngine*) { return KestrowFields(); }
+std::span<const EngineField<PrenmoorEngine>> Fields(const PrenmoorEngine*) { return PrenmoorFields(); }
+
+template <class Rec>
+std::span<const EngineField<Rec>> FieldsOf()
+{
+    return Fields(static_cast<const Rec*>(nullptr));
+}
+
+template <class Rec>
+constexpr bool HasReserved = requires(Rec r) { r.Reserved; };
+
+// The shortest text that reads back as the same double; a negative zero
+// keeps its sign (JSON readers take "-0" for the integer 0).
+std::string Number(double v)
+{
+    if (v == 0 && std::signbit(v))
+        return "-0.0";
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, end);
+}
+
+// A value as the range messages write it (EngineFields.h).
+std::string ValueText(double v)
+{
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "+Inf" : "-Inf";
+    return Number(v);
+}
+
+std::string Hex(const std::uint8_t* bytes, std::size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+bool FromHex(const std::string& s, std::vector<std::uint8_t>& out)
+{
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (s.size() % 2 != 0)
+        return false;
+    out.clear();
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        const int hi = digit(s[i]), lo = digit(s[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return true;
+}
+
+bool AllZero(const std::uint8_t* bytes, std::size_t n)
+{
+    return std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0; });
+}
+
+// The name field's bytes after the name (NameText).
+std::vector<std::uint8_t> NameTail(const EngineName& name)
+{
+    const std::size_t n = NameText(name).size();
+    return {reinterpret_cast<const std::uint8_t*>(name.data()) + n,
+            reinterpret_cast<const std::uint8_t*>(name.data()) + name.size()};
+}
+
+// UTF-8 (as JSON text holds it) to single-byte Latin-1; false for a
+// character above U+00FF.
+bool ToLatin1(const std::string& utf8, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            if (cp > 0xFF)
+                return false;
+            out += static_cast<char>(cp);
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Quoted(const std::string& s) { return plat::JsonString(s); }
+
+std::string JsonType(const json& v)
+{
+    if (v.is_string())
+        return "the text " + Quoted(v.get<std::string>());
+    if (v.is_null())
+        return "null";
+    if (v.is_boolean())
+        return v.get<bool>() ? "true" : "false";
+    if (v.is_array())
+        return "a list";
+    if (v.is_object())
+        return "an object";
+    return "a number";
+}
+
+template <class Rec>
+void WriteEngine(const Rec& e, std::string& out)
+{
+    out += "  {";
+    out += Eol;
+    out += "    \"Name\": " + plat::JsonString(NameText(e.Name)) + "," + Eol;
+    for (const auto& f : FieldsOf<Rec>())
+        out += std::string("    \"") + f.name + "\": " + Number(f.get(e)) + "," + Eol;
+    const std::vector<std::uint8_t> tail = NameTail(e.Name);
+    if (!AllZero(tail.data(), tail.size()))
+        out += std::string("    \"") + NameTailKey + "\": \"" + Hex(tail.data(), tail.size()) + "\"," + Eol;
+    if constexpr (HasReserved<Rec>) {
+        if (!AllZero(e.Reserved.data(), e.Reserved.size()))
+            out += std::string("    \"") + ReservedKey + "\": \"" + Hex(e.Reserved.data(), e.Reserved.size()) +
+                   "\"," + Eol;
+    }
+    out += std::string("    \"") + UnitsKey + "\": {";
+    bool first = true;
+    for (const auto& f : FieldsOf<Rec>()) {
+        out += std::string(first ? "" : ", ") + "\"" + f.name + "\": \"" + f.unit + "\"";
+        first = false;
+    }
+    out += "}";
+    out += Eol;
+    out += "  }";
+}
+
+// One engine object of the text into `e`; the problems found are added.
+template <class Rec>
+void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::string>& problems)
+{
+    const std::size_t before = problems.size();
+    std::string label = "Engine " + std::to_string(index + 1) + " of the file";
+    const auto problem = [&](const std::string& text) { problems.push_back(label + ": " + text); };
+    if (!item.is_object()) {
+        problem("is " + JsonType(item) + ", not an engine object");
+        return;
+    }
+    e = Rec{};
+
+    // The name first: the messages about the fields name the engine by it.
+    std::string name;
+    if (!item.contains(NameKey))
+        problem("Name is missing");
+    else if (!item[NameKey].is_string())
+        problem("Name is " + JsonType(item[NameKey]) + ", not a text");
+    else if (!ToLatin1(item[NameKey].get<std::string>(), name))
+        problem("Name " + Quoted(item[NameKey].get<std::string>()) +
+                " holds a character that is not single-byte (Latin-1)");
+    else if (name.empty())
+        problem("Name is empty");
+    else if (name.find('\0') != std::string::npos)
+        problem("Name " + Quoted(name) + " holds a NUL character");
+    else if (const std::string tooLong = EngineNameProblem("Name", name); !tooLong.empty())
+        problem(tooLong);
+    else {
+        SetNameText(e.Name, name);
+        label = EngineLabel(e.Name);
+    }
+
+    std::set<std::string> known{NameKey, NameTailKey, UnitsKey};
+    if constexpr (HasReserved<Rec>)
+        known.insert(ReservedKey);
+    const json* units = nullptr;
+    if (item.contains(UnitsKey)) {
+        if (item[UnitsKey].is_object())
+            units = &item[UnitsKey];
+        else
+            problem("units is " + JsonType(item[UnitsKey]) + ", not an object naming each field's unit");
+    }
+
+    for (const auto& f : FieldsOf<Rec>()) {
+        known.insert(f.name);
+        const std::string field = f.name;
+        if (!item.contains(field)) {
+            problem(field + " is missing");
+            continue;
+        }
+        const json& v = item[field];
+        if (!v.is_number()) {
+            problem(field + " is " + JsonType(v) + ", not a number");
+            continue;
+        }
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) {
+            problem(field + " = " + ValueText(d) + " is not a finite number");
+            continue;
+        }
+        if (!IsStorable(f, d)) {
+            problem(field + " = " + Number(d) + " is not a whole number within the 32-bit range");
+            continue;
+        }
+        f.set(e, d);
+        if (units != nullptr && units->contains(field)) {
+            const json& u = (*units)[field];
+            if (!u.is_string() || u.get<std::string>() != f.unit)
+                problem(field + " is given in " + (u.is_string() ? Quoted(u.get<std::string>()) : JsonType(u)) +
+                        "; its unit is " + Quoted(f.unit));
+        }
+    }
+    if (units != nullptr)
+        for (const auto& [key, u] : units->items())
+            if (known.count(key) == 0 || key == NameKey || key == NameTailKey || key == UnitsKey ||
+                key == ReservedKey)
+                problem("units names " + Quoted(key) + ", which is no field");
+    for (const auto& [key, v] : item.items())
+        if (known.count(key) == 0)
+            problem(Quoted(key) + " is no field of the engine record");
+
+    if (item.contains(NameTailKey) && problems.size() == before) {
+        const json& t = item[NameTailKey];
+        std::vector<std::uint8_t> bytes;
+        const std::size_t size = e.Name.size() - name.size();
+        if (!t.is_string() || !FromHex(t.get<std::string>(), bytes) || bytes.size() != size)
+            problem("NameTail is not " + std::to_string(size) + " bytes in hex");
+        else if (name.size() < MaxNameChars && bytes[0] != 0)
+            problem("NameTail must begin with 00, the NUL that ends the name");
+        else
+            std::memcpy(e.Name.data() + name.size(), bytes.data(), bytes.size());
+    }
+    if constexpr (HasReserved<Rec>) {
+        if (item.contains(ReservedKey)) {
+            const json& r = item[ReservedKey];
+            std::vector<std::uint8_t> bytes;
+            if (!r.is_string() || !FromHex(r.get<std::string>(), bytes) || bytes.size() != e.Reserved.size())
+                problem("Reserved is not " + std::to_string(e.Reserved.size()) + " bytes in hex");
+            else
+                std::copy(bytes.begin(), bytes.end(), e.Reserved.begin());
+        }
+    }
+
+    // The ranges, once every field is in (whether a field takes part depends
+    // on others: the suspension link, locomotive or stationary).
+    if (problems.size() == before)
+        for (const auto& f : FieldsOf<Rec>())
+            if (std::string p = FieldProblem(e, f); !p.empty())
+                problems.push_back(std::move(p));
+}
+
+} // namespace
+
+template <class Rec>
+bool EnginesToText(const std::vector<Rec>& engines, std::string& text, std::string& problem)
+{
+    for (const Rec& e : engines)
+        for (const auto& f : FieldsOf<Rec>())
+            if (!std::isfinite(f.get(e))) {
+                problem = FieldProblem(e, f) + "; JSON holds no such number";
+                return false;
+            }
+    text = "[";
+    text += Eol;
+    for (std::size_t i = 0; i < engines.size(); ++i) {
+        WriteEngine(engines[i], text);
+        text += i + 1 < engines.size() ? "," : "";
+        text += Eol;
+    }
+    text += "]";
+    text += Eol;
+    return true;
+}
+
+template <class Rec>
+bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems)
+{
+    engines.clear();
+    problems.clear();
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::out_of_range& e) {
+        // A number beyond the doubles ("1e999"): the reader says which, the
+        // line of the text says whose field it is.
+        std::string where;
+        const std::string what = e.what();
+        const auto open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open) {
+            const std::string token = what.substr(open + 1, close - open - 1);
+            if (const auto at = text.find(token); at != std::string::npos) {
+                auto begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+                while (begin < at && (text[begin] == ' ' || text[begin] == '\t'))
+                    ++begin;
+                const auto end = text.find_first_of("\r\n", at);
+                const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+                where = " (line " + std::to_string(line) + ": " +
+                        text.substr(begin, end == std::string::npos ? end : end - begin) + ")";
+            }
+        }
+        problems.push_back("not JSON: " + what + where);
+        return false;
+    } catch (const json::exception& e) {
+        problems.push_back(std::string("not JSON: ") + e.what());
+        return false;
+    }
+    if (!doc.is_array()) {
+        problems.push_back("not a JSON array of engines but " + JsonType(doc));
+        return false;
+    }
+    std::map<std::string, std::size_t> seen; // name -> engine number
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        Rec e{};
+        const std::size_t before = problems.size();
+        ReadEngine(doc[i], i, e, problems);
+        if (problems.size() != before)
+            continue;
+        const auto [at, added] = seen.emplace(NameText(e.Name), i + 1);
+        if (!added) {
+            problems.push_back(EngineLabel(e.Name) + ": the name is given twice (engines " +
+                               std::to_string(at->second) + " and " + std::to_string(i + 1) + " of the file)");
+            continue;
+        }
+        engines.push_back(e);
+    }
+    if (!problems.empty())
+        engines.clear();
+    return problems.empty();
+}
+
+template bool EnginesToText(const std::vector<KestrowEngine>&, std::string&, std::string&);
+template bool EnginesToText(const std::vector<PrenmoorEngine>&, std::string&, std::string&);
+template bool EnginesFromText(const std::string&, std::vector<KestrowEngine>&, std::vector<std::string>&);
+template bool EnginesFromText(const std::string&, std::vector<PrenmoorEngine>&, std::vector<std::string>&);
+
+} // namespace shed

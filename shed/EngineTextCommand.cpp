@@ -1,0 +1,259 @@
+#include "EngineTextCommand.h"
+
+#include "AtomicFile.h"
+#include "CommandLine.h"
+#include "EngineFields.h"
+#include "EngineText.h"
+#include "Shed.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <sys/stat.h>
+#include <vector>
+
+namespace shed {
+
+namespace {
+
+std::string Usage(const std::string& program, const std::string& recordFile)
+{
+    const std::string p = program;
+    return "Usage:\n"
+           "  " + p + " --export FILE.json [--engine NAME ...] [--dir FOLDER]\n"
+           "  " + p + " --import FILE.json [--replace] [--dir FOLDER]\n"
+           "\n"
+           "Engines as text. --export writes the engines of " + recordFile + " in the\n"
+           "working folder (or FOLDER), or those named, to FILE.json; --import adds the\n"
+           "engines of FILE.json to " + recordFile + " (made when missing).\n"
+           "\n"
+           "The file is a JSON array of engine objects: \"Name\", every field of the\n"
+           "engine record by its name (a number in the record's units), \"units\" naming\n"
+           "each field's unit, and only where they are not all zero \"NameTail\" (the\n"
+           "bytes of the name field after the name, in hex) and, for Prenmoor,\n"
+           "\"Reserved\" (the record's 24 reserved bytes, in hex): an export imported\n"
+           "into an empty folder gives the same record file byte for byte.\n"
+           "\n"
+           "  --export FILE   write the engines to FILE (replaced whole, CR LF lines)\n"
+           "  --engine NAME   only the engine NAME; give it again for more\n"
+           "  --import FILE   add the engines of FILE to the record file\n"
+           "  --replace       replace stored engines of the same names; without it an\n"
+           "                  engine whose name is stored already is refused\n"
+           "  --dir FOLDER    the working folder (default: the current folder)\n"
+           "  --help          print this text\n"
+           "\n"
+           "--import checks every engine before anything is written: every field\n"
+           "present, a finite number, a whole number where the record holds one, within\n"
+           "its range, in its unit; the name at most 29 characters and not given twice.\n"
+           "When any engine is refused nothing is written, and each engine and field at\n"
+           "fault is named. The record file is changed under its lock, so engines that\n"
+           "another program saves at the same time are kept.\n"
+           "\n"
+           "Exit status: 0 done, 1 a file cannot be read or written or an engine to\n"
+           "export is not stored, 2 a wrong command line or an engine refused.\n";
+}
+
+struct NoPickList : IPickList {
+    void AddItem(const std::string&) override {}
+};
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        problem = "cannot read " + path + ": " + std::strerror(EISDIR);
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        problem = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        problem = "cannot read " + path + ": " + std::strerror(err ? err : EIO);
+        return false;
+    }
+    return true;
+}
+
+template <class Rec>
+int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const std::string& file,
+           const std::vector<std::string>& names, std::ostream& out, std::ostream& err)
+{
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return cl.Failure(err, "cannot find the engine file " + dataFile);
+    plat::cli::ConsoleUi ui(cl.Program(), err);
+    NoPickList picks;
+    TShed<Rec> store(dataFile, ui, picks);
+    if (!store.ReadProblem().empty())
+        return plat::cli::ExitFailed; // the store has said why
+    store.LoadEngines();
+    if (store.LoadFailed())
+        return plat::cli::ExitFailed;
+
+    std::vector<Rec> engines;
+    if (names.empty()) {
+        // In file order (the list holds the file reversed).
+        engines.assign(store.Engines().rbegin(), store.Engines().rend());
+    } else {
+        for (const std::string& name : names) {
+            bool found = false;
+            // FindEngine's choice among several of one name: nearest the
+            // start of the file.
+            for (auto it = store.Engines().rbegin(); it != store.Engines().rend() && !found; ++it)
+                if (NameText(it->Name) == name) {
+                    engines.push_back(*it);
+                    found = true;
+                }
+            if (!found)
+                return cl.Failure(err, "no engine named '" + plat::PrintableText(name) + "' in " + dataFile);
+        }
+    }
+    std::string text, problem;
+    if (!EnginesToText(engines, text, problem))
+        return cl.Failure(err, problem + "; " + file + " is not written");
+    if (!plat::FileReplacer::Default().Replace(file, std::vector<std::uint8_t>(text.begin(), text.end()), problem))
+        return cl.Failure(err, "cannot write " + file + ": " + problem);
+    out << engines.size() << (engines.size() == 1 ? " engine" : " engines") << " written to " << file << '\n';
+    return plat::cli::ExitDone;
+}
+
+template <class Rec>
+int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const std::string& file, bool replace,
+           std::ostream& out, std::ostream& err)
+{
+    std::string text, problem;
+    if (!ReadWholeFile(file, text, problem))
+        return cl.Failure(err, problem);
+    std::vector<Rec> engines;
+    std::vector<std::string> problems;
+    if (!EnginesFromText(text, engines, problems)) {
+        for (const std::string& p : problems)
+            err << cl.Program() << ": " << file << ": " << p << '\n';
+        err << cl.Program() << ": nothing imported; " << dataFile << " is unchanged\n";
+        return plat::cli::ExitUsage;
+    }
+
+    plat::cli::ConsoleUi ui(cl.Program(), err);
+    NoPickList picks;
+    TShed<Rec> store(dataFile, ui, picks);
+    if (!store.ReadProblem().empty())
+        return plat::cli::ExitFailed; // the store has said why
+    std::vector<std::string> stored, refused;
+    std::vector<bool> replaced(engines.size(), false);
+    // Under the lock, on the engines the file holds now: the imported engines
+    // go first in the file, in the order of the text, followed by the others
+    // (in the order a save leaves them); an engine replaced is taken out as a
+    // save takes it out.
+    const bool ok = store.Update(
+        [&](std::list<Rec>& list) {
+            for (std::size_t i = 0; i < engines.size(); ++i)
+                for (const Rec& r : list)
+                    if (SameName(r.Name, engines[i].Name)) {
+                        replaced[i] = true;
+                        break;
+                    }
+            if (!replace)
+                for (std::size_t i = 0; i < engines.size(); ++i)
+                    if (replaced[i])
+                        refused.push_back(EngineLabel(engines[i].Name) + ": an engine of that name is stored in " +
+                                          dataFile + " already (--replace replaces it)");
+            if (!refused.empty())
+                return false;
+            for (const Rec& e : engines)
+                for (auto it = list.begin(); it != list.end(); ++it)
+                    if (SameName(it->Name, e.Name)) {
+                        list.erase(it);
+                        break;
+                    }
+            list.insert(list.begin(), engines.begin(), engines.end());
+            return true;
+        },
+        problem);
+    if (!ok)
+        return cl.Failure(err, "engines not stored, " + dataFile + " is unchanged: " + problem);
+    if (!refused.empty()) {
+        for (const std::string& r : refused)
+            err << cl.Program() << ": " << file << ": " << r << '\n';
+        err << cl.Program() << ": nothing imported; " << dataFile << " is unchanged\n";
+        return plat::cli::ExitUsage;
+    }
+    for (std::size_t i = 0; i < engines.size(); ++i)
+        out << (replaced[i] ? "replaced: " : "added: ") << plat::PrintableText(NameText(engines[i].Name)) << '\n';
+    return plat::cli::ExitDone;
+}
+
+} // namespace
+
+bool IsEngineTextInvocation(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--export" || a == "--import" || a.rfind("--export=", 0) == 0 || a.rfind("--import=", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+template <class Rec>
+int RunEngineTextCommand(const std::string& program, const std::string& recordFile, int argc, char** argv,
+                         std::ostream& out, std::ostream& err)
+{
+    plat::cli::CommandLine cl(program, Usage(program, recordFile));
+    // "--export --help" asks for this text; it names no file called --help.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h")
+            return cl.Help(out);
+    std::string exportFile, importFile;
+    std::vector<std::string> names;
+    bool replace = false;
+    CLI::Option* exportOpt = cl.AddValue("--export", exportFile, "FILE");
+    CLI::Option* importOpt = cl.AddValue("--import", importFile, "FILE");
+    CLI::Option* engineOpt = cl.App().add_option("--engine", names)->type_name("NAME")->allow_extra_args(false);
+    cl.App().add_flag("--replace", replace);
+    if (!cl.Parse(argc, argv, err))
+        return plat::cli::ExitUsage;
+    if (cl.Common().help)
+        return cl.Help(out);
+    const bool exporting = exportOpt->count() > 0, importing = importOpt->count() > 0;
+    if (exporting == importing)
+        return cl.UsageError(err, "give either --export FILE or --import FILE");
+    if (cl.Common().json)
+        return cl.UsageError(err, "--json does not go with --export or --import");
+    if (exporting && replace)
+        return cl.UsageError(err, "--replace goes with --import");
+    if (importing && engineOpt->count() > 0)
+        return cl.UsageError(err, "--engine goes with --export (--import takes every engine of its file)");
+    const std::string& file = exporting ? exportFile : importFile;
+    if (file.empty())
+        return cl.UsageError(err, std::string(exporting ? "--export" : "--import") + " needs a file name");
+    std::vector<std::string> unique;
+    for (const std::string& n : names) {
+        if (const std::string p = EngineNameProblem("--engine", n); !p.empty())
+            return cl.UsageError(err, p);
+        if (n.empty())
+            return cl.UsageError(err, "--engine needs a name");
+        if (std::find(unique.begin(), unique.end(), n) == unique.end())
+            unique.push_back(n);
+    }
+    const std::string dataFile = cl.InDir(recordFile.c_str());
+    return exporting ? Export<Rec>(cl, dataFile, file, unique, out, err)
+                     : Import<Rec>(cl, dataFile, file, replace, out, err);
+}
+
+template int RunEngineTextCommand<KestrowEngine>(const std::string&, const std::string&, int, char**, std::ostream&,
+                                                 std::ostream&);
+template int RunEngineTextCommand<PrenmoorEngine>(const std::string&, const std::string&, int, char**, std::ostream&,
+                                                  std::ostream&);
+
+} // namespace shed
