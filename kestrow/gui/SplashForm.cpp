@@ -35,9 +35,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     Image1->setScaledContents(true);
     plat::Place(Image1, 39, 59, 384, 332);
 
-    QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPixelSize(30);
-    Label1 = plat::MakeLabel(this, "Kestrow Valvegear", 65, 13, serif);
+    Label1 = plat::MakeLabel(this, "Kestrow Valvegear", 65, 13, plat::SerifFont(30));
     Label1->setObjectName("Label1");
     Label1->setFixedSize(std::max(288, Label1->width()), 36);
     Label2 = plat::MakeLabel(this, "The sample Pacific's gear, solved by Kestrow at full forward gear", 85, 397,

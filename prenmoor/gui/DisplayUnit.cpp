@@ -140,7 +140,10 @@ void TDisplayForm::SetText(const std::string& control, const std::string& text)
     if (it == controls_.end())
         return;
     const QString t = QString::fromStdString(text);
-    if (auto* l = qobject_cast<QLabel*>(it->second))
+    if (it->second == LbEngName) {
+        engineName_ = t; // narrowed to the label's width, whole in its tooltip
+        plat::FitLabel(LbEngName, t, FormFont(true), LbEngName->width());
+    } else if (auto* l = qobject_cast<QLabel*>(it->second))
         l->setText(t);
     else if (auto* e = qobject_cast<QLineEdit*>(it->second)) {
         e->setText(t);
@@ -153,6 +156,8 @@ std::string TDisplayForm::Text(const std::string& control) const
     const auto it = controls_.find(control);
     if (it == controls_.end())
         return {};
+    if (it->second == LbEngName)
+        return engineName_.toStdString();
     if (auto* l = qobject_cast<QLabel*>(it->second))
         return l->text().toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(it->second))
@@ -251,7 +256,7 @@ void TDisplayForm::BtFilmClick()
 
 bool TDisplayForm::SaveCardPicture(const QString& path, QString& problem) const
 {
-    return SavePlotPicture(*IndCard, QStringLiteral("Indicator card ") + LbEngName->text(), path, problem);
+    return SavePlotPicture(*IndCard, QStringLiteral("Indicator card ") + engineName_, path, problem);
 }
 
 bool TDisplayForm::SaveCardData(const QString& path, QString& problem) const

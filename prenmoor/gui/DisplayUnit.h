@@ -71,6 +71,7 @@ private:
     TFilmForm* film_ = nullptr;
     std::vector<QWidget*> keepClear_;
     std::map<std::string, QWidget*> controls_;
+    QString engineName_; // the whole name LbEngName shows
     int busy_ = 0;
     TCardData card_{};
     bool haveCard_ = false;

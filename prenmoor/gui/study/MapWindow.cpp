@@ -1,6 +1,7 @@
 #include "MapWindow.h"
 
 #include "ChartExport.h"
+#include "Controls.h"
 #include "MapCharts.h"
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
@@ -56,6 +57,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     // holds 12 characters of a gear's name.
     gear_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     gear_->setMinimumContentsLength(12);
+    plat::ShowNameStart(gear_); // a long gear name: its start, the whole in the tooltip
     cutoffs_ = new QLineEdit("15,20,25,30,35,40,45,50,55,60", this);
     cutoffs_->setToolTip("Cut-offs in % of stroke: a list 15,20,30 or a range 15:60:5");
     speeds_ = new QLineEdit("10:80:5", this);
@@ -163,7 +165,7 @@ void MapWindow::SetEngine(const shed::PrenmoorEngine& engine)
     const QString current = gear_->currentText();
     gear_->clear();
     for (const auto& n : ks::StoredEngineNames(folder_.toStdString()))
-        gear_->addItem(QString::fromLatin1(n.c_str()));
+        plat::AddNameItem(gear_, gear_->count(), QString::fromLatin1(n.c_str()));
     const int keep = gear_->findText(current);
     if (keep >= 0)
         gear_->setCurrentIndex(keep);
