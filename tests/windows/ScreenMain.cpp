@@ -2,6 +2,8 @@
 // or `--screen=WxH@SCALE` makes the offscreen platform's one screen W x H
 // device pixels, seen through QT_SCALE_FACTOR=SCALE as the programs see a
 // high-resolution screen at that scale.
+#include "Fonts.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -42,9 +44,17 @@ int main(int argc, char** argv)
     else
         unsetenv("QT_SCALE_FACTOR");
 
+    setenv("FONTCONFIG_FILE", STEAM_TEST_FONTCONFIG, 0);
+
     int n = static_cast<int>(args.size());
     args.push_back(nullptr);
     QApplication app(n, args.data());
+    // The windows' sizes follow their texts: measure them in the fonts the
+    // programs carry, whatever the machine has.
+    if (!plat::UseEmbeddedFonts()) {
+        std::fprintf(stderr, "the embedded fonts could not be loaded\n");
+        return 1;
+    }
     ::testing::InitGoogleTest(&n, args.data());
     return RUN_ALL_TESTS();
 }
