@@ -1,5 +1,6 @@
-// The Kestrow program: without options the desktop program; --batch,
-// --list and --help run the headless front end.
+// The Kestrow program: without options the desktop program; with options
+// the headless front end (--batch, --list, --schedule, --cutoff, --help; any
+// other option is a wrong command line).
 #include "KestrowCli.h"
 
 #ifdef KESTROW_DESKTOP

@@ -151,15 +151,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names)
 
 } // namespace
 
-bool IsBatchInvocation(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--batch" || a == "--list" || a == "--help" || a == "-h")
-            return true;
-    }
-    return study::IsStudyInvocation(argc, argv) || shed::IsEngineTextInvocation(argc, argv);
-}
+bool IsBatchInvocation(int argc, char**) { return argc > 1; }
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
 {
@@ -252,7 +244,7 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     } catch (const plat::EAbort& e) {
         return cl.Failure(err, std::string("the sweep was abandoned: ") + e.what());
     } catch (const plat::Exception& e) {
-        ui.ErrorBox(e.what());
+        ui.ErrorBox(e.what(), e.Cause());
         return plat::cli::ExitFailed;
     }
 

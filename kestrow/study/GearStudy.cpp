@@ -80,6 +80,9 @@ GearPosition GearSweeper::Sweep(double angleDeg) const
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
+        p.cause = e.Cause();
+        if (!p.cause.empty())
+            texts.push_back(p.cause);
         p.problem = plat::JoinTexts(texts);
         return p; // not assembled: the figures stay empty
     }

@@ -27,6 +27,7 @@ struct GearPosition {
     bool assembles = false; // every construction found its point at every step, and no fault
     bool settles = false;   // the valve iteration settled at every step
     std::string problem;    // why the gear failed (the sweep's warnings or the fault), else empty
+    std::string cause;      // the cause of a fault in plain words (what failed, where, what to check), else empty
 
     // Events in ValveEvent order, percent of stroke from the end's dead centre.
     std::array<double, EventCount> eventPercent{};

@@ -170,7 +170,7 @@ bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string
         err << "kestrow: the sweep was abandoned: " << e.what() << '\n';
         return false;
     } catch (const plat::Exception& e) {
-        ui.ErrorBox(e.what());
+        ui.ErrorBox(e.what(), e.Cause());
         return false;
     }
     return true;
@@ -232,6 +232,10 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         out << table.JsonText();
     else
         PrintSchedule(out, shed::NameText(sweeper.Engine().Name), rows);
+    // A gear that cannot be built even in mid gear has a schedule of that
+    // alone: why, as a failed run says it.
+    if (!o.from && rows.size() == 1 && !rows[0].cause.empty())
+        err << "kestrow: cause: " << rows[0].cause << '\n';
     return 0;
 }
 
@@ -254,6 +258,9 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
         found = FindCutoffAngle(sweeper, CutoffRequest{o.percent, o.end, o.reverse});
     } catch (const UnreachableCutoff& e) {
         err << "kestrow: " << e.what() << '\n';
+        // A gear that cannot be built even in mid gear: why.
+        if (const GearPosition mid = sweeper.Sweep(0); !mid.cause.empty())
+            err << "kestrow: cause: " << mid.cause << '\n';
         return 2;
     }
     if (o.write && !WriteGoFiles(sweeper, found.position.angleDeg, o.dir, err))

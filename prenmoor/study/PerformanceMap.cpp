@@ -75,6 +75,8 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
+        if (!e.Cause().empty())
+            texts.push_back(e.Cause());
         cell.error = plat::JoinTexts(texts);
     }
     return cell;

@@ -160,6 +160,23 @@ TEST_F(BatchTest, FiguresAreThoseOfTheRecordAsTheFormsBoxesShowIt)
     EXPECT_EQ(Lines(folder.Read("detail.txt")), 2 + 720);
 }
 
+// A fault prints the error box's line and then its cause: here a valve.bin
+// whose valve never moves, so no steam is ever admitted.
+TEST_F(BatchTest, AFaultPrintsItsCauseAsOneMoreLine)
+{
+    WriteValveFile(folder.File("valve.bin"), TValveTable{});
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40", "--cover", "150"}), 1);
+    const std::string e = err.str();
+    const std::string head = "prenmoor: error: Invalid floating point operation\n"
+                             "prenmoor: cause: Run of Pacific 20x28 at 40 mph, cover temperature 150 deg C: ";
+    EXPECT_EQ(e.substr(0, head.size()), head) << e;
+    const std::string tail = ": the valve travel in valve.bin does not fit this engine's laps: press Reset "
+                             "valvegear.\n";
+    ASSERT_GE(e.size(), tail.size());
+    EXPECT_EQ(e.substr(e.size() - tail.size()), tail) << e;
+    EXPECT_EQ(Lines(e), 2);
+}
+
 TEST_F(BatchTest, StationaryEngineRunsInRpm)
 {
     ASSERT_EQ(Run({"--batch", "--engine", "Mill engine 18x36", "--speed", "90", "--cover", "150", "--json"}), 0)
