@@ -91,9 +91,9 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
     const shed::ValveTable table = conditions.Valve != nullptr
                                        ? *conditions.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
-    stage_ = RunStage::ValveTravel;
     CheckValveTable(table, engine.Stroke, conditions.Valve != nullptr ? "The valve travel" : shed::ValveFileName,
                     ui_);
+    stage_ = RunStage::ValveTravel;
     valve_ = ValveTravel(table, conditions.Admission);
     valveRead_ = true;
     perf_.Marks[FrontEnd] = valve_.Marks[FrontEnd];
