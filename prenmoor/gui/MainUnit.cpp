@@ -271,8 +271,8 @@ void TMainForm::CbEngineClick()
     }
     BtnPerform->setEnabled(true);
     if (!filesStarted)
-        ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder; runs will not be "
-                       "recorded.",
+        ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder (" +
+                           session_->ResultFilesProblem() + "); runs will not be recorded.",
                        "Message");
 }
 
