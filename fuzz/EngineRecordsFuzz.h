@@ -14,9 +14,12 @@
 namespace fuzz {
 
 struct SilentUi : plat::IUserInterface {
-    plat::Answer MessageBox(const std::string&, const std::string&, plat::Buttons) override { return plat::Answer::Ok; }
-    void ErrorBox(const std::string&) override {}
-    void MathErrorBox(const std::string&) override {}
+    plat::Answer MessageBox(const std::string&, const std::string&, plat::Buttons, const std::string&) override
+    {
+        return plat::Answer::Ok;
+    }
+    void ErrorBox(const std::string&, const std::string&) override {}
+    void MathErrorBox(const std::string&, const std::string&) override {}
 };
 
 struct Names : shed::IPickList {

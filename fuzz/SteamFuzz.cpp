@@ -14,13 +14,13 @@ namespace {
 
 struct CountingUi : plat::IUserInterface {
     int boxes = 0;
-    plat::Answer MessageBox(const std::string&, const std::string&, plat::Buttons) override
+    plat::Answer MessageBox(const std::string&, const std::string&, plat::Buttons, const std::string&) override
     {
         ++boxes;
         return plat::Answer::Ok;
     }
-    void ErrorBox(const std::string&) override { ++boxes; }
-    void MathErrorBox(const std::string&) override { ++boxes; }
+    void ErrorBox(const std::string&, const std::string&) override { ++boxes; }
+    void MathErrorBox(const std::string&, const std::string&) override { ++boxes; }
 };
 
 } // namespace

@@ -1,8 +1,10 @@
-// The Kestrow program: without options the desktop program; --batch,
-// --list and --help run the headless front end.
+// The Kestrow program: without options the desktop program; with options
+// the headless front end (--batch, --list, --schedule, --cutoff, --help; any
+// other option is a wrong command line).
 #include "KestrowCli.h"
 
 #ifdef KESTROW_DESKTOP
+#include "Fonts.h"
 #include "KestrowDesktop.h"
 #include "ResultsForm.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
         if (QCoreApplication::instance() == nullptr) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             app = std::make_unique<QGuiApplication>(argc, argv);
+            plat::UseEmbeddedFonts();
         }
         return kestrow::gui::SaveOvalPictureFile(session, path, problem);
     };

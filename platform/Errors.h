@@ -12,6 +12,15 @@ namespace plat {
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // What caused the error, in plain words for the user (what was being
+    // worked out, where, and what to check); the box shows it as its details.
+    // Empty when nothing more is known than the text.
+    const std::string& Cause() const noexcept { return cause_; }
+    void SetCause(std::string cause) { cause_ = std::move(cause); }
+
+private:
+    std::string cause_;
 };
 
 // Text that is not a number where a number is read.

@@ -18,6 +18,7 @@ struct ShownBox {
     std::string caption; // empty for the error boxes
     Buttons buttons = Buttons::Ok;
     Answer answer = Answer::Ok;
+    std::string detail; // the cause shown behind "Show Details..."; empty: none
 
     bool operator==(const ShownBox&) const = default;
 };
@@ -27,23 +28,24 @@ public:
     std::vector<ShownBox> shown;
     std::deque<Answer> answers; // answers to OK/Cancel boxes, front first
 
-    Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons) override
+    Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
+                      const std::string& detail = {}) override
     {
         Answer a = Answer::Ok;
         if (buttons == Buttons::OkCancel && !answers.empty()) {
             a = answers.front();
             answers.pop_front();
         }
-        shown.push_back({ShownBox::Kind::Message, text, caption, buttons, a});
+        shown.push_back({ShownBox::Kind::Message, text, caption, buttons, a, detail});
         return a;
     }
-    void ErrorBox(const std::string& text) override
+    void ErrorBox(const std::string& text, const std::string& detail = {}) override
     {
-        shown.push_back({ShownBox::Kind::Error, text, {}, Buttons::Ok, Answer::Ok});
+        shown.push_back({ShownBox::Kind::Error, text, {}, Buttons::Ok, Answer::Ok, detail});
     }
-    void MathErrorBox(const std::string& text) override
+    void MathErrorBox(const std::string& text, const std::string& detail = {}) override
     {
-        shown.push_back({ShownBox::Kind::MathError, text, {}, Buttons::Ok, Answer::Ok});
+        shown.push_back({ShownBox::Kind::MathError, text, {}, Buttons::Ok, Answer::Ok, detail});
     }
 
     // The texts of all boxes shown so far, in order.
@@ -52,6 +54,13 @@ public:
         std::vector<std::string> t;
         for (const auto& b : shown) t.push_back(b.text);
         return t;
+    }
+    // The details of all boxes shown so far, in order (empty for a box without).
+    std::vector<std::string> Details() const
+    {
+        std::vector<std::string> d;
+        for (const auto& b : shown) d.push_back(b.detail);
+        return d;
     }
 };
 

@@ -17,21 +17,25 @@ class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
 
+    // Every box may carry a detail: the cause in plain words, which the
+    // windows show behind the box's "Show Details..." button and the command
+    // line prints on a line of its own. The box's text stays as it is.
+
     // Modal application message box. A question goes on only on Answer::Ok.
     virtual Answer MessageBox(const std::string& text, const std::string& caption,
-                              Buttons buttons = Buttons::Ok) = 0;
+                              Buttons buttons = Buttons::Ok, const std::string& detail = {}) = 0;
 
     // The application's standard error box (an error that escaped a handler).
-    virtual void ErrorBox(const std::string& text) = 0;
+    virtual void ErrorBox(const std::string& text, const std::string& detail = {}) = 0;
 
     // The run time's math-error box, captioned with the program's file name,
     // for example "sqrt: DOMAIN error".
-    virtual void MathErrorBox(const std::string& text) = 0;
+    virtual void MathErrorBox(const std::string& text, const std::string& detail = {}) = 0;
 };
 
 // Runs one event handler to its end. An error that escapes it abandons it and
-// is shown in the error box; the program carries on. Returns true when the
-// handler ran to its end.
+// is shown in the error box, with its cause as the details; the program
+// carries on. Returns true when the handler ran to its end.
 template <class F>
 bool RunHandler(IUserInterface& ui, F&& handler)
 {
@@ -41,7 +45,7 @@ bool RunHandler(IUserInterface& ui, F&& handler)
     } catch (const EAbort&) {
         return false;
     } catch (const Exception& e) {
-        ui.ErrorBox(e.what());
+        ui.ErrorBox(e.what(), e.Cause());
         return false;
     }
 }

@@ -64,7 +64,9 @@ std::int32_t ToInt(double v)
 // The gear construction: x from the crank axle toward the cylinder, y
 // upward. Lengths of links, rods, cranks and levers, and the horizontal
 // distances of the link trunnion and the weighshaft ahead of the crank axle,
-// must be positive. Heights (trunnion, weighshaft, valve spindle above the
+// must be positive (the combination lever's top section may be 0, when the
+// radius rod drives the valve pin alone and the lever gives no lap and
+// lead). Heights (trunnion, weighshaft, valve spindle above the
 // piston rod; drop-arm pin below it) and the horizontal set of the drop arm
 // behind the crosshead pin may have either sign. The steam lap is the scale
 // of the oval diagram and must be positive; a negative exhaust lap is an
@@ -86,7 +88,7 @@ const std::array<EngineField<KestrowEngine>, 24> Kestrow{{
     KF(LetoDa, "in", Offset),
     KF(PrVs, "in", Offset),
     KF(Comb, "in", Length),
-    KF(CombTop, "in", Length),
+    KF(CombTop, "in", Within(0, MaxLength)), // 0: the radius rod drives the valve pin alone
     KF(Slap, "in", Length),
     KF(Elap, "in", Offset),
     KF(Port, "in", Length),
@@ -155,6 +157,43 @@ std::string FirstProblem(const Engine& engine, std::span<const EngineField<Engin
         if (!problem.empty())
             return problem;
     }
+    return {};
+}
+
+template <class Engine>
+std::string FirstNonFinite(const Engine& engine, std::span<const EngineField<Engine>> fields)
+{
+    for (const auto& field : fields)
+        if (!std::isfinite(field.get(engine)))
+            return FieldProblem(engine, field);
+    return {};
+}
+
+// "Engine "X": Conrod = 10 in must be longer than the main crank, Mcrank / 2 = 14 in"
+std::string Bound(const EngineName& name, const char* field, double value, const char* unit,
+                  const std::string& rule, const std::string& other, double otherValue)
+{
+    const std::string u = *unit ? std::string(" ") + unit : std::string();
+    return EngineLabel(name) + ": " + field + " = " + Number(value) + u + " must be " + rule + ", " + other +
+           " = " + Number(otherValue) + u;
+}
+
+// The construction places the combination lever's foot at Comb - CombTop
+// from its valve pin (inside admission) or its radius-rod pin (outside
+// admission). (A connecting rod shorter than the crank is left to the
+// construction, whose domain error names it at the step where it fails.)
+std::string CrossProblem(const KestrowEngine& e)
+{
+    if (!(e.CombTop < e.Comb))
+        return Bound(e.Name, "CombTop", e.CombTop, "in", "shorter than the combination lever", "Comb", e.Comb);
+    return {};
+}
+
+// Steam flows from the chest to the exhaust.
+std::string CrossProblem(const PrenmoorEngine& e)
+{
+    if (e.Loco == 0 && !(e.Pex < e.Po))
+        return Bound(e.Name, "Pex", e.Pex, "psig", "below the chest pressure", "Po", e.Po);
     return {};
 }
 
@@ -236,7 +275,19 @@ std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field)
 template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&);
 template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&);
 
-std::string RangeProblem(const KestrowEngine& engine) { return FirstProblem(engine, KestrowFields()); }
-std::string RangeProblem(const PrenmoorEngine& engine) { return FirstProblem(engine, PrenmoorFields()); }
+std::string RangeProblem(const KestrowEngine& engine)
+{
+    std::string problem = FirstProblem(engine, KestrowFields());
+    return problem.empty() ? CrossProblem(engine) : problem;
+}
+
+std::string RangeProblem(const PrenmoorEngine& engine)
+{
+    std::string problem = FirstProblem(engine, PrenmoorFields());
+    return problem.empty() ? CrossProblem(engine) : problem;
+}
+
+std::string NonFiniteProblem(const KestrowEngine& engine) { return FirstNonFinite(engine, KestrowFields()); }
+std::string NonFiniteProblem(const PrenmoorEngine& engine) { return FirstNonFinite(engine, PrenmoorFields()); }
 
 } // namespace shed

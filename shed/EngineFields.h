@@ -9,6 +9,7 @@
 #pragma once
 
 #include "EngineRecords.h"
+#include "Errors.h"
 
 #include <span>
 #include <string>
@@ -63,13 +64,29 @@ bool IsStorable(const EngineField<Engine>& field, double v);
 // the field, its value and its range, e.g.
 //   Engine "Pacific 20x28": Conrod = -126 is outside its range 0 .. 1000 in, 0 excluded
 //   Engine "Pacific 20x28": Conrod = NaN is not a finite number (its range is 0 .. 1000 in, 0 excluded)
+// When every field lies within its own range, the few bounds that one field
+// sets another follow (a combination lever longer than its top section, an
+// exhaust below the chest pressure):
+//   Engine "Pacific 20x28": CombTop = 45 in must be shorter than the combination lever, Comb = 40 in
 // Empty when every field fits.
 std::string RangeProblem(const KestrowEngine& engine);
 std::string RangeProblem(const PrenmoorEngine& engine);
 
+// The first field that is not a finite number (what no form can show), as
+// RangeProblem words it; empty when there is none.
+std::string NonFiniteProblem(const KestrowEngine& engine);
+std::string NonFiniteProblem(const PrenmoorEngine& engine);
+
 // The same for one field: empty when it fits.
 template <class Engine>
 std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field);
+
+// Raised, with RangeProblem's message, by what refuses to run an engine
+// outside its ranges when its caller has not checked them first.
+class EEngineRange : public plat::Exception {
+public:
+    using plat::Exception::Exception;
+};
 
 // `Engine "<name>"` as the messages above begin, control characters escaped.
 std::string EngineLabel(const EngineName& name);

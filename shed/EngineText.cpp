@@ -282,6 +282,11 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
         for (const auto& f : FieldsOf<Rec>())
             if (std::string p = FieldProblem(e, f); !p.empty())
                 problems.push_back(std::move(p));
+    // Then the bounds one field sets another (RangeProblem gives them once
+    // every field lies within its own range).
+    if (problems.size() == before)
+        if (std::string p = RangeProblem(e); !p.empty())
+            problems.push_back(std::move(p));
 }
 
 } // namespace

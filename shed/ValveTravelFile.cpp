@@ -1,9 +1,11 @@
 #include "ValveTravelFile.h"
 
 #include "LittleEndian.h"
+#include "NumFmt.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -45,6 +47,50 @@ ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::s
     }
     DecodeValveTable(bytes.data(), bytesRead, table);
     return bytesRead == ValveFileSize ? ValveFileStatus::Ok : ValveFileStatus::Short;
+}
+
+namespace {
+
+constexpr const char* EventNames[valve_slot::EventCount] = {
+    "compression, front end", "admission, front end", "cut-off, front end", "release, front end",
+    "compression, back end",  "admission, back end",  "cut-off, back end",  "release, back end",
+};
+
+std::string Num(double v) { return plat::FormatGeneral(v, 15); }
+
+std::string SlotText(int slot)
+{
+    std::string what;
+    if (slot < valve_slot::AfterTravel)
+        what = "the valve travel at " + std::to_string(2 * slot) + " deg";
+    else if (slot == valve_slot::AfterTravel)
+        what = "the travel after 360 deg";
+    else
+        what = EventNames[slot - valve_slot::FirstEvent];
+    return "slot " + std::to_string(slot) + " (" + what + ")";
+}
+
+} // namespace
+
+std::string ValveTableProblem(const ValveTable& table, double strokeInches)
+{
+    const double half = strokeInches / 2;
+    const std::string travelRange = Num(-half) + " .. " + Num(half) + " in (half the stroke, " +
+                                    Num(strokeInches) + " in)";
+    for (int i = 0; i < valve_slot::Mark; ++i) {
+        const double v = table[static_cast<std::size_t>(i)];
+        const bool travel = i < valve_slot::TravelValues;
+        const std::string range = travel ? travelRange : std::string("0 .. 100 % of stroke");
+        if (std::isnan(v))
+            return SlotText(i) + " = NaN is not a finite number (its range is " + range + ")";
+        if (std::isinf(v))
+            return SlotText(i) + " = " + (v > 0 ? "+Inf" : "-Inf") + " is not a finite number (its range is " +
+                   range + ")";
+        const bool inside = travel ? std::fabs(v) <= half : v >= 0 && v <= 100;
+        if (!inside)
+            return SlotText(i) + " = " + Num(v) + " is outside its range " + range;
+    }
+    return {};
 }
 
 } // namespace shed

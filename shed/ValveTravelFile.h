@@ -73,4 +73,15 @@ enum class ValveFileStatus { Ok, CannotOpen, Short };
 ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead,
                               int* error = nullptr);
 
+// What makes a table unfit to drive a cylinder of stroke `strokeInches`, or
+// empty: a slot the run reads (0..189) that is not finite, a travel (slots
+// 0..181) beyond half the stroke either way, an event (182..189) outside
+// 0 .. 100 % of stroke. The valve is driven from the crosshead through the
+// combination lever, which shortens its motion, and from a return crank or
+// an eccentric, which is shorter than the main crank: no gear moves its valve
+// as far as the piston, whose travel from mid-stroke is half the stroke. The
+// message names the slot, what it holds, its value and its range, e.g.
+//   slot 40 (the valve travel at 80 deg) = 1E308 is outside its range -14 .. 14 in (half the stroke, 28 in)
+std::string ValveTableProblem(const ValveTable& table, double strokeInches);
+
 } // namespace shed

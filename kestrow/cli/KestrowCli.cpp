@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DimensionFields.h"
+#include "EngineFields.h"
 #include "EngineTextCommand.h"
 #include "Json.h"
 #include "NumFmt.h"
@@ -150,15 +151,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names)
 
 } // namespace
 
-bool IsBatchInvocation(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--batch" || a == "--list" || a == "--help" || a == "-h")
-            return true;
-    }
-    return study::IsStudyInvocation(argc, argv) || shed::IsEngineTextInvocation(argc, argv);
-}
+bool IsBatchInvocation(int argc, char**) { return argc > 1; }
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
 {
@@ -227,12 +220,18 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     if (!store.FindEngine(engine, picked))
         return cl.Failure(err, "no engine named '" + plat::PrintableText(engine) + "' in " + dataFile);
 
+    // A stored engine outside the ranges of its fields is not run, and
+    // nothing is written.
+    if (const std::string problem = shed::RangeProblem(picked); !problem.empty())
+        return cl.Failure(err, problem);
     // "GET    RESULTS" reads the picked engine back from the form's boxes.
     shed::KestrowEngine current{};
     if (ThroughDimensionBoxes(picked, current) == NameMissing) {
         ui.MessageBox("Engine name required", "Message");
         return plat::cli::ExitFailed;
     }
+    if (const std::string problem = shed::RangeProblem(current); !problem.empty())
+        return cl.Failure(err, problem);
     ResultsSession session(ui);
     session.SetWorkDir(cl.Common().dir);
     try {
@@ -242,7 +241,7 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     } catch (const plat::EAbort& e) {
         return cl.Failure(err, std::string("the sweep was abandoned: ") + e.what());
     } catch (const plat::Exception& e) {
-        ui.ErrorBox(e.what());
+        ui.ErrorBox(e.what(), e.Cause());
         return plat::cli::ExitFailed;
     }
 

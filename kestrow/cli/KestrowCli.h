@@ -28,8 +28,9 @@ class ResultsSession;
 using OvalPictureWriter =
     std::function<bool(const ResultsSession& session, const std::string& path, std::string& problem)>;
 
-// True when the command line asks for the headless sweep, the list or the
-// help text (so a windowed main() hands it to RunKestrowBatch).
+// True when the command line is for the headless front end: any option at
+// all (an option it does not know is a wrong command line there, as in
+// Prenmoor); without options the program is the desktop program.
 bool IsBatchInvocation(int argc, char** argv);
 
 // --oval without a writer is a wrong command line.

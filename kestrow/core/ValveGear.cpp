@@ -48,8 +48,19 @@ std::string UnsettledWarning(int step)
 }
 
 TValveGear::TValveGear(plat::IUserInterface& ui, ISweepObserver* observer)
-    : ui_(ui), observer_(observer), replacer_(&plat::FileReplacer::Default())
+    : causeSource_(*this), ui_(ui, causeSource_), observer_(observer), replacer_(&plat::FileReplacer::Default())
 {
+}
+
+std::string TValveGear::FaultCause() const
+{
+    // A construction of the mid gear or of this step that found no point
+    // left a stale point that the rest works with; a fault after it is its
+    // doing. Otherwise the stage at which the fault is met names it (a
+    // construction that misses its point within a valve iteration that runs
+    // away is a symptom of the runaway).
+    const GearStage stage = stepMissing_ != Construction::None ? StageOf(stepMissing_) : stage_;
+    return GearCauseText(stage, engine_, step_, armAngle_);
 }
 
 void TValveGear::SetFiles(const std::string& workDir, plat::FileReplacer& replacer)
@@ -72,26 +83,47 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
     }
     engine_ = r;
     engine_.Name = name;
-    const shed::KestrowEngine& e = engine_;
+    ui_.Begin();
+    stepMissing_ = Construction::None;
+    inValvePass_ = false;
+    try {
+        BuildMidGear();
+    } catch (plat::EMathError& e) {
+        ui_.Explain(e);
+        throw;
+    }
+    // A mid gear built through a domain error holds not-a-number: every
+    // sweep of it faults for that cause.
+    midGearCause_ = ui_.DomainCause();
+    stage_ = GearStage::None;
+    return mid_.armAngle;
+}
 
+void TValveGear::BuildMidGear()
+{
+    const shed::KestrowEngine& e = engine_;
     const double beta = e.Bset * Pi * (1.0 / 180);
     // Radius-rod pin to lever foot.
     const double Lp = e.ValveType == 1 ? e.Comb : e.Comb - e.CombTop;
 
     // Radius-rod pin in mid gear, crank on a dead centre; the die sits at
     // the trunnion, so the pin lies Radrod from it.
+    stage_ = GearStage::MidLeverPin;
     const double y6 =
         e.ValveType * e.CombTop * fp::Sqrt(fp::Chk(1 - fp::Div(e.Mcrank * e.Mcrank, 4 * Lp * Lp)), ui_) + e.PrVs;
+    stage_ = GearStage::MidRodAngle;
     const double alpha = fp::ArcSin(fp::Div(y6 - e.CrtoLtv, e.Radrod), ui_);
     mid_.rodAngle = alpha;
     const double x6 = e.CrtoLt + e.Radrod * std::cos(alpha);
 
     // Tail pin in mid gear; the eccentric rod spans it and the return crank.
+    stage_ = GearStage::MidEccentricRod;
     const double tailY = e.CrtoLtv - e.TtoT * std::cos(beta - alpha);
     const double tailX = e.CrtoLt - e.TtoT * std::sin(beta - alpha);
     mid_.eccRodLength = fp::Sqrt(fp::Chk(e.Rcrank * e.Rcrank + tailY * tailY + tailX * tailX), ui_);
 
     // Lifting arm in mid gear.
+    stage_ = GearStage::MidArmEnd;
     int found;
     if (e.RadiusRodType == 1) {
         // The arm end lies on the radius-rod line, the forward meeting.
@@ -106,9 +138,13 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
         found = IntersectCircles(ui_, mid_.suspensionSide, mid_.armEndX, mid_.armEndY, e.Susp, sx, sy, e.Larm,
                                  e.CrtoLa, e.CrtoLav);
     }
+    if (!found)
+        stepMissing_ = Construction::MidGearArmEnd; // the angle below comes from the arm end kept
+    stage_ = GearStage::MidArmAngle;
     mid_.armAngle = fp::ArcSin(fp::Div(e.CrtoLav - mid_.armEndY, e.Larm), ui_);
     mid_.armAngleDeg = mid_.armAngle * 180 / Pi;
 
+    stage_ = GearStage::MidReturnCrank;
     mid_.returnCrankAngle = std::atan2(tailY, tailX);
     mid_.returnCrankLength = fp::Sqrt(fp::Chk(e.Rcrank * e.Rcrank + e.Mcrank * e.Mcrank / 4 +
                                               e.ValveType * e.Rcrank * e.Mcrank * std::sin(mid_.returnCrankAngle)),
@@ -122,9 +158,8 @@ double TValveGear::LoadEngine(const shed::KestrowEngine& r)
                                                  : ConstructionText(Construction::MidGearArmEnd)) +
                            ". The lifting-arm position from before is kept, so the mid-gear "
                            "angle is not reliable.",
-                       "Message");
+                       "Message", plat::Buttons::Ok, GearCauseText(GearStage::MidArmEnd, e, 0, 0));
     }
-    return mid_.armAngle;
 }
 
 // ---------------------------------------------------------------------------
@@ -138,6 +173,8 @@ void TValveGear::Unassembled(int step, Construction c)
             passMissing_ = c;
         return;
     }
+    if (stepMissing_ == Construction::None)
+        stepMissing_ = c;
     if (diagnostics_.firstUnassembledStep < 0) {
         diagnostics_.firstUnassembledStep = step;
         diagnostics_.firstUnassembledConstruction = c;
@@ -147,6 +184,7 @@ void TValveGear::Unassembled(int step, Construction c)
 void TValveGear::SolveStep(int s, int direction)
 {
     step_ = s;
+    stepMissing_ = Construction::None;
     const shed::KestrowEngine& e = engine_;
     double* x = joints_.x[s];
     double* y = joints_.y[s];
@@ -159,6 +197,7 @@ void TValveGear::SolveStep(int s, int direction)
     // Inside admission starts at the front dead centre, outside at the back.
     x[CrankPin] = g * R * std::cos(theta);
     y[CrankPin] = -g * R * std::sin(theta);
+    stage_ = GearStage::Crosshead;
     x[Crosshead] = x[CrankPin] + fp::Sqrt(fp::Chk(e.Conrod * e.Conrod - y[CrankPin] * y[CrankPin]), ui_);
     y[Crosshead] = 0;
     pistonPos_[s] = x[Crosshead] - e.Conrod;
@@ -200,6 +239,7 @@ void TValveGear::SolveLink(int s, int direction)
     x[ReturnCrankPin] = e.Rcrank * std::sin(b);
     y[ReturnCrankPin] = e.Rcrank * std::cos(b);
 
+    stage_ = GearStage::TailPin;
     if (!IntersectCircles(ui_, 1, x[TailPin], y[TailPin], e.TtoT, e.CrtoLt, e.CrtoLtv, mid_.eccRodLength,
                           x[ReturnCrankPin], y[ReturnCrankPin]))
         Unassembled(s, Construction::TailPin);
@@ -228,7 +268,7 @@ void TValveGear::SolveValve(int s)
         const double xPrev = x;
         passMissing_ = Construction::None;
         PlaceCombinationLever(s, x);
-        const double error = RadiusRodError(s);
+        const double error = RadiusRodError(s); // leaves the stage at the valve iteration
         x = fp::Chk(x - 0.9 * error); // a valve pin that runs away is an overflow
         ++passes;
         if (!fp::Gt(std::fabs(fp::Div(x - xPrev, x)), 1e-6))
@@ -258,6 +298,7 @@ void TValveGear::PlaceCombinationLever(int s, double xv)
     const double a = e.ValveType == 1 ? e.Comb - e.CombTop : e.Comb;
     x[ValvePin] = xv;
     y[ValvePin] = e.PrVs;
+    stage_ = GearStage::LeverFoot;
     if (!IntersectCircles(ui_, 1, x[LeverFoot], y[LeverFoot], a, x[ValvePin], y[ValvePin], e.Alink, x[DropArmPin],
                           y[DropArmPin]))
         Unassembled(s, Construction::LeverFoot);
@@ -277,17 +318,21 @@ double TValveGear::RadiusRodError(int s)
     if (e.RadiusRodType == 1) {
         // The rod is the line through its pin and the arm end; the die its
         // smaller-x meeting with the slot.
+        stage_ = GearStage::Die;
         if (!IntersectLineCircle(ui_, 1, x[Die], y[Die], e.Radrod, x[SlotCentre], y[SlotCentre], x[RadiusRodPin],
                                  y[RadiusRodPin], x[ArmEnd], y[ArmEnd]))
             Unassembled(s, Construction::Die);
     } else {
+        stage_ = GearStage::SuspensionPin;
         if (!IntersectCircles(ui_, 1, x[SuspensionPin], y[SuspensionPin], e.Radrod - (e.Radrod - e.Susploc),
                               x[RadiusRodPin], y[RadiusRodPin], e.Susp, x[ArmEnd], y[ArmEnd]))
             Unassembled(s, Construction::SuspensionPin);
+        stage_ = GearStage::Die;
         if (!IntersectLineCircle(ui_, 1, x[Die], y[Die], e.Radrod, x[SlotCentre], y[SlotCentre], x[RadiusRodPin],
                                  y[RadiusRodPin], x[SuspensionPin], y[SuspensionPin]))
             Unassembled(s, Construction::Die);
     }
+    stage_ = GearStage::ValveIteration; // a rod that runs away with the valve pin
     const double dx = x[RadiusRodPin] - x[Die];
     const double dy = y[RadiusRodPin] - y[Die];
     return fp::Sqrt(fp::Chk(dx * dx + dy * dy), ui_) - e.Radrod;
@@ -307,17 +352,38 @@ SweepOutcome TValveGear::Sweep(double angleDegrees)
 std::vector<std::string> TValveGear::Warnings() const
 {
     std::vector<std::string> w;
-    if (diagnostics_.firstUnassembledStep >= 0)
-        w.push_back(UnassembledWarning(diagnostics_.firstUnassembledStep, diagnostics_.firstUnassembledConstruction));
-    if (diagnostics_.firstUnsettledStep >= 0)
-        w.push_back(UnsettledWarning(diagnostics_.firstUnsettledStep));
+    for (const SweepWarning& sw : WarningsWithDetails())
+        w.push_back(sw.text);
+    return w;
+}
+
+std::vector<SweepWarning> TValveGear::WarningsWithDetails() const
+{
+    const SweepDiagnostics& d = diagnostics_;
+    std::vector<SweepWarning> w;
+    if (d.firstUnassembledStep >= 0)
+        w.push_back({UnassembledWarning(d.firstUnassembledStep, d.firstUnassembledConstruction),
+                     GearCauseText(StageOf(d.firstUnassembledConstruction), engine_, d.firstUnassembledStep,
+                                   armAngle_)});
+    if (d.firstUnsettledStep >= 0)
+        w.push_back({UnsettledWarning(d.firstUnsettledStep),
+                     GearCauseText(GearStage::ValveIteration, engine_, d.firstUnsettledStep, armAngle_)});
     return w;
 }
 
 void TValveGear::Run(double angleDegrees, bool writeFiles)
 {
-    armAngle_ = fp::Chk(angleDegrees * Pi * (1.0 / 180));
-    direction_ = fp::Gt(armAngle_, 0) ? 1 : -1;
+    ui_.Begin(midGearCause_);
+    stepMissing_ = Construction::None;
+    inValvePass_ = false;
+    stage_ = GearStage::ArmAngle;
+    try {
+        armAngle_ = fp::Chk(angleDegrees * Pi * (1.0 / 180));
+        direction_ = fp::Gt(armAngle_, 0) ? 1 : -1;
+    } catch (plat::EMathError& e) {
+        ui_.Explain(e);
+        throw;
+    }
 
     // Nothing of an earlier sweep is carried over but the stale cells.
     results_.revolution = {};
@@ -326,8 +392,8 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
     diagnostics_.firstUnsettledStep = -1;
 
     const auto showWarnings = [this] {
-        for (const std::string& w : Warnings())
-            ui_.MessageBox(w, "Message");
+        for (const SweepWarning& w : WarningsWithDetails())
+            ui_.MessageBox(w.text, "Message", plat::Buttons::Ok, w.detail);
     };
 
     try {
@@ -341,6 +407,7 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
         for (int s = 0; s < StepsPerRevolution; ++s)
             SolveStep(s, direction_);
         step_ = StepsPerRevolution;
+        stepMissing_ = Construction::None;
 
         // Centred on the mean of the two dead-centre positions of the pin.
         results_.travelCentre = (travel_[0] + travel_[90]) * 0.5;
@@ -356,17 +423,27 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
         travel_[shed::valve_slot::Mark] = shed::valve_slot::MarkValue;
         if (writeFiles)
             WriteFiles(resultsText);
-    } catch (const plat::Exception&) {
+    } catch (plat::EMathError& e) {
         // A floating-point fault: what was found wrong before it still counts.
+        // An overflow in the valve iteration is a trial valve pin running
+        // away, wherever it is first squared.
+        if (inValvePass_ && dynamic_cast<const plat::EOverflow*>(&e) != nullptr)
+            stage_ = GearStage::ValveIteration;
+        ui_.Explain(e);
+        showWarnings();
+        throw;
+    } catch (const plat::Exception&) {
         showWarnings();
         throw;
     }
+    stage_ = GearStage::None;
     showWarnings();
 }
 
 void TValveGear::ShowResults()
 {
     const shed::KestrowEngine& e = engine_;
+    stage_ = GearStage::Oval;
     oval_.stroke = e.Mcrank;
     oval_.scale = 6 * e.Slap;
     oval_.lapHigh = 0.5 + fp::Div(e.Slap, oval_.scale);
@@ -378,6 +455,7 @@ void TValveGear::ShowResults()
     if (observer_)
         observer_->OvalReady(*this);
 
+    stage_ = GearStage::Events;
     results_.revolution = AnalyseRevolution(travel_.data(), pistonPos_.data(), e);
     if (observer_)
         observer_->EventsReady(*this);

@@ -5,12 +5,17 @@
 // Everything is computed as the construction is described: pi is 3.14159265,
 // the tables have 181 rows that start zeroed and keep a cell's old value when
 // a construction finds no point, step 0 is solved twice in a sweep.
-// Floating-point faults abandon the running operation with plat::EMathError;
-// messages go through plat::IUserInterface.
+// Floating-point faults abandon the running operation with plat::EMathError,
+// which carries its cause (the construction that failed, where, and the
+// dimensions to check; see GearCause.h), and the math-error boxes before it
+// carry the same cause as their details; messages go through
+// plat::IUserInterface.
 #pragma once
 
 #include "AtomicFile.h"
 #include "EngineRecords.h"
+#include "FaultCause.h"
+#include "GearCause.h"
 #include "FileLock.h"
 #include "GearTypes.h"
 #include "UserInterface.h"
@@ -100,6 +105,12 @@ public:
 std::string UnassembledWarning(int step, Construction c);
 std::string UnsettledWarning(int step);
 
+// A warning of a sweep with its details (what to check).
+struct SweepWarning {
+    std::string text;
+    std::string detail;
+};
+
 class TValveGear {
 public:
     explicit TValveGear(plat::IUserInterface& ui, ISweepObserver* observer = nullptr);
@@ -157,9 +168,24 @@ public:
 
     // The warnings of the last sweep, as their message boxes show them.
     std::vector<std::string> Warnings() const;
+    // The same with their details.
+    std::vector<SweepWarning> WarningsWithDetails() const;
+
+    // The cause of a fault met now (what is being worked out, where, what to check).
+    std::string FaultCause() const;
 
 private:
+    class CauseSource : public plat::ICauseSource {
+    public:
+        explicit CauseSource(const TValveGear& gear) : gear_(gear) {}
+        std::string Cause() const override { return gear_.FaultCause(); }
+
+    private:
+        const TValveGear& gear_;
+    };
+
     void Run(double angleDegrees, bool writeFiles);
+    void BuildMidGear();
     void SolveLink(int step, int direction);
     void SolveValve(int step);
     void PlaceCombinationLever(int step, double x);
@@ -169,7 +195,8 @@ private:
     std::string ResultsFileText() const;
     void WriteFiles(const std::string& resultsText);
 
-    plat::IUserInterface& ui_;
+    CauseSource causeSource_;
+    plat::CauseUi ui_; // the user interface, with the cause of a domain error as its details
     ISweepObserver* observer_;
     std::string workDir_;
     plat::FileReplacer* replacer_;
@@ -189,6 +216,13 @@ private:
     // current pass (only the last pass counts).
     Construction passMissing_ = Construction::None;
     bool inValvePass_ = false;
+    // What is being worked out, for the cause of a fault: the stage, and a
+    // construction of the mid gear or of the current step outside the valve
+    // iteration that found no point (a fault after it comes from the stale
+    // point it left).
+    GearStage stage_ = GearStage::None;
+    Construction stepMissing_ = Construction::None;
+    std::string midGearCause_; // of a domain error in the mid-gear construction
 };
 
 } // namespace kestrow

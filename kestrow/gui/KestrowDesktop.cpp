@@ -1,6 +1,8 @@
 #include "KestrowDesktop.h"
 
 #include "AnimaForm.h"
+#include "Display.h"
+#include "Fonts.h"
 #include "HelpWindow.h"
 #include "MainForm.h"
 #include "QtUserInterface.h"
@@ -14,6 +16,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 
 namespace kestrow::gui {
 
@@ -70,8 +73,12 @@ void WaitWithSplash(int ms)
 
 int RunDesktop(int argc, char** argv)
 {
+    // Without a display Qt would abort; say what to do instead.
+    if (!plat::cli::HasDisplay())
+        return plat::cli::NoDisplay("kestrow", std::cerr);
     QApplication app(argc, argv);
-    plat::QtUserInterface ui(QCoreApplication::applicationFilePath().toStdString());
+    plat::UseEmbeddedFonts();
+    plat::QtUserInterface ui(plat::ProgramFileName());
     try {
         auto splash = std::make_unique<TSplashForm>();
         splash->show();

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AnimaForm.h"
+#include "EngineFields.h"
 #include "HelpWindow.h"
 #include "PickListBox.h"
 #include "QtUserInterface.h"
@@ -99,6 +100,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     CB_Engines->setInsertPolicy(QComboBox::NoInsert);
     SetEditFace(CB_Engines);
     plat::Place(CB_Engines, 13, 20, 98, 21);
+    plat::ShowNameStart(CB_Engines);
 
     plat::MakeBevel(client, 7, 72, 111, 143);
     plat::MakeLabel(client, "NEW  ENGINE", 26, 72, plat::FormFont(11), clMaroon);
@@ -106,6 +108,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     EdNewEng->setObjectName("EdNewEng");
     SetEditFace(EdNewEng);
     plat::Place(EdNewEng, 13, 85, 92, 21);
+    plat::ShowNameStart(EdNewEng);
 
     RadioGroup1 = new plat::RadioGroup("Valve type", {"Outside adm.", "Inside adm."}, client);
     RadioGroup1->setObjectName("RadioGroup1");
@@ -128,6 +131,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     SetEditFace(EdName);
     plat::SetTextColor(EdName, clRed);
     plat::Place(EdName, 254, 0, 98, 21);
+    plat::ShowNameStart(EdName);
 
     ChBDims = new QCheckBox("Show  Dimensions", client);
     ChBDims->setObjectName("ChBDims");
@@ -180,6 +184,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
 
     adjustSize();
     setFixedSize(sizeHint());
+    plat::KeepOnScreen(*this);
 
     ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
     DataForm = ownDataForm_.get();
@@ -210,7 +215,7 @@ void TMainForm::AddItem(const std::string& name)
     int at = 0;
     while (at < CB_Engines->count() && QString::compare(CB_Engines->itemText(at), item, Qt::CaseInsensitive) <= 0)
         ++at;
-    CB_Engines->insertItem(at, item);
+    plat::AddNameItem(CB_Engines, at, item);
     CB_Engines->setCurrentIndex(-1);
     // The list opens wide enough for the longest name.
     const int wide = CB_Engines->fontMetrics().horizontalAdvance(item) + 24;
@@ -282,6 +287,10 @@ void TMainForm::CB_EnginesClick()
         AnimaForm->close();
     ClearDimensions();
 
+    // A damaged record is shown all the same, the box of a value that is not
+    // a number left empty; the box names the first such field.
+    if (const std::string problem = shed::NonFiniteProblem(current_); !problem.empty())
+        context_.ui.MessageBox(problem, "Message");
     const char sep = plat::LocaleDecimalSeparator();
     const DimensionForm shown = ShowDimensions(current_, sep);
     EdName->setText(Latin1(shown.name));

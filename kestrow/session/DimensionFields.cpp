@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "NumFmt.h"
 
+#include <cmath>
+
 namespace kestrow {
 
 namespace {
@@ -43,19 +45,22 @@ std::string DimensionText(double value, char decimalSeparator)
 
 DimensionForm ShowDimensions(const shed::KestrowEngine& e, char sep)
 {
+    // A value that is not a finite number (a damaged record) has no text: its
+    // box stays empty, so that it is marked missing until a number is typed.
+    const auto text = [sep](double v) { return std::isfinite(v) ? DimensionText(v, sep) : std::string(); };
     DimensionForm form;
     form.name = shed::NameText(e.Name);
     for (int i = 0; i < CheckedBoxCount; ++i) {
         const auto b = static_cast<DimensionBox>(i);
-        form.Box(b) = DimensionText(Shown(b, e.*Fields[i]), sep);
+        form.Box(b) = text(Shown(b, e.*Fields[i]));
     }
     form.valveType = e.ValveType == 1 ? InsideAdmission : OutsideAdmission;
     if (e.RadiusRodType == 1) {
         form.radiusRod = SlotAndDie;
     } else {
         form.radiusRod = SuspensionLink;
-        form.Box(DimensionBox::EdSusp) = DimensionText(e.Susp, sep);
-        form.Box(DimensionBox::EdSusploc) = DimensionText(e.Susploc, sep);
+        form.Box(DimensionBox::EdSusp) = text(e.Susp);
+        form.Box(DimensionBox::EdSusploc) = text(e.Susploc);
     }
     return form;
 }

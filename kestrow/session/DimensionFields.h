@@ -70,7 +70,8 @@ std::string DimensionText(double value, char decimalSeparator);
 // What picking an engine puts on the form: the name, the 20 boxes EdConrod
 // to EdPort (EdMcrank shows half of Mcrank), the two radio groups and, for a
 // suspension-link engine, EdSusp and EdSusploc. Every other box is emptied
-// (the form clears its boxes before it shows a pick).
+// (the form clears its boxes before it shows a pick), and so is the box of a
+// value that is not a finite number.
 DimensionForm ShowDimensions(const shed::KestrowEngine& engine, char decimalSeparator);
 
 // What ReadDimensions tells the form to change on itself.

@@ -1,5 +1,6 @@
 #include "ResultsSession.h"
 
+#include "EngineFields.h"
 #include "FloatMath.h"
 #include "NumFmt.h"
 
@@ -104,6 +105,12 @@ const std::string& ResultsSession::Text(ResultLabel label) const { return text_[
 
 void ResultsSession::ShowEngine(const shed::KestrowEngine& current)
 {
+    // An engine outside the ranges of its fields is not loaded: the form
+    // stays as it was and nothing is written.
+    if (const std::string problem = shed::RangeProblem(current); !problem.empty()) {
+        ui_.MessageBox(problem, "Message");
+        throw plat::EAbort(problem);
+    }
     SetLabel(ResultLabel::LbDieDef, "");
     SetLabel(ResultLabel::LbEccRod, "");
     AngleChanged("");

@@ -1,6 +1,7 @@
 #include "GearStudy.h"
 
 #include "DimensionFields.h"
+#include "EngineFields.h"
 #include "RecordingUi.h"
 #include "TextTools.h"
 
@@ -48,8 +49,20 @@ std::string AngleText(double deg)
     return text;
 }
 
+std::string SweepRangeProblem(const shed::KestrowEngine& stored)
+{
+    // A value that is not finite would leave its box empty: checked first.
+    if (std::string problem = shed::RangeProblem(stored); !problem.empty())
+        return problem;
+    shed::KestrowEngine handed = stored;
+    ThroughDimensionBoxes(stored, handed);
+    return shed::RangeProblem(handed);
+}
+
 GearSweeper::GearSweeper(const shed::KestrowEngine& stored) : engine_(stored)
 {
+    if (const std::string problem = SweepRangeProblem(stored); !problem.empty())
+        throw shed::EEngineRange(problem);
     // What "GET    RESULTS" hands to the results form for the picked engine.
     ThroughDimensionBoxes(stored, engine_);
 }
@@ -67,6 +80,9 @@ GearPosition GearSweeper::Sweep(double angleDeg) const
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
+        p.cause = e.Cause();
+        if (!p.cause.empty())
+            texts.push_back(p.cause);
         p.problem = plat::JoinTexts(texts);
         return p; // not assembled: the figures stay empty
     }

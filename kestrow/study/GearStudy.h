@@ -27,6 +27,7 @@ struct GearPosition {
     bool assembles = false; // every construction found its point at every step, and no fault
     bool settles = false;   // the valve iteration settled at every step
     std::string problem;    // why the gear failed (the sweep's warnings or the fault), else empty
+    std::string cause;      // the cause of a fault in plain words (what failed, where, what to check), else empty
 
     // Events in ValveEvent order, percent of stroke from the end's dead centre.
     std::array<double, EventCount> eventPercent{};
@@ -57,6 +58,7 @@ std::string AngleText(double deg);
 // several threads may call it on one sweeper.
 class GearSweeper {
 public:
+    // shed::EEngineRange for an engine that SweepRangeProblem refuses.
     explicit GearSweeper(const shed::KestrowEngine& stored);
 
     GearPosition Sweep(double angleDeg) const;
@@ -65,6 +67,11 @@ public:
 private:
     shed::KestrowEngine engine_;
 };
+
+// The first field of a stored engine outside its range, as stored or as the
+// dimension boxes hand it to the results form (shed::RangeProblem); empty
+// when a GearSweeper can be made of it.
+std::string SweepRangeProblem(const shed::KestrowEngine& stored);
 
 // A range of lifting-arm angles, both ends included, `step` apart.
 struct AngleRange {

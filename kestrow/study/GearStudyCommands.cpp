@@ -170,7 +170,7 @@ bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string
         err << "kestrow: the sweep was abandoned: " << e.what() << '\n';
         return false;
     } catch (const plat::Exception& e) {
-        ui.ErrorBox(e.what());
+        ui.ErrorBox(e.what(), e.Cause());
         return false;
     }
     return true;
@@ -192,6 +192,11 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
     std::string problem;
     if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
         err << "kestrow: " << problem << '\n';
+        return 1;
+    }
+    // An engine outside the ranges of its fields is not swept.
+    if (const std::string range = SweepRangeProblem(stored); !range.empty()) {
+        err << "kestrow: " << range << '\n';
         return 1;
     }
     const GearSweeper sweeper(stored);
@@ -227,6 +232,10 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         out << table.JsonText();
     else
         PrintSchedule(out, shed::NameText(sweeper.Engine().Name), rows);
+    // A gear that cannot be built even in mid gear has a schedule of that
+    // alone: why, as a failed run says it.
+    if (!o.from && rows.size() == 1 && !rows[0].cause.empty())
+        err << "kestrow: cause: " << rows[0].cause << '\n';
     return 0;
 }
 
@@ -238,12 +247,20 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
         err << "kestrow: " << problem << '\n';
         return 1;
     }
+    // An engine outside the ranges of its fields is not swept.
+    if (const std::string range = SweepRangeProblem(stored); !range.empty()) {
+        err << "kestrow: " << range << '\n';
+        return 1;
+    }
     const GearSweeper sweeper(stored);
     CutoffFound found;
     try {
         found = FindCutoffAngle(sweeper, CutoffRequest{o.percent, o.end, o.reverse});
     } catch (const UnreachableCutoff& e) {
         err << "kestrow: " << e.what() << '\n';
+        // A gear that cannot be built even in mid gear: why.
+        if (const GearPosition mid = sweeper.Sweep(0); !mid.cause.empty())
+            err << "kestrow: cause: " << mid.cause << '\n';
         return 2;
     }
     if (o.write && !WriteGoFiles(sweeper, found.position.angleDeg, o.dir, err))

@@ -77,22 +77,31 @@ bool NumberOption(const std::string& option, const std::string& text, double& va
     return true;
 }
 
-plat::Answer ConsoleUi::MessageBox(const std::string& text, const std::string& caption, plat::Buttons)
+plat::Answer ConsoleUi::MessageBox(const std::string& text, const std::string& caption, plat::Buttons,
+                                   const std::string& detail)
 {
     err_ << program_ << ": [" << caption << "] " << text << '\n';
+    if (!detail.empty())
+        err_ << program_ << ": cause: " << detail << '\n';
     warnings_.push_back(text);
     return plat::Answer::Ok;
 }
 
-void ConsoleUi::ErrorBox(const std::string& text)
+void ConsoleUi::ErrorBox(const std::string& text, const std::string& detail)
 {
     err_ << program_ << ": error: " << text << '\n';
+    const std::string& cause = detail.empty() ? pendingCause_ : detail;
+    if (!cause.empty())
+        err_ << program_ << ": cause: " << cause << '\n';
+    pendingCause_.clear();
     errors_.push_back(text);
 }
 
-void ConsoleUi::MathErrorBox(const std::string& text)
+void ConsoleUi::MathErrorBox(const std::string& text, const std::string& detail)
 {
     err_ << program_ << ": [" << program_ << "] " << text << '\n';
+    if (pendingCause_.empty())
+        pendingCause_ = detail;
     warnings_.push_back(text);
 }
 

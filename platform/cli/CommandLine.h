@@ -75,15 +75,19 @@ bool NumberOption(const std::string& option, const std::string& text, double& va
 // "<program>: [caption] text" and answered OK, the error box as
 // "<program>: error: text", the math-error box (captioned with the program's
 // name) as "<program>: [<program>] text". Message and math-error texts are
-// kept as warnings, in the order shown.
+// kept as warnings, in the order shown. The details of a box (its cause)
+// follow as one more line, "<program>: cause: detail": a message box's
+// after it, an error box's after it; a math-error box's cause is the cause
+// of the fault that follows, so it is printed after that error box (when the
+// error box has no cause of its own).
 class ConsoleUi : public plat::IUserInterface {
 public:
     ConsoleUi(std::string program, std::ostream& err) : program_(std::move(program)), err_(err) {}
 
     plat::Answer MessageBox(const std::string& text, const std::string& caption,
-                            plat::Buttons buttons = plat::Buttons::Ok) override;
-    void ErrorBox(const std::string& text) override;
-    void MathErrorBox(const std::string& text) override;
+                            plat::Buttons buttons = plat::Buttons::Ok, const std::string& detail = {}) override;
+    void ErrorBox(const std::string& text, const std::string& detail = {}) override;
+    void MathErrorBox(const std::string& text, const std::string& detail = {}) override;
 
     const std::vector<std::string>& Warnings() const { return warnings_; }
     const std::vector<std::string>& Errors() const { return errors_; }
@@ -93,6 +97,7 @@ private:
     std::ostream& err_;
     std::vector<std::string> warnings_;
     std::vector<std::string> errors_;
+    std::string pendingCause_; // of the last math-error box, for the error box after it
 };
 
 } // namespace plat::cli

@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "Json.h"
+#include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "EngineTextCommand.h"
 #include "NumFmt.h"
@@ -45,8 +46,9 @@ const char* const Usage =
     "were. Nothing is started before every option and input file has been\n"
     "checked.\n"
     "\n"
-    "  --speed S[,S2,...]    speeds above 0\n"
-    "  --cover T             cover temperature above -273.15 deg C\n"
+    "  --speed S[,S2,...]    speeds from 2 mph (locomotive) or 15 rpm (stationary)\n"
+    "  --cover T             cover temperature above -273.15 and at most 374 deg C\n"
+    "                        (and at most the engine's steam temperature)\n"
     "  --cb C                blast discharge coefficient of a locomotive, above 0\n"
     "                        and at most 1 (0.9)\n"
     "  --json                one JSON object per run: the display's texts by\n"
@@ -216,9 +218,19 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     shed::PrenmoorEngine record{};
     if (!engines.FindEngine(o.engine, record))
         return plat::cli::ExitFailed;
+    // An engine outside the ranges of its fields is not run: nothing is written.
+    if (const std::string problem = shed::RangeProblem(record); !problem.empty())
+        return cl.Failure(err, problem);
+    // The speeds from the floor of the engine's kind (mph or rpm).
+    for (const std::string& speed : SplitSpeeds(o.speeds))
+        if (std::string why = RunNumberProblem(SpeedNumberFor(record.Loco != 0), "--speed", speed); !why.empty())
+            return cl.UsageError(err, why);
+    if (plat::StrToFloat(o.cover) > record.Suptemp)
+        return cl.UsageError(err, CoverAboveSteam("--cover " + o.cover, record));
     // The input files of the runs, before the result files are touched.
     const bool inputsOk = plat::RunHandler(ui, [&] {
-        (void)ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui);
+        CheckValveTable(ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui), record.Stroke, shed::ValveFileName,
+                        ui);
         TStmData table(ui, steamfile::PathFor(cl.Common().dir));
     });
     if (!inputsOk)

@@ -9,18 +9,69 @@
 
 namespace prenmoor::gui {
 
-QString KestrowProgramPath()
+namespace {
+
+const QString KestrowName = QStringLiteral("kestrow");
+
+// The canonical form of a folder; empty when it does not exist.
+QString CanonicalFolder(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
+
+bool IsProgram(const QString& path)
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kestrow"));
-#ifdef PRENMOOR_BUILD_KESTROW
-    if (!QFileInfo::exists(beside) && QFileInfo::exists(QStringLiteral(PRENMOOR_BUILD_KESTROW)))
-        return QStringLiteral(PRENMOOR_BUILD_KESTROW);
+    const QFileInfo f(path);
+    return f.exists() && !f.isDir();
+}
+
+} // namespace
+
+KestrowSearch ChooseKestrow(const KestrowPlaces& p)
+{
+    KestrowSearch s;
+    const QString beside = QDir(p.appDir).filePath(KestrowName);
+    s.looked << beside;
+    if (p.besideExists) {
+        s.program = beside;
+        return s;
+    }
+    const bool inBuild = !p.appDir.isEmpty() && !p.buildAppDir.isEmpty() && p.appDir == p.buildAppDir;
+    if (inBuild && !p.buildKestrow.isEmpty() && p.buildKestrow != beside) {
+        s.looked << p.buildKestrow;
+        if (p.buildKestrowExists)
+            s.program = p.buildKestrow;
+    }
+    return s;
+}
+
+KestrowPlaces ThisProgramsPlaces()
+{
+    KestrowPlaces p;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    p.appDir = CanonicalFolder(appDir);
+    if (p.appDir.isEmpty())
+        p.appDir = appDir;
+    p.besideExists = IsProgram(QDir(p.appDir).filePath(KestrowName));
+#if defined(PRENMOOR_BUILD_DIR) && defined(PRENMOOR_BUILD_KESTROW)
+    p.buildAppDir = CanonicalFolder(QStringLiteral(PRENMOOR_BUILD_DIR));
+    p.buildKestrow = QStringLiteral(PRENMOOR_BUILD_KESTROW);
+    p.buildKestrowExists = IsProgram(p.buildKestrow);
 #endif
-    return beside;
+    return p;
+}
+
+KestrowSearch FindKestrow() { return ChooseKestrow(ThisProgramsPlaces()); }
+
+std::string KestrowNotFoundText(const QStringList& looked)
+{
+    return "Kestrow was not found; it was looked for at " + looked.join(QStringLiteral(" and ")).toStdString() +
+           ". Put the kestrow program beside prenmoor to set up the valve gear from here.";
 }
 
 void TKestrowProcess::RunKestrow()
 {
+    if (program_.isEmpty()) {
+        ui_.MessageBox(KestrowNotFoundText(looked_), "Message", plat::Buttons::Ok);
+        return;
+    }
     QProcess process;
     process.setProgram(program_);
     process.setArguments({});

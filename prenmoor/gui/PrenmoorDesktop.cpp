@@ -1,7 +1,9 @@
 #include "PrenmoorDesktop.h"
 
+#include "Display.h"
 #include "DisplayUnit.h"
 #include "FilmUnit.h"
+#include "Fonts.h"
 #include "FormPrinter.h"
 #include "FormStyle.h"
 #include "KestrowLauncher.h"
@@ -20,20 +22,17 @@ namespace prenmoor::gui {
 int RunPrenmoorDesktop(int argc, char** argv)
 {
     // Without a display Qt would abort; say what to do instead.
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-        std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        std::cerr << "prenmoor: no display for the windows; for a run without them see prenmoor --help\n";
-        return 2;
-    }
+    if (!plat::cli::HasDisplay())
+        return plat::cli::NoDisplay("prenmoor", std::cerr);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Prenmoor"));
-    QApplication::setFont(FormFont());
+    plat::UseEmbeddedFonts(); // the forms' font is the application's
     // The engine-definition form ends the program; the others only hide.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    plat::QtUserInterface ui("prenmoor");
+    plat::QtUserInterface ui(plat::ProgramFileName());
     TFormPrinter printer(ui);
-    TKestrowProcess kestrow(KestrowProgramPath(), ui);
+    TKestrowProcess kestrow(FindKestrow(), ui);
 
     std::unique_ptr<TMainForm> mainForm;
     std::unique_ptr<TDisplayForm> display;

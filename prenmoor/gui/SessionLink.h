@@ -5,7 +5,7 @@
 // conversion, calculation and file row is made behind this link.
 #pragma once
 
-#include "EngineFields.h"
+#include "EngineBoxes.h"
 #include "PerformanceDisplay.h"
 #include "RunSession.h"
 #include "Shed.h"

@@ -38,30 +38,44 @@ namespace {
 // The boxes of an attempt, held until it is known whether it stands.
 class THeldBoxes : public plat::IUserInterface {
 public:
-    plat::Answer MessageBox(const std::string& text, const std::string& caption, plat::Buttons buttons) override
+    plat::Answer MessageBox(const std::string& text, const std::string& caption, plat::Buttons buttons,
+                            const std::string& detail) override
     {
-        boxes_.push_back({text, caption, buttons, false});
+        boxes_.push_back({Kind::Message, text, caption, buttons, detail});
         return plat::Answer::Ok;
     }
-    void ErrorBox(const std::string& text) override { boxes_.push_back({text, {}, plat::Buttons::Ok, true}); }
-    void MathErrorBox(const std::string& text) override { boxes_.push_back({text, {}, plat::Buttons::Ok, false}); }
+    void ErrorBox(const std::string& text, const std::string& detail) override
+    {
+        boxes_.push_back({Kind::Error, text, {}, plat::Buttons::Ok, detail});
+    }
+    void MathErrorBox(const std::string& text, const std::string& detail) override
+    {
+        boxes_.push_back({Kind::MathError, text, {}, plat::Buttons::Ok, detail});
+    }
     void ShowTo(plat::IUserInterface& ui) const
     {
         for (const Box& b : boxes_) {
-            if (b.error)
-                ui.ErrorBox(b.text);
-            else if (b.caption.empty())
-                ui.MathErrorBox(b.text);
-            else
-                ui.MessageBox(b.text, b.caption, b.buttons);
+            switch (b.kind) {
+            case Kind::Error:
+                ui.ErrorBox(b.text, b.detail);
+                break;
+            case Kind::MathError:
+                ui.MathErrorBox(b.text, b.detail);
+                break;
+            case Kind::Message:
+                ui.MessageBox(b.text, b.caption, b.buttons, b.detail);
+                break;
+            }
         }
     }
 
 private:
+    enum class Kind { Message, Error, MathError };
     struct Box {
+        Kind kind;
         std::string text, caption;
         plat::Buttons buttons;
-        bool error;
+        std::string detail;
     };
     std::vector<Box> boxes_;
 };

@@ -6,8 +6,10 @@
 namespace prenmoor {
 
 TEndResult SimulateEnd(TEnd end, double pStart, double filmStart, const TTravelTable& travel, const TRevolution& rev,
-                       TSonicFlags& flags, THistory& hist, plat::IUserInterface& ui)
+                       TSonicFlags& flags, THistory& hist, plat::IUserInterface& ui, TEndPlace* place)
 {
+    TEndPlace unused;
+    TEndPlace& at = place != nullptr ? *place : unused;
     const TPistonAndPorts motion(end, rev.Engine, travel, ui);
     TCylinderEnd equations(rev.Engine, motion, rev.Flow, rev.Kf, rev.BackRatio, flags);
     TStepDoubling integrator(equations, ui);
@@ -17,14 +19,18 @@ TEndResult SimulateEnd(TEnd end, double pStart, double filmStart, const TTravelT
     double theta = 0;
     hist[0] = THistoryRecord{0, pStart, 0, 0, 0, 0};
     for (int k = 1; k <= 360; ++k) {
+        at.Degree = k;
+        at.What = TEndPlace::Condensation;
         const TStepCondensation step =
             StepCondensation(y[TCylinderEnd::P], y[TCylinderEnd::Film], rev.Tcover, rev.Engine, rev.Condensation, ui);
         equations.SetStep(step);
         hist[k].DelT = step.DelT;
         hist[k].Cond = step.Qc;
+        at.What = TEndPlace::Pressure;
         if (!integrator.Integrate(y, theta, theta + units::CrankDegree, 1e-7, 0.01))
             ++res.GaveUpDegrees;
         double x, dx;
+        at.What = TEndPlace::PistonPosition;
         motion.PistonPosition(theta + units::CrankDegree, x, dx);
         hist[k].X = x;
         hist[k].P = y[TCylinderEnd::P];

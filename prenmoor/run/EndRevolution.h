@@ -8,6 +8,7 @@
 #include "EngineInputs.h"
 #include "PistonPorts.h"
 #include "PortFlow.h"
+#include "RunCause.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +50,9 @@ struct TEndResult {
 
 // Simulates `end` from the starting pressure ratio and film, filling `history`.
 // `flags` are the calculator's sonic flags, carried from one end to the next.
+// `place`, when given, is kept at the degree being worked out (for the cause
+// of a fault).
 TEndResult SimulateEnd(TEnd end, double pStart, double filmStart, const TTravelTable& travel, const TRevolution& rev,
-                       TSonicFlags& flags, THistory& history, plat::IUserInterface& ui);
+                       TSonicFlags& flags, THistory& history, plat::IUserInterface& ui, TEndPlace* place = nullptr);
 
 } // namespace prenmoor

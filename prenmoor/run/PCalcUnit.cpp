@@ -42,26 +42,66 @@ private:
 
 } // namespace
 
-TPCalcUnit::TPCalcUnit(plat::IUserInterface& ui) : ui_(ui) {}
+TPCalcUnit::TPCalcUnit(plat::IUserInterface& ui) : causeSource_(*this), ui_(ui, causeSource_) {}
+
+std::string TPCalcUnit::FaultCause() const
+{
+    TRunFault f{engine_};
+    f.Speed = perf_.Speed;
+    f.Tcover = perf_.Tcover;
+    f.Cb = cb_;
+    f.Valve = valveRead_ ? &valve_ : nullptr;
+    f.ValveFromFile = valveFromFile_;
+    f.Stage = stage_;
+    f.End = end_;
+    f.Place = place_;
+    return RunCauseText(f);
+}
 
 const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed,
                                                const TRunConditions& conditions)
 {
+    ui_.Begin();
+    stage_ = RunStage::None;
+    valveRead_ = false;
+    valveFromFile_ = conditions.Valve == nullptr;
+    cb_ = conditions.Cb;
+    // Until the engine is converted, a cause names it as the record does.
+    engine_ = TEngineInputs{};
+    engine_.Name = shed::NameText(engine.Name);
+    engine_.Loco = engine.Loco != 0;
+    try {
+        Run(engine, speed, conditions);
+    } catch (plat::EMathError& e) {
+        ui_.Explain(e);
+        throw;
+    }
+    stage_ = RunStage::None;
+    return perf_;
+}
+
+void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRunConditions& conditions)
+{
     TQuietRun quiet;
     IRunProgress& progress = progress_ != nullptr ? *progress_ : quiet;
     perf_ = TPerformance{};
+    perf_.Speed = speed;
+    perf_.Tcover = conditions.Tcover;
 
     const shed::ValveTable table = conditions.Valve != nullptr
                                        ? *conditions.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
+    CheckValveTable(table, engine.Stroke, conditions.Valve != nullptr ? "The valve travel" : shed::ValveFileName,
+                    ui_);
+    stage_ = RunStage::ValveTravel;
     valve_ = ValveTravel(table, conditions.Admission);
+    valveRead_ = true;
     perf_.Marks[FrontEnd] = valve_.Marks[FrontEnd];
     perf_.Marks[BackEnd] = valve_.Marks[BackEnd];
     progress.CutOffs(valve_.Marks[FrontEnd].CutOff * 100, valve_.Marks[BackEnd].CutOff * 100);
 
-    perf_.Speed = speed;
-    perf_.Tcover = conditions.Tcover;
     TBusy busy(progress);
+    stage_ = RunStage::EngineInputs;
     engine_ = EngineInputs(engine, conditions.Cb, ui_);
     perf_.Loco = engine_.Loco;
     progress.Started(engine_.Name, engine_.Loco);
@@ -69,11 +109,15 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
         TStmData steam(ui_, steamfile::PathFor(folder_));
         SteamState saturation;
         steam.Lookup(saturation, 1, engine_.ChestMPa);
+        stage_ = RunStage::ChestSteam;
         chest_ = ChestSteam(saturation, engine_.ChestMPa, engine_.SteamTempC);
     }
+    stage_ = RunStage::PortFlow;
     flowK_ = PortFlowConstants(engine_, chest_, speed, ui_);
     perf_.AtmRatio = flowK_.AtmRatio;
+    stage_ = RunStage::Condensation;
     condK_ = prenmoor::CondensationConstants(engine_, chest_, speed, valve_.Marks[FrontEnd].CutOff);
+    stage_ = RunStage::FlowFunctions;
     const TPortFlow flow(engine_.N, engine_.M, ui_);
 
     double startP[2] = {1.0, 1.0};
@@ -89,12 +133,14 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
 
         SimulateIteration(rev, startP, startFilm);
 
+        stage_ = RunStage::Efficiency;
         const THistory& front = history_[FrontEnd];
         perf_.AdmissionRatio = fp::Div(front[359].Steam, front[180].Steam);
         perf_.Wbar = (perf_.Work[FrontEnd] + perf_.Work[BackEnd]) / 2;
         perf_.Mbar = (perf_.Steam[FrontEnd] + perf_.Steam[BackEnd]) / 2;
         const double p0 = engine_.ChestMPa;
         perf_.Efficiency = fp::Div(fp::Div(p0 * perf_.Wbar, perf_.Mbar) * 1000 * chest_.V0, chest_.H0 - 40) * 100;
+        stage_ = RunStage::BlastPipe;
         const TBlast blast = BlastPipe(engine_, chest_, flowK_.Kf, flowK_.AtmRatio, perf_.Wbar, perf_.Mbar, ui_);
         progress.Blast(blast.Sonic);
         perf_.BlastMPa = blast.PressureMPa;
@@ -108,6 +154,7 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
             break;
     }
     perf_.BlastPsig = units::MPaToPsig(perf_.BlastMPa);
+    stage_ = RunStage::Figures;
 
     const TEngineInputs& e = engine_;
     const double dp2 = e.BoreM * e.BoreM;
@@ -126,16 +173,18 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
     busy.Restore();
     perf_.ModifiedSteamConsumption =
         perf_.AdmissionRatio >= 1 ? 0.0 : fp::Div(perf_.SteamConsumption, perf_.AdmissionRatio);
-    return perf_;
 }
 
 // The back end, then the front end; each starts from where its revolution of
 // the previous iteration ended.
 void TPCalcUnit::SimulateIteration(const TRevolution& rev, double (&startP)[2], double (&startFilm)[2])
 {
+    stage_ = RunStage::Revolution;
     for (TEnd end : {BackEnd, FrontEnd}) {
+        end_ = end;
         const TTravelTable& travel = end == FrontEnd ? valve_.Front : valve_.Back;
-        const TEndResult r = SimulateEnd(end, startP[end], startFilm[end], travel, rev, flags_, history_[end], ui_);
+        const TEndResult r =
+            SimulateEnd(end, startP[end], startFilm[end], travel, rev, flags_, history_[end], ui_, &place_);
         if (progress_ != nullptr)
             progress_->PortFlow(r.InletSonic, r.ExhaustSonic);
         startP[end] = r.P;

@@ -5,9 +5,12 @@
 // consumption, indicated horsepower, efficiency, blastpipe pressure, mean
 // effective pressure and tractive effort.
 //
-// Floating-point faults abandon the run with a plat::EMathError; a missing or
-// incomplete valve file or steam table and the iteration limit show their
-// message box and abandon it with plat::EAbort.
+// Floating-point faults abandon the run with a plat::EMathError that carries
+// its cause (the run, the quantity, the crank angle and end, and what to
+// check; RunCause.h), which the math-error boxes before it carry as their
+// details; a missing, incomplete or unfit valve table (CheckValveTable), a
+// missing steam table and the iteration limit show their message box and
+// abandon it with plat::EAbort.
 #pragma once
 
 #include "BlastPipe.h"
@@ -15,7 +18,9 @@
 #include "Condensation.h"
 #include "EndRevolution.h"
 #include "EngineInputs.h"
+#include "FaultCause.h"
 #include "PortFlow.h"
+#include "RunCause.h"
 #include "ValveTravel.h"
 
 #include <cstdint>
@@ -102,10 +107,24 @@ public:
     const TCondensationConstants& CondensationConstants() const { return condK_; }
     const THistory& History(TEnd end) const { return history_[end]; }
 
+    // The cause of a fault met now in a run.
+    std::string FaultCause() const;
+
 private:
+    class CauseSource : public plat::ICauseSource {
+    public:
+        explicit CauseSource(const TPCalcUnit& calc) : calc_(calc) {}
+        std::string Cause() const override { return calc_.FaultCause(); }
+
+    private:
+        const TPCalcUnit& calc_;
+    };
+
+    void Run(const shed::PrenmoorEngine& engine, double speed, const TRunConditions& conditions);
     void SimulateIteration(const TRevolution& rev, double (&startP)[2], double (&startFilm)[2]);
 
-    plat::IUserInterface& ui_;
+    CauseSource causeSource_;
+    plat::CauseUi ui_; // the user interface, with the cause of a domain error as its details
     IRunProgress* progress_ = nullptr;
     std::string folder_;
     // engine and run inputs
@@ -119,6 +138,12 @@ private:
     THistory history_[2];
     TSonicFlags flags_;
     TPerformance perf_;
+    // Where the run is, for the cause of a fault.
+    RunStage stage_ = RunStage::None;
+    TEnd end_ = FrontEnd;
+    TEndPlace place_;
+    double cb_ = 0;
+    bool valveRead_ = false, valveFromFile_ = true;
 };
 
 } // namespace prenmoor

@@ -32,6 +32,19 @@ shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterfa
     return table;
 }
 
+void CheckValveTable(const shed::ValveTable& table, double strokeInches, const std::string& source,
+                     plat::IUserInterface& ui)
+{
+    const std::string problem = shed::ValveTableProblem(table, strokeInches);
+    if (problem.empty())
+        return;
+    std::string text = source + ": " + problem + ".";
+    if (source == shed::ValveFileName)
+        text += " Press \"Go\" in Kestrow to write it again.";
+    ui.MessageBox(text, "Warning !", plat::Buttons::Ok);
+    throw plat::EAbort(text);
+}
+
 TValveTravel ValveTravel(const shed::ValveTable& table, TAdmission admission)
 {
     TValveTravel v;

@@ -40,6 +40,13 @@ struct TValveTravel {
 // incomplete (caption "Warning !"); either abandons the run (plat::EAbort).
 shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui);
 
+// Refuses a table that no valve gear of a cylinder of `strokeInches` makes
+// (shed::ValveTableProblem): a box (caption "Warning !") names the slot of
+// `source` ("valve.bin", or the table a map made in memory), its value and
+// its range, then plat::EAbort.
+void CheckValveTable(const shed::ValveTable& table, double strokeInches, const std::string& source,
+                     plat::IUserInterface& ui);
+
 // The table in metres and fractions, the back travel and the event pairs.
 TValveTravel ValveTravel(const shed::ValveTable& table, TAdmission admission);
 

@@ -1,6 +1,12 @@
 #include "RunSession.h"
 
+#include "EngineFields.h"
+#include "JsonText.h"
 #include "NumFmt.h"
+#include "RunNumbers.h"
+
+#include <cmath>
+#include <limits>
 
 namespace prenmoor {
 
@@ -57,6 +63,14 @@ public:
         for (const auto& [control, text] : FigureTexts(p, sep_))
             Text(control.c_str(), text);
     }
+    // A failed run leaves no figures of an earlier run beside its own header.
+    void NoFigures()
+    {
+        if (display_ == nullptr)
+            return;
+        for (const auto& figure : FigureTexts(TPerformance{}, sep_))
+            display_->SetText(figure.first, std::string());
+    }
 
 private:
     IPerformanceDisplay* display_;
@@ -80,6 +94,77 @@ std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance&
         {"R_StmF", g(p.Steam[FrontEnd])},
         {"R_StmB", g(p.Steam[BackEnd])},
     };
+}
+
+namespace {
+
+// "The run of "Pacific 20x28" at 40 mph"
+std::string RunName(const TRunRequest& request)
+{
+    const bool loco = request.Engine.Loco != 0;
+    return "The run of \"" + plat::PrintableText(shed::NameText(request.Engine.Name)) + "\" at " +
+           plat::FormatGeneral(request.Speed, 15) + (loco ? " mph" : " rpm");
+}
+
+std::string ValueText(double v, int digits)
+{
+    return std::isnan(v) ? std::string("NaN")
+           : std::isinf(v) ? std::string(v > 0 ? "+Inf" : "-Inf")
+                           : plat::FormatGeneral(v, digits);
+}
+
+} // namespace
+
+std::string RunRequestProblem(const TRunRequest& request)
+{
+    if (std::string problem = shed::RangeProblem(request.Engine); !problem.empty())
+        return problem;
+    const auto number = [](const TRunNumber& n, const char* subject, double v) -> std::string {
+        if (n.InRange(v))
+            return {};
+        return std::string(subject) + " " + ValueText(v, 15) + " is outside " + n.Range + " (" + n.Meaning + ")";
+    };
+    if (std::string problem = number(SpeedNumberFor(request.Engine.Loco != 0), "The speed", request.Speed);
+        !problem.empty())
+        return problem;
+    if (std::string problem = number(CoverNumber, "The cover temperature", request.Tcover); !problem.empty())
+        return problem;
+    if (request.Tcover > request.Engine.Suptemp)
+        return CoverAboveSteam("The cover temperature " + plat::FormatGeneral(request.Tcover, 15), request.Engine);
+    if (request.Engine.Loco != 0)
+        return number(BlastCoefficientNumber, "The blast discharge coefficient", request.Cb);
+    return {};
+}
+
+std::string FiguresProblem(const TRunRequest& request, const TPerformance& p)
+{
+    struct Figure {
+        const char* name;
+        double value;
+        const char* unit;
+        double most; // the largest value it can take
+    };
+    constexpr double any = std::numeric_limits<double>::max();
+    const Figure figures[] = {
+        {"the steam consumption", p.SteamConsumption, " lb/hr", any},
+        {"the modified steam consumption", p.ModifiedSteamConsumption, " lb/hr", any},
+        {"the indicated horsepower", p.Ihp, "", any},
+        {"the indicated efficiency", p.Efficiency, " %", 100},
+        {"the mean effective pressure", p.Mep, " psi", any},
+        {"the tractive effort", p.TractiveEffort, " lb", any},
+    };
+    for (const Figure& f : figures) {
+        const char* what = !std::isfinite(f.value) ? "is not a finite number"
+                           : f.value < 0           ? "is negative"
+                           : f.value > f.most      ? "is over 100 %"
+                                                   : nullptr;
+        if (what == nullptr)
+            continue;
+        const std::string value = ValueText(f.value, 3) + (std::isfinite(f.value) ? f.unit : "");
+        return RunName(request) + " failed: " + f.name + " (" + value + ") " + what +
+               ", which no engine gives; nothing was shown or written.";
+    }
+    return {};
 }
 
 namespace {
@@ -171,6 +256,11 @@ bool TRunSession::FinishResultFiles() { return files_->Finish(); }
 
 TRunOutcome TRunSession::Run(const TRunRequest& request)
 {
+    // Nothing is run, shown or written for an engine or a number outside its range.
+    if (const std::string problem = RunRequestProblem(request); !problem.empty()) {
+        ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
+        throw plat::EAbort(problem);
+    }
     TRunOutcome out;
     Shown shown(display_, out, sep_);
     calc_->SetProgress(&shown);
@@ -186,6 +276,12 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
     const TPerformance& p = calc_->RunPerformance(request.Engine, request.Speed, conditions);
     const THistory& front = calc_->History(FrontEnd);
     const THistory& back = calc_->History(BackEnd);
+    // Figures that no engine gives are a failed run, never a result.
+    if (const std::string problem = FiguresProblem(request, p); !problem.empty()) {
+        shown.NoFigures();
+        ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
+        throw plat::EAbort(problem);
+    }
 
     shown.Figures(p);
     if (files_->IsOpen() && !WriteResultRows(*files_, p, back))
@@ -235,6 +331,10 @@ TPerformanceSession::TPerformanceSession(plat::IUserInterface& ui, std::string f
 
 bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields, TResultFiles::Writing how)
 {
+    // A damaged record is shown all the same, the box of a value that is not
+    // a number left empty; the box names the first such field.
+    if (const std::string problem = shed::NonFiniteProblem(engine); !problem.empty())
+        ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
     engine_ = engine;
     ShowEngineFields(engine_, fields, runs_.DecimalSeparator());
     return runs_.StartResultFiles(shed::NameText(engine_.Name), how);

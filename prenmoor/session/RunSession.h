@@ -10,7 +10,7 @@
 // these inside plat::RunHandler.
 #pragma once
 
-#include "EngineFields.h"
+#include "EngineBoxes.h"
 #include "EngineRecords.h"
 #include "PCalcUnit.h"
 #include "PerformanceDisplay.h"
@@ -74,6 +74,18 @@ struct TRunOutcome {
 // number with 3 significant digits and the decimal separator `sep`.
 std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance& performance, char sep);
 
+// What keeps a request from running, or empty: the engine's first field
+// outside its range (shed::RangeProblem), then a speed, cover temperature or
+// (for a locomotive) blast coefficient outside the range of RunNumbers.h, or
+// a cover temperature above the engine's steam temperature.
+std::string RunRequestProblem(const TRunRequest& request);
+
+// What makes the figures of a finished run no engine's, or empty: a steam
+// consumption (plain or modified), horsepower, efficiency, MEP or tractive
+// effort that is negative or not finite, or an efficiency over 100 %. The
+// message names the run (engine and speed) and the figure.
+std::string FiguresProblem(const TRunRequest& request, const TPerformance& performance);
+
 class TRunSession {
 public:
     // Runs in `folder` (empty: the working directory), which holds valve.bin
@@ -110,10 +122,11 @@ public:
     bool ResultFilesOpen() const { return files_->IsOpen(); }
     const std::string& ResultFilesProblem() const { return files_->Problem(); }
 
-    // One performance run. Adds its rows to the result files when they are
-    // started (a box says so when appending them fails; the files then end
-    // with the run before); shows a warning box when degrees could not be
-    // integrated.
+    // One performance run. Appends its rows to the result files when they
+    // are started; shows a warning box when degrees could not be integrated.
+    // A request that RunRequestProblem refuses, and a run whose figures
+    // FiguresProblem refuses, show that message (caption "Message") and
+    // abandon the call with plat::EAbort: nothing is shown or written.
     TRunOutcome Run(const TRunRequest& request);
 
     // The calculator, as the last run left it (histories, constants).

@@ -162,7 +162,7 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         for (const auto& t : ListTexts(o.cutoffs))
             r.cutoffs.push_back(Number(t));
         r.speeds = ListTexts(o.speeds);
-        if (const std::string p = MapRequestProblem(r, MapOptionSubjects); !p.empty())
+        if (const std::string p = MapRequestProblem(r, MapOptionSubjects, false); !p.empty())
             throw std::invalid_argument(p);
         if (o.threads < 0)
             throw std::invalid_argument("the number of threads cannot be negative");
@@ -179,6 +179,16 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
     if (!LoadPrenmoorEngine(o.dir, o.engine, r.engine, problem) ||
         !ks::LoadStoredEngine(o.dir, o.gear, r.gear, problem)) {
         err << "prenmoor: " << problem << '\n';
+        return 1;
+    }
+    // The speeds by the engine's kind (mph or rpm).
+    if (const std::string p = MapRequestProblem(r, MapOptionSubjects); !p.empty()) {
+        err << "prenmoor: " << p << '\n';
+        return 2;
+    }
+    // An engine or gear outside the ranges of its fields is not run.
+    if (const std::string range = MapEnginesProblem(r); !range.empty()) {
+        err << "prenmoor: " << range << '\n';
         return 1;
     }
     const bool loco = r.engine.Loco != 0;

@@ -1,5 +1,6 @@
 #include "PerformanceMap.h"
 
+#include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "RunNumbers.h"
 #include "NumFmt.h"
@@ -95,12 +96,14 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
     } catch (const plat::Exception& e) {
         std::vector<std::string> texts = ui.Texts();
         texts.push_back(e.what());
+        if (!e.Cause().empty())
+            texts.push_back(e.Cause());
         cell.error = plat::JoinTexts(texts);
     }
     return cell;
 }
 
-std::string MapRequestProblem(const MapRequest& r, const MapSubjects& subjects)
+std::string MapRequestProblem(const MapRequest& r, const MapSubjects& subjects, bool engineKnown)
 {
     if (r.cutoffs.empty())
         return "the map needs at least one cut-off";
@@ -110,11 +113,22 @@ std::string MapRequestProblem(const MapRequest& r, const MapSubjects& subjects)
         if (!std::isfinite(c))
             return "a cut-off must be a number";
     for (const auto& s : r.speeds)
-        if (std::string why = RunNumberProblem(SpeedNumber, subjects.speeds, s); !why.empty())
+        if (std::string why = RunNumberProblem(engineKnown ? SpeedNumberFor(r.engine.Loco != 0) : SpeedNumber,
+                                               subjects.speeds, s);
+            !why.empty())
             return why;
     if (std::string why = RunNumberProblem(CoverNumber, subjects.cover, r.cover); !why.empty())
         return why;
+    if (engineKnown && plat::StrToFloat(r.cover) > r.engine.Suptemp)
+        return CoverAboveSteam(subjects.cover + " " + r.cover, r.engine);
     return RunNumberProblem(BlastCoefficientNumber, subjects.cb, r.cb);
+}
+
+std::string MapEnginesProblem(const MapRequest& r)
+{
+    if (std::string problem = shed::RangeProblem(r.engine); !problem.empty())
+        return problem;
+    return ks::SweepRangeProblem(r.gear);
 }
 
 std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)

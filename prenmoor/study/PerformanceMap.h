@@ -78,9 +78,16 @@ inline const MapSubjects MapOptionSubjects{"--speeds", "--cover", "--cb"};
 
 // What makes a request unusable, as the command line and the window say it
 // before anything runs: a speed, cover temperature or blast coefficient that
-// is not a number or is outside the range every run takes, a cut-off that is
-// not a number, no cut-off or no speed. Empty when it can be run.
-std::string MapRequestProblem(const MapRequest& request, const MapSubjects& subjects = {});
+// is not a number or is outside the range every run of the request's engine
+// takes (the speeds by its kind), a cut-off that is not a number, no cut-off
+// or no speed. Empty when it can be run. Before the engine is read
+// (`engineKnown` false) a speed is only checked to be above 0.
+std::string MapRequestProblem(const MapRequest& request, const MapSubjects& subjects = {}, bool engineKnown = true);
+
+// The first field of the request's engine or gear outside its range
+// (shed::RangeProblem, kestrow::study::SweepRangeProblem); empty when both
+// can be run. Checked, like MapRequestProblem, before anything runs.
+std::string MapEnginesProblem(const MapRequest& request);
 
 // Told once, before most of the map runs, how long the whole map is likely
 // to take in seconds (from the time its first cell took on its own) and on

@@ -374,14 +374,28 @@ TEST(Faults, WhatIsAndIsNotWritten)
     shed::KestrowEngine noLap = test::Pacific();
     noLap.Slap = 0;
     const shed::KestrowEngine shortRod = test::ShortConrod();
+    // A stroke or a steam lap of 0 (which would divide by zero when the oval
+    // diagram is drawn, after results.txt) is refused before anything runs.
+    for (const auto& [engine, box] :
+         {std::pair{noStroke, "Engine \"Pacific 20x28\": Mcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"},
+          std::pair{noLap, "Engine \"Pacific 20x28\": Slap = 0 is outside its range 0 .. 1000 in, 0 excluded"}}) {
+        SCOPED_TRACE(box);
+        ScratchDir dir;
+        const std::vector<std::uint8_t> oldValve(1560, 0x5a);
+        test::WriteBytes(dir.File("valve.bin"), oldValve);
+        plat::RecordingUi ui;
+        Form g(ui, dir.Path());
+        EXPECT_FALSE(plat::RunHandler(ui, [&] { g.LoadEngine(engine); }));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{box});
+        EXPECT_FALSE(test::Exists(dir.File("results.txt")));
+        EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve);
+    }
     // results.txt and valve.bin are written together at the end: a fault
     // anywhere before writes neither.
     const FaultCase cases[] = {
-        // Found when the oval diagram is drawn, after the results table is made.
-        {"stroke of 0", noStroke, {"Invalid floating point operation"}},
-        {"steam lap of 0", noLap, {"Invalid floating point operation"}},
-        // Found in the revolution.
-        {"connecting rod shorter than the crank", shortRod, {"sqrt: DOMAIN error", "Invalid floating point operation"}},
+        // Found in the revolution: nothing is written.
+        {"connecting rod shorter than the crank", shortRod,
+         {"sqrt: DOMAIN error", "Invalid floating point operation"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

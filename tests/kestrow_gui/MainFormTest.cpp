@@ -3,6 +3,7 @@
 // and deleted, the missing-data and conversion checks, the Enter key's order,
 // and the activation rule.
 #include "AnimaForm.h"
+#include "GearCause.h"
 #include "GuiSupport.h"
 #include "KestrowDesktop.h"
 #include "MainForm.h"
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProcess>
 
 #include <fstream>
@@ -266,6 +268,40 @@ TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
     EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
 }
 
+TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedAndTheResultsFormStaysShut)
+{
+    Pick("Pacific 20x28");
+    main->Dim(B::EdRcrank)->setText("0");
+    main->BtResults->click();
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Engine \"Pacific 20x28\": Rcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"}));
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_FALSE(forms->results->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
+}
+
+TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty)
+{
+    // The lifting arm of the first record (the Pacific) made NaN; the forms
+    // are made anew, so that the store reads the file as it now is.
+    std::string bytes = folder.Read("wal_data.dat");
+    const unsigned char nan[8] = {0, 0, 0, 0, 0, 0, 0xf8, 0x7f};
+    bytes.replace(112, 8, reinterpret_cast<const char*>(nan), 8);
+    std::ofstream(folder.File("wal_data.dat"), std::ios::binary | std::ios::trunc) << bytes;
+    TearDown();
+    SetUp();
+    Pick("Pacific 20x28");
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Larm = NaN is not a finite number "
+                                                    "(its range is 0 .. 1000 in, 0 excluded)"}));
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_EQ(Text(B::EdLarm), "");
+    EXPECT_EQ(Text(B::EdConrod), "126");
+    main->BtResults->click();
+    EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
+    EXPECT_TRUE(Marked(B::EdLarm));
+    EXPECT_FALSE(forms->results->isVisible());
+}
+
 TEST_F(MainFixture, ANonNumberStopsAtTheConversionErrorAfterMarkingTheEmptyBoxesBeforeIt)
 {
     Pick("Pacific 20x28");
@@ -281,6 +317,47 @@ TEST_F(MainFixture, ANonNumberStopsAtTheConversionErrorAfterMarkingTheEmptyBoxes
     EXPECT_TRUE(Marked(B::EdMcrank));
     EXPECT_EQ(main->Current().Conrod, conrod);
     EXPECT_EQ(Names().size(), 3);
+}
+
+// The example of a gear that cannot be built: the specified boxes, in their
+// order and with their texts, each with the cause behind "Show Details...".
+TEST_F(MainFixture, AGearThatCannotBeBuiltSaysWhatToCheckBehindItsBoxes)
+{
+    Pick("Pacific 20x28");
+    main->Dim(B::EdLarm)->setText("1");
+    main->BtResults->click();
+    Pump(20);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::MathError);
+    EXPECT_EQ(ui.shown[0].text, "asin: DOMAIN error");
+    EXPECT_EQ(ui.shown[1].kind, plat::ShownBox::Kind::Error);
+    EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
+    const std::string cause = "The lifting arm cannot reach the radius rod in mid gear: check Lifting Arm, Radius rod, "
+                              "Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v).";
+    EXPECT_EQ(ui.shown[0].detail, cause);
+    EXPECT_EQ(ui.shown[1].detail, cause);
+}
+
+// The causes name the dimensions by the labels beside their boxes.
+TEST_F(MainFixture, TheCausesNameEachDimensionAsTheLabelBesideItsBox)
+{
+    static_assert(kestrow::GearDimensionCount == kestrow::DimensionBoxCount);
+    const QList<QLabel*> labels = main->findChildren<QLabel*>();
+    for (int i = 0; i < kestrow::DimensionBoxCount; ++i) {
+        const QWidget* box = main->Dim(static_cast<B>(i));
+        const QRect b(box->mapTo(main, QPoint(0, 0)), box->size());
+        const QLabel* beside = nullptr;
+        int besideX = -1;
+        for (const QLabel* l : labels) {
+            const QPoint at = l->mapTo(main, QPoint(0, 0));
+            if (at.y() == b.y() && at.x() < b.x() && at.x() > besideX) {
+                beside = l;
+                besideX = at.x();
+            }
+        }
+        ASSERT_NE(beside, nullptr) << kestrow::DimensionBoxName(static_cast<B>(i));
+        EXPECT_EQ(beside->text().toStdString(), kestrow::DimensionLabel(static_cast<kestrow::GearDimension>(i)));
+    }
 }
 
 TEST_F(MainFixture, EnterMovesThroughTheBoxesInTabOrderSkippingDisabledOnesToSave)

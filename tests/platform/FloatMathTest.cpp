@@ -1,3 +1,4 @@
+#include "FaultCause.h"
 #include "FloatMath.h"
 #include "RecordingUi.h"
 
@@ -88,6 +89,53 @@ TEST(FloatFaults, HandlerIsAbandonedAtTheFaultAndTheErrorBoxShown)
                                      plat::Answer::Ok}));
     EXPECT_EQ(ui.shown[1].kind, ShownBox::Kind::Error);
     EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
+}
+
+// What a calculation is at, as the source of a cause.
+struct Stage : plat::ICauseSource {
+    std::string now;
+    std::string Cause() const override { return now; }
+};
+
+// The cause goes with the math-error box at once and with the fault that the
+// not-a-number leads to, even when the calculation has moved on by then; the
+// texts of the boxes stay as they are.
+TEST(FaultCauses, ADomainErrorAndItsFaultCarryTheCauseOfWhereTheDomainWasLeft)
+{
+    plat::RecordingUi ui;
+    Stage stage;
+    plat::CauseUi cause(ui, stage);
+    const auto calculation = [&](double radicand) {
+        try {
+            stage.now = "The rod cannot reach: check Rod.";
+            const double r = fp::Sqrt(radicand, cause);
+            stage.now = "The lever cannot be placed: check Lever.";
+            fp::Div(r, 2.0);
+            fp::Div(1.0, radicand - 9.0);
+        } catch (plat::EMathError& e) {
+            cause.Explain(e);
+            throw;
+        }
+    };
+    EXPECT_FALSE(plat::RunHandler(ui, [&] { cause.Begin(); calculation(-1.0); }));
+    // A new operation forgets the earlier domain error: a fault without one
+    // has the cause of where it happens.
+    EXPECT_FALSE(plat::RunHandler(ui, [&] { cause.Begin(); calculation(9.0); }));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"sqrt: DOMAIN error", "Invalid floating point operation",
+                                                    "Floating point division by zero"}));
+    EXPECT_EQ(ui.Details(), (std::vector<std::string>{"The rod cannot reach: check Rod.",
+                                                      "The rod cannot reach: check Rod.",
+                                                      "The lever cannot be placed: check Lever."}));
+    // A fault that has its cause keeps it; other errors have none.
+    EXPECT_FALSE(plat::RunHandler(ui, [&] {
+        plat::EOverflow e;
+        e.SetCause("Its own.");
+        cause.Explain(e);
+        throw e;
+    }));
+    EXPECT_FALSE(plat::RunHandler(ui, [] { throw plat::EConvertError("'x' is not a valid floating point value"); }));
+    EXPECT_EQ(ui.shown[3].detail, "Its own.");
+    EXPECT_EQ(ui.shown[4].detail, "");
 }
 
 TEST(FloatFaults, HandlerBoundaryTexts)

@@ -1,9 +1,13 @@
 // The command-line rules of the front ends: common options, values, and how
 // a wrong command line and a failed run are reported.
 #include "CommandLine.h"
+#include "Display.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace plat::cli {
@@ -100,6 +104,109 @@ TEST(ConsoleUi, BoxesGoToTheErrorStreamAndAreAnsweredOk)
                          "prog: error: Invalid floating point operation\n");
     EXPECT_EQ(ui.Warnings(), (std::vector<std::string>{"Open new file?", "sqrt: DOMAIN error"}));
     EXPECT_EQ(ui.Errors(), std::vector<std::string>{"Invalid floating point operation"});
+}
+
+// A cause comes after the lines of its box; the cause of a domain error is
+// the cause of the fault it leads to, so it comes once, after the error line.
+TEST(ConsoleUi, CausesFollowAsOneMoreLine)
+{
+    const struct {
+        const char* what;
+        std::function<void(ConsoleUi&)> boxes;
+        const char* err;
+    } cases[] = {
+        {"domain error, then the fault it leads to",
+         [](ConsoleUi& ui) {
+             ui.MathErrorBox("asin: DOMAIN error", "The arm is too short: check Arm.");
+             ui.ErrorBox("Invalid floating point operation", "The arm is too short: check Arm.");
+         },
+         "prog: [prog] asin: DOMAIN error\n"
+         "prog: error: Invalid floating point operation\n"
+         "prog: cause: The arm is too short: check Arm.\n"},
+        {"a fault whose error has no cause of its own takes the domain error's",
+         [](ConsoleUi& ui) {
+             ui.MathErrorBox("sqrt: DOMAIN error", "Rod too short.");
+             ui.ErrorBox("Invalid floating point operation");
+         },
+         "prog: [prog] sqrt: DOMAIN error\nprog: error: Invalid floating point operation\nprog: cause: Rod too short.\n"},
+        {"a warning with details between them",
+         [](ConsoleUi& ui) {
+             ui.MathErrorBox("sqrt: DOMAIN error", "Rod too short.");
+             ui.MessageBox("Cannot be assembled.", "Message", plat::Buttons::Ok, "Check the link.");
+             ui.ErrorBox("Invalid floating point operation", "Rod too short.");
+         },
+         "prog: [prog] sqrt: DOMAIN error\nprog: [Message] Cannot be assembled.\nprog: cause: Check the link.\n"
+         "prog: error: Invalid floating point operation\nprog: cause: Rod too short.\n"},
+        {"no causes: no more lines",
+         [](ConsoleUi& ui) {
+             ui.MathErrorBox("sqrt: DOMAIN error");
+             ui.ErrorBox("Invalid floating point operation");
+             ui.ErrorBox("Floating point overflow");
+         },
+         "prog: [prog] sqrt: DOMAIN error\nprog: error: Invalid floating point operation\n"
+         "prog: error: Floating point overflow\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream err;
+        ConsoleUi ui("prog", err);
+        c.boxes(ui);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+// Sets the display variables for a test and restores them after it.
+class DisplayEnvironment {
+public:
+    DisplayEnvironment()
+    {
+        for (int i = 0; i < 3; ++i)
+            if (const char* v = std::getenv(Names[i]))
+                saved_[i] = v;
+    }
+    ~DisplayEnvironment()
+    {
+        for (int i = 0; i < 3; ++i)
+            Set(Names[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+    static void Set(const char* name, const char* value)
+    {
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    static constexpr const char* Names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+private:
+    std::optional<std::string> saved_[3];
+};
+
+TEST(Display, AnyOfTheDisplayVariablesGivesADisplay)
+{
+    DisplayEnvironment env;
+    const struct {
+        const char* display;
+        const char* wayland;
+        const char* platform;
+        bool has;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, false},
+        {"", "", "", false},
+        {":0", nullptr, nullptr, true},
+        {nullptr, "wayland-0", nullptr, true},
+        {nullptr, nullptr, "offscreen", true},
+    };
+    for (const auto& c : cases) {
+        DisplayEnvironment::Set("DISPLAY", c.display);
+        DisplayEnvironment::Set("WAYLAND_DISPLAY", c.wayland);
+        DisplayEnvironment::Set("QT_QPA_PLATFORM", c.platform);
+        EXPECT_EQ(HasDisplay(), c.has) << (c.display ? c.display : "-") << (c.wayland ? c.wayland : "-")
+                                       << (c.platform ? c.platform : "-");
+    }
+    std::ostringstream err;
+    EXPECT_EQ(NoDisplay("kestrow", err), ExitUsage);
+    EXPECT_EQ(err.str(), "kestrow: no display for the windows; for a run without them see kestrow --help\n");
 }
 
 } // namespace

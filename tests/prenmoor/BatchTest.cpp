@@ -1,4 +1,5 @@
 // The headless run: prenmoor --batch ... in a working folder.
+#include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "HarmonicValve.h"
 #include "NumFmt.h"
@@ -6,6 +7,7 @@
 #include "PrenmoorBatch.h"
 #include "RecordingUi.h"
 #include "PrenmoorSamples.h"
+#include "RunSession.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <fstream>
 #include <algorithm>
 #include <sstream>
@@ -157,6 +160,23 @@ TEST_F(BatchTest, FiguresAreThoseOfTheRecordAsTheFormsBoxesShowIt)
     EXPECT_EQ(Lines(folder.Read("detail.txt")), 2 + 720);
 }
 
+// A fault prints the error box's line and then its cause: here a valve.bin
+// whose valve never moves, so no steam is ever admitted.
+TEST_F(BatchTest, AFaultPrintsItsCauseAsOneMoreLine)
+{
+    WriteValveFile(folder.File("valve.bin"), TValveTable{});
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40", "--cover", "150"}), 1);
+    const std::string e = err.str();
+    const std::string head = "prenmoor: error: Invalid floating point operation\n"
+                             "prenmoor: cause: Run of Pacific 20x28 at 40 mph, cover temperature 150 deg C: ";
+    EXPECT_EQ(e.substr(0, head.size()), head) << e;
+    const std::string tail = ": the valve travel in valve.bin does not fit this engine's laps: press Reset "
+                             "valvegear.\n";
+    ASSERT_GE(e.size(), tail.size());
+    EXPECT_EQ(e.substr(e.size() - tail.size()), tail) << e;
+    EXPECT_EQ(Lines(e), 2);
+}
+
 TEST_F(BatchTest, StationaryEngineRunsInRpm)
 {
     ASSERT_EQ(Run({"--batch", "--engine", "Mill engine 18x36", "--speed", "90", "--cover", "150", "--json"}), 0)
@@ -195,8 +215,15 @@ TEST_F(BatchTest, NumbersOutsideTheirRangeAreRefused)
         {"--speed", "40,-1", "--speed -1 is outside the speeds above 0"},
         {"--speed", "40,abc", "--speed: 'abc' is not a valid floating point value"},
         {"--speed", "40,", "--speed: '' is not a valid floating point value"},
-        {"--cover", "-300", "--cover -300 is outside the temperatures above -273.15 (the cover temperature in deg C)"},
-        {"--cover", "-273.15", "--cover -273.15 is outside the temperatures above -273.15"},
+        {"--cover", "-300", "--cover -300 is outside -273.15 .. 374, -273.15 excluded (the cover temperature in deg C)"},
+        {"--cover", "-273.15", "--cover -273.15 is outside -273.15 .. 374, -273.15 excluded"},
+        {"--cover", "1e5", "--cover 1e5 is outside -273.15 .. 374, -273.15 excluded"},
+        {"--cover", "371", "--cover 371 is above the steam temperature of engine \"Pacific 20x28\" (Suptemp = 370 "
+                           "degC), whose steam heats the covers"},
+        // Below the floor at which the model's figures are physical.
+        {"--speed", "0.5", "--speed 0.5 is outside the speeds from 2 mph up (a locomotive's speed in mph; below it "
+                           "the model's wall condensation outweighs the steam admitted)"},
+        {"--speed", "40,1.99", "--speed 1.99 is outside the speeds from 2 mph up"},
         {"--cover", "hot", "--cover: 'hot' is not a valid floating point value"},
         {"--cb", "0", "--cb 0 is outside 0 .. 1, 0 excluded (the blast discharge coefficient)"},
         {"--cb", "100", "--cb 100 is outside 0 .. 1, 0 excluded"},
@@ -219,6 +246,12 @@ TEST_F(BatchTest, NumbersOutsideTheirRangeAreRefused)
     // The edges that are in range run.
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "-273.1", "--cb", "1"}), 0)
         << err.str();
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "2", "--cover", "370"}), 0) << err.str();
+    // A stationary engine's floor is in rpm.
+    err.str("");
+    EXPECT_EQ(Run({"--batch", "--engine", "Mill engine 18x36", "--speed", "14", "--cover", "150"}), 2);
+    EXPECT_EQ(err.str().rfind("prenmoor: --speed 14 is outside the speeds from 15 rpm up", 0), 0u) << err.str();
+    EXPECT_EQ(Run({"--batch", "--engine", "Mill engine 18x36", "--speed", "15", "--cover", "150"}), 0) << err.str();
 }
 
 // Whatever stops a run before it starts leaves the earlier results as they
@@ -283,6 +316,216 @@ TEST_F(BatchTest, DirNamesTheWorkingFolder)
         << err.str();
     EXPECT_EQ(Lines(folder.Read("Results.txt")), 4);
     EXPECT_EQ(Lines(folder.Read("detail.txt")), 2 + 360);
+}
+
+} // namespace
+} // namespace prenmoor
+
+namespace prenmoor {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The sample engine `index` (0 the locomotive, 1 the mill engine) with one
+// field set by its record name.
+shed::PrenmoorEngine SampleWith(int index, const char* field, double value)
+{
+    shed::PrenmoorEngine e = SampleEngines()[static_cast<std::size_t>(index)];
+    for (const auto& f : shed::PrenmoorFields())
+        if (std::string(f.name) == field) {
+            f.set(e, value);
+            return e;
+        }
+    ADD_FAILURE() << "no field " << field;
+    return e;
+}
+
+class RangeTest : public BatchTest {
+protected:
+    // eng_cyl.dat holding `engine` alone, and the result files of an earlier run.
+    void Store(const shed::PrenmoorEngine& engine)
+    {
+        std::vector<std::uint8_t> bytes(shed::PrenmoorEngine::RecordSize);
+        engine.Encode(bytes.data());
+        std::ofstream(folder.File("eng_cyl.dat"), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder.File("Results.txt"), std::ios::binary | std::ios::trunc) << "earlier results\r\n";
+        std::ofstream(folder.File("detail.txt"), std::ios::binary | std::ios::trunc) << "earlier detail\r\n";
+    }
+    bool Untouched() const
+    {
+        return folder.Read("Results.txt") == "earlier results\r\n" && folder.Read("detail.txt") == "earlier detail\r\n";
+    }
+    int RunEngine(const shed::PrenmoorEngine& engine)
+    {
+        const bool loco = engine.Loco != 0;
+        out.str("");
+        err.str("");
+        return Run({"--batch", "--engine", shed::NameText(engine.Name), "--speed", loco ? "40" : "60", "--cover",
+                    "150"});
+    }
+};
+
+TEST_F(RangeTest, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
+{
+    const std::string loco = "Engine \"Pacific 20x28\": ";
+    const std::string mill = "Engine \"Mill engine 18x36\": ";
+    const std::string length = "0 .. 1000 in, 0 excluded";
+    const struct {
+        int engine;
+        const char* field;
+        double value;
+        std::string message;
+    } cases[] = {
+        {0, "Loco", 5, loco + "Loco = 5 is outside its range 0 or 1"},
+        {0, "Lap", 0, loco + "Lap = 0 is outside its range " + length},
+        {0, "Pw", -1.75, loco + "Pw = -1.75 is outside its range " + length},
+        {0, "Cd", 1.5, loco + "Cd = 1.5 is outside its range 0 .. 1, 0 excluded"},
+        {0, "Xicv", 0, loco + "Xicv = 0 is outside its range 0 .. 1, 0 excluded"},
+        {0, "N", 1, loco + "N = 1 is outside its range 1 .. 3, 1 excluded"},
+        {0, "M", 0.9, loco + "M = 0.9 is outside its range 1 .. 3, 1 excluded"},
+        {0, "CS", 0.5, loco + "CS = 0.5 is outside its range 0.5 .. 100, 0.5 excluded"},
+        {0, "Po", 0, loco + "Po = 0 is outside its range 0 .. 3000 psig, 0 excluded"},
+        {0, "Suptemp", 400, loco + "Suptemp = 400 is outside its range 0 .. 374 degC"},
+        {0, "Dp", -20, loco + "Dp = -20 is outside its range " + length},
+        {0, "Dp", 1e308, loco + "Dp = 1E308 is outside its range " + length},
+        {0, "Stroke", 0, loco + "Stroke = 0 is outside its range " + length},
+        {0, "Nc", -1, loco + "Nc = -1 is outside its range 1 .. 100"},
+        {0, "Nc", 0, loco + "Nc = 0 is outside its range 1 .. 100"},
+        {0, "Db", 0, loco + "Db = 0 is outside its range " + length},
+        {0, "Wdia", -80, loco + "Wdia = -80 is outside its range " + length},
+        {1, "Pex", -20, mill + "Pex = -20 is outside its range -14.7 .. 3000 psig, -14.7 excluded"},
+        {1, "Pex", 150, mill + "Pex = 150 psig must be below the chest pressure, Po = 150 psig"},
+        {0, "Perim", NaN, loco + "Perim = NaN is not a finite number (its range is " + length + ")"},
+        // Fields an engine of the other kind takes no part of: any finite
+        // value passes, a non-number is still named.
+        {0, "Pex", NaN, loco + "Pex = NaN is not a finite number (its range is -14.7 .. 3000 psig, -14.7 excluded)"},
+        {1, "Wdia", std::numeric_limits<double>::infinity(),
+         mill + "Wdia = +Inf is not a finite number (its range is " + length + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
+        const shed::PrenmoorEngine engine = SampleWith(c.engine, c.field, c.value);
+        Store(engine);
+        EXPECT_EQ(RunEngine(engine), 1);
+        EXPECT_EQ(err.str(), "prenmoor: " + c.message + "\n");
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_TRUE(Untouched());
+
+        // "Get  Performance" on the form: the same message in a box; nothing
+        // is shown or appended.
+        plat::RecordingUi ui;
+        TRecordingDisplay display;
+        TPerformanceSession session(ui, folder.Str());
+        session.SetDisplay(&display);
+        TEngineFields fields;
+        ASSERT_TRUE(plat::RunHandler(ui, [&] { session.Pick(engine, fields); }));
+        TRunRequest request;
+        request.Engine = engine;
+        request.Speed = engine.Loco != 0 ? 40 : 60;
+        request.Tcover = 150;
+        request.Cb = 0.9;
+        const std::size_t before = ui.Texts().size();
+        EXPECT_FALSE(plat::RunHandler(ui, [&] { session.Runs().Run(request); }));
+        ASSERT_EQ(ui.Texts().size(), before + 1);
+        EXPECT_EQ(ui.Texts().back(), c.message);
+        EXPECT_EQ(display.Text("R_Ihp"), "");
+        EXPECT_EQ(Lines(folder.Read("Results.txt")), 3) << "the headings of the pick alone";
+    }
+    // The unused fields of the other kind with any finite value run.
+    shed::PrenmoorEngine ok = SampleWith(0, "Pex", -500);
+    Store(ok);
+    EXPECT_EQ(RunEngine(ok), 0) << err.str();
+    ok = SampleWith(1, "Db", -1);
+    Store(ok);
+    EXPECT_EQ(RunEngine(ok), 0) << err.str();
+}
+
+TEST_F(RangeTest, ANonNumberInTheRecordFileIsNamedWhenPicked)
+{
+    const shed::PrenmoorEngine damaged = SampleWith(0, "Suptemp", NaN);
+    plat::RecordingUi ui;
+    TPerformanceSession session(ui, folder.Str());
+    TEngineFields fields;
+    EXPECT_TRUE(plat::RunHandler(ui, [&] { session.Pick(damaged, fields); }));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Engine \"Pacific 20x28\": Suptemp = NaN is not a finite number "
+                                                   "(its range is 0 .. 374 degC)"});
+    // The box of the non-number is left empty; the others show the record.
+    EXPECT_EQ(fields.Ed_suptemp, "");
+    EXPECT_EQ(fields.Ed_Dp, "20");
+}
+
+TEST_F(RangeTest, AValveTableNoGearMakesIsNamedAndNothingIsWritten)
+{
+    const shed::ValveTable good = HarmonicValveTravel(1.6, 0.25, 0, 0.30, 4.5);
+    const std::string hint = ". Press \"Go\" in Kestrow to write it again.";
+    const struct {
+        int slot;
+        double value;
+        std::string message;
+    } cases[] = {
+        {10, 1e308, "slot 10 (the valve travel at 20 deg) = 1E308 is outside its range -14 .. 14 in (half the "
+                    "stroke, 28 in)"},
+        {50, -14.5, "slot 50 (the valve travel at 100 deg) = -14.5 is outside its range -14 .. 14 in (half the "
+                    "stroke, 28 in)"},
+        {0, NaN, "slot 0 (the valve travel at 0 deg) = NaN is not a finite number (its range is -14 .. 14 in "
+                 "(half the stroke, 28 in))"},
+        {181, std::numeric_limits<double>::infinity(),
+         "slot 181 (the travel after 360 deg) = +Inf is not a finite number (its range is -14 .. 14 in (half "
+         "the stroke, 28 in))"},
+        {184, 150, "slot 184 (cut-off, front end) = 150 is outside its range 0 .. 100 % of stroke"},
+        {189, -1, "slot 189 (release, back end) = -1 is outside its range 0 .. 100 % of stroke"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        shed::ValveTable t = good;
+        t[static_cast<std::size_t>(c.slot)] = c.value;
+        folder.WriteValve(t);
+        Store(SampleEngines()[0]);
+        EXPECT_EQ(RunEngine(SampleEngines()[0]), 1);
+        EXPECT_EQ(err.str(), "prenmoor: [Warning !] valve.bin: " + c.message + hint + "\n");
+        EXPECT_TRUE(Untouched());
+    }
+    // The slots no reader uses may hold anything.
+    shed::ValveTable t = good;
+    t[190] = NaN;
+    t[194] = 1e308;
+    folder.WriteValve(t);
+    Store(SampleEngines()[0]);
+    EXPECT_EQ(RunEngine(SampleEngines()[0]), 0) << err.str();
+}
+
+TEST(Figures, FiguresNoEngineGivesFailTheRun)
+{
+    TRunRequest request;
+    request.Engine = SampleEngines()[0];
+    request.Speed = 0.5;
+    TPerformance p;
+    p.SteamConsumption = 1000;
+    p.Ihp = 50;
+    p.Efficiency = 8;
+    p.Mep = 100;
+    p.TractiveEffort = 1000;
+    EXPECT_EQ(FiguresProblem(request, p), "");
+    const struct {
+        double TPerformance::*figure;
+        double value;
+        const char* says;
+    } cases[] = {
+        {&TPerformance::Ihp, -237, "the indicated horsepower (-237) is negative"},
+        {&TPerformance::Efficiency, -72.4, "the indicated efficiency (-72.4 %) is negative"},
+        {&TPerformance::Efficiency, 100.5, "the indicated efficiency (101 %) is over 100 %"},
+        {&TPerformance::Mep, -1270, "the mean effective pressure (-1.27E3 psi) is negative"},
+        {&TPerformance::SteamConsumption, NaN, "the steam consumption (NaN) is not a finite number"},
+        {&TPerformance::TractiveEffort, -1.21e6, "the tractive effort (-1.21E6 lb) is negative"},
+    };
+    for (const auto& c : cases) {
+        TPerformance bad = p;
+        bad.*c.figure = c.value;
+        EXPECT_EQ(FiguresProblem(request, bad), std::string("The run of \"Pacific 20x28\" at 0.5 mph failed: ") +
+                                                     c.says +
+                                                     ", which no engine gives; nothing was shown or written.");
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The engine boxes: what a pick shows and what ReadEngineFields takes back.
-#include "EngineFields.h"
+#include "EngineBoxes.h"
 #include "PrenmoorSamples.h"
 
 #include <gtest/gtest.h>

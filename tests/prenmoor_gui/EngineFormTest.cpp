@@ -3,8 +3,13 @@
 #include "EngineText.h"
 #include "GuiFixture.h"
 #include "PrenmoorBatch.h"
+#include "RunCause.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <sys/wait.h>
@@ -283,6 +288,32 @@ TEST_F(PrenmoorEngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesThe
     // is the file's reversed).
     EXPECT_EQ(StoredNames(), std::vector<std::string>(before.rbegin(), before.rend()));
     EXPECT_EQ(f().CbEngine->count(), 2);
+}
+
+// The causes of run faults name the boxes by the labels beside them.
+TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
+{
+    const char* const boxes[RunFieldCount] = {"Ed_Lap",  "Ed_lead", "Ed_Lex",     "Ed_pw",  "Ed_perim", "Ed_Cd",
+                                              "Ed_xicv", "Ed_n",    "Ed_m",       "Ed_c_s", "Ed_po",    "Ed_suptemp",
+                                              "Ed_Dp",   "Ed_stroke", "Ed_Nc",    "Ed_Db",  "Ed_Cb",    "Ed_wdia",
+                                              "Ed_pex",  "Ed_Tcover", "EdSpeed"};
+    const QList<QLabel*> labels = f().findChildren<QLabel*>();
+    for (int i = 0; i < RunFieldCount; ++i) {
+        const auto* box = f().findChild<QLineEdit*>(QString::fromLatin1(boxes[i]));
+        ASSERT_NE(box, nullptr) << boxes[i];
+        const QPoint b = box->mapTo(&f(), QPoint(0, 0));
+        const QLabel* beside = nullptr;
+        int besideX = -1;
+        for (const QLabel* l : labels) {
+            const QPoint at = l->mapTo(&f(), QPoint(0, 0));
+            if (std::abs(at.y() - b.y()) <= 2 && at.x() < b.x() && at.x() > besideX) {
+                beside = l;
+                besideX = at.x();
+            }
+        }
+        ASSERT_NE(beside, nullptr) << boxes[i];
+        EXPECT_EQ(beside->text().toStdString(), RunFieldLabel(static_cast<RunField>(i))) << boxes[i];
+    }
 }
 
 TEST_F(PrenmoorEngineForm, PrintFormPrintsAtOnce)

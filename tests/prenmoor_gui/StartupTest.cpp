@@ -1,7 +1,9 @@
 // Start-up of the engine-definition form and the start of Kestrow beside it.
 #include "GuiFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -137,11 +139,64 @@ TEST(PrenmoorKestrowStart, AProgramThatCannotStartIsReportedWithTheReasonAndPren
     EXPECT_TRUE(window.isEnabled());
 }
 
-TEST(PrenmoorKestrowStart, LooksBesideThisProgramFirst)
+TEST(PrenmoorKestrowStart, KestrowBesideThisProgramFirstAndTheBuildsOnlyForTheBuildsPrenmoor)
 {
-    const QString path = KestrowProgramPath();
-    EXPECT_TRUE(path.endsWith(QStringLiteral("/kestrow"))) << path.toStdString();
-    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    const QString app = QStringLiteral("/opt/steam/bin");
+    const QString build = QStringLiteral("/home/u/src/build/prenmoor");
+    const QString buildKestrow = QStringLiteral("/home/u/src/build/kestrow/kestrow");
+    const QString beside = QStringLiteral("/opt/steam/bin/kestrow");
+    const QString besideInBuild = QStringLiteral("/home/u/src/build/prenmoor/kestrow");
+    const struct {
+        const char* what;
+        KestrowPlaces places;
+        QString program; // empty: none found
+        QStringList looked;
+    } cases[] = {
+        {"installed, kestrow beside", {app, true, build, buildKestrow, true}, beside, {beside}},
+        {"copied without kestrow: the build's is not taken", {app, false, build, buildKestrow, true}, {}, {beside}},
+        {"copied, no build known", {app, false, {}, {}, false}, {}, {beside}},
+        {"in the build folder", {build, false, build, buildKestrow, true}, buildKestrow, {besideInBuild, buildKestrow}},
+        {"in the build folder, kestrow not built", {build, false, build, buildKestrow, false}, {},
+         {besideInBuild, buildKestrow}},
+        {"in the build folder with a kestrow beside", {build, true, build, buildKestrow, true}, besideInBuild,
+         {besideInBuild}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KestrowSearch s = ChooseKestrow(c.places);
+        EXPECT_EQ(s.program.toStdString(), c.program.toStdString());
+        EXPECT_EQ(s.looked.join('|').toStdString(), c.looked.join('|').toStdString());
+    }
+}
+
+TEST(PrenmoorKestrowStart, AProgramOutsideTheBuildFolderDoesNotStartTheBuildsKestrow)
+{
+    // This test program lies in a folder of the build, but not in prenmoor's:
+    // it stands for a prenmoor copied away from its build.
+    const KestrowPlaces places = ThisProgramsPlaces();
+    ASSERT_FALSE(places.buildAppDir.isEmpty());
+    EXPECT_TRUE(places.buildKestrowExists) << places.buildKestrow.toStdString();
+    EXPECT_NE(places.appDir, places.buildAppDir);
+    EXPECT_EQ(places.appDir, QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath());
+    const KestrowSearch s = FindKestrow();
+    EXPECT_TRUE(s.program.isEmpty()) << s.program.toStdString();
+    ASSERT_EQ(s.looked.size(), 1);
+    EXPECT_EQ(s.looked[0], QDir(places.appDir).filePath(QStringLiteral("kestrow")));
+}
+
+TEST(PrenmoorKestrowStart, AKestrowNotFoundIsReportedWithWhereItWasLookedFor)
+{
+    plat::RecordingUi ui;
+    QWidget window;
+    TKestrowProcess kestrow(KestrowSearch{{}, {QStringLiteral("/a/bin/kestrow"), QStringLiteral("/b/kestrow/kestrow")}},
+                            ui);
+    kestrow.AddWindow(&window);
+    kestrow.RunKestrow();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Message");
+    EXPECT_EQ(ui.shown[0].text, "Kestrow was not found; it was looked for at /a/bin/kestrow and /b/kestrow/kestrow. "
+                                "Put the kestrow program beside prenmoor to set up the valve gear from here.");
+    EXPECT_TRUE(window.isEnabled());
 }
 
 } // namespace

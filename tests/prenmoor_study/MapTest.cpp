@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <sstream>
 
 namespace prenmoor::study {
@@ -148,7 +149,8 @@ TEST(MapTest, InputsThatCannotBeUsedAreRefused)
 {
     SampleFolder f;
     for (const auto& [cutoffs, speeds] : std::vector<std::pair<std::string, std::string>>{
-             {"30", "80:10:5"}, {"30", "10,,20"}, {"abc", "10"}, {"30", "10:20"}, {"30", "0,20"}, {"", "20"}}) {
+             {"30", "80:10:5"}, {"30", "10,,20"}, {"abc", "10"}, {"30", "10:20"}, {"30", "0,20"}, {"", "20"},
+             {"30", "0.2,20"}, {"30", "1:20:1"}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunMapCommand(PacificMap(f, cutoffs, speeds), out, err, false), 2) << cutoffs << " " << speeds;
     }
@@ -174,14 +176,15 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     ASSERT_TRUE(LoadPrenmoorEngine(f.Str(), Pacific, r.engine, problem)) << problem;
     ASSERT_TRUE(ks::LoadStoredEngine(f.Str(), Pacific, r.gear, problem)) << problem;
     r.cutoffs = {25, 99};
-    r.speeds = {"55", "0", "30"}; // a run at standstill divides by zero
+    r.speeds = {"55", "0.2", "30"}; // a crawl below the floor of the model
     r.cover = "150";
     const auto cells = RunMap(r, 2);
     ASSERT_EQ(cells.size(), 6u);
     EXPECT_TRUE(cells[0].ok);
     EXPECT_FALSE(cells[1].ok);
-    EXPECT_EQ(cells[1].error, "Floating point division by zero");
-    EXPECT_EQ(cells[1].speed, 0);
+    EXPECT_EQ(cells[1].error, "The speed 0.2 is outside the speeds from 2 mph up (a locomotive's speed in mph; "
+                              "below it the model's wall condensation outweighs the steam admitted)");
+    EXPECT_EQ(cells[1].speed, 0.2);
     EXPECT_EQ(cells[1].angleDeg, cells[0].angleDeg);
     EXPECT_TRUE(cells[2].ok);
     EXPECT_GT(cells[2].ihp, 0);
@@ -191,6 +194,8 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     EXPECT_EQ(curves[0].cutoffPct, 25);
     ASSERT_EQ(curves[0].points.size(), 2u);
     EXPECT_EQ(curves[0].points[0], std::make_pair(30.0, cells[2].ihp));
+    const json table = MapTable(cells, true).Json();
+    EXPECT_EQ(table[1]["ok"], false);
     EXPECT_EQ(curves[0].points[1], std::make_pair(55.0, cells[0].ihp));
     EXPECT_TRUE(curves[1].points.empty());
 
@@ -250,7 +255,9 @@ TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
              // the ranges and messages of prenmoor --batch
              {{"--cb", "1.5"}, "--cb 1.5 is outside 0 .. 1, 0 excluded (the blast discharge coefficient)"},
              {{"--speeds", "0"}, "--speeds 0 is outside the speeds above 0"},
-             {{"--cover", "-300"}, "--cover -300 is outside the temperatures above -273.15"},
+             {{"--cover", "-300"}, "--cover -300 is outside -273.15 .. 374, -273.15 excluded"},
+             {{"--cover", "371"}, "--cover 371 is above the steam temperature of engine \"Pacific 20x28\""},
+             {{"--speeds", "1,20"}, "--speeds 1 is outside the speeds from 2 mph up"},
              {{"--cover", "hot"}, "--cover: "}}) {
         args = grid;
         args.insert(args.end(), extra.begin(), extra.end());
@@ -259,6 +266,41 @@ TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
     }
     EXPECT_EQ(run({"--engine", Pacific, "--gear", Pacific, "--cutoffs", "25", "--cover", "150"}, out, err), 2);
     EXPECT_NE(err.find("--map needs --speeds LIST"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace prenmoor::study
+
+namespace prenmoor::study {
+namespace {
+
+// A non-number in either record file fails the map by the engine and field
+// before any run, and the file stays readable for the lists.
+TEST(MapTest, ANonNumberInEitherRecordFileIsNamed)
+{
+    const struct {
+        const char* file;
+        std::size_t offset; // of the field in the first record (the Pacific)
+        const char* message;
+    } cases[] = {
+        {"wal_data.dat", 112,
+         "Engine \"Pacific 20x28\": Larm = NaN is not a finite number (its range is 0 .. 1000 in, 0 excluded)"},
+        {"eng_cyl.dat", 132,
+         "Engine \"Pacific 20x28\": Dp = NaN is not a finite number (its range is 0 .. 1000 in, 0 excluded)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SampleFolder f;
+        std::string bytes = f.Read(c.file);
+        const unsigned char nan[8] = {0, 0, 0, 0, 0, 0, 0xf8, 0x7f};
+        bytes.replace(c.offset, 8, reinterpret_cast<const char*>(nan), 8);
+        std::ofstream(f.File(c.file), std::ios::binary | std::ios::trunc) << bytes;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunMapCommand(PacificMap(f, "30", "20"), out, err, false), 1);
+        EXPECT_EQ(err.str(), std::string("prenmoor: ") + c.message + "\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(ks::StoredEngineNames(f.Str()).size(), 3u);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "MapWindow.h"
 #include "PrenmoorBatch.h"
 #include "StudyFolder.h"
+#include "StudyWindowSize.h"
 
 #include <QChartView>
 #include <QColor>
@@ -88,7 +89,9 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
     ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem));
     w.SetEngine(engine);
     for (const auto& [speeds, cover, says] : std::vector<std::tuple<QString, QString, QString>>{
-             {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds above 0"}, {"20", "-300", "cover temperature"}}) {
+             {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds from 2 mph up"},
+             {"1.5,20", "150", "speed 1.5 is outside the speeds from 2 mph up"}, {"20", "-300", "cover temperature"},
+             {"20", "371", "above the steam temperature of engine \"Pacific 20x28\""}}) {
         w.SpeedsBox()->setText(speeds);
         w.CoverBox()->setText(cover);
         w.RunButton()->click();
@@ -146,6 +149,17 @@ TEST(MapWindowTest, TheCommandLineSavesTheChartsAsVectorsAndPixels)
     EXPECT_FALSE(f.Exists("other.svg"));
     EXPECT_EQ(run({"--png", ""}, SaveMapPictureFile, err), 2);
     EXPECT_NE(err.find("--png needs a file name"), std::string::npos) << err;
+}
+
+TEST(MapWindowTest, OpensSmallEnoughAndItsTableAndChartsFollowTheWindow)
+{
+    SampleFolder f;
+    MapWindow w(QString::fromStdString(f.Str()));
+    shed::PrenmoorEngine engine{};
+    std::string problem;
+    ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
+    w.SetEngine(engine);
+    ::study::test::ExpectPartsFollowTheWindow(w, {w.Table(), w.ChartOf(study::MapFigure::Ihp)});
 }
 
 } // namespace

@@ -281,7 +281,8 @@ TEST_F(SharedStoreTest, NoBoxIsShownWhileTheLockIsHeld)
     struct LockProbingUi : plat::RecordingUi {
         std::string lockFile;
         int heldDuringBoxes = 0;
-        plat::Answer MessageBox(const std::string& t, const std::string& c, plat::Buttons b) override
+        plat::Answer MessageBox(const std::string& t, const std::string& c, plat::Buttons b,
+                                const std::string& d) override
         {
             const int fd = ::open(lockFile.c_str(), O_RDONLY);
             if (fd >= 0) {
@@ -289,7 +290,7 @@ TEST_F(SharedStoreTest, NoBoxIsShownWhileTheLockIsHeld)
                     ++heldDuringBoxes;
                 ::close(fd);
             }
-            return RecordingUi::MessageBox(t, c, b);
+            return RecordingUi::MessageBox(t, c, b, d);
         }
     } ui;
     ui.lockFile = plat::FileLock::LockFileName(path);

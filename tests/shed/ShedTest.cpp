@@ -317,10 +317,11 @@ TEST_F(ShedTest, SaveMessagesAndTheirMoments)
     struct FileWatchingUi : plat::RecordingUi {
         std::string path;
         std::vector<std::uintmax_t> sizes;
-        plat::Answer MessageBox(const std::string& t, const std::string& c, plat::Buttons b) override
+        plat::Answer MessageBox(const std::string& t, const std::string& c, plat::Buttons b,
+                                const std::string& d) override
         {
             sizes.push_back(fs::file_size(path));
-            return RecordingUi::MessageBox(t, c, b);
+            return RecordingUi::MessageBox(t, c, b, d);
         }
     } watching;
     watching.path = path;

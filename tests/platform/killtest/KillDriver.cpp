@@ -38,14 +38,21 @@ constexpr const char* Marker = "Kill test";
 constexpr const char* BaseFile = "base.dat"; // the records the file starts with
 
 struct QuietUi : plat::IUserInterface {
-    plat::Answer MessageBox(const std::string& text, const std::string& caption, plat::Buttons) override
+    plat::Answer MessageBox(const std::string& text, const std::string& caption, plat::Buttons,
+                            const std::string&) override
     {
         if (caption == "Message" && text != "Records stored")
             std::fprintf(stderr, "%s\n", text.c_str());
         return plat::Answer::Ok;
     }
-    void ErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    void MathErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ErrorBox(const std::string& text, const std::string&) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    void MathErrorBox(const std::string& text, const std::string&) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 };
 
 struct NoPicks : shed::IPickList {

@@ -27,8 +27,9 @@ struct TEngineFields {
 };
 
 // What a pick shows: the name, Loco and Nc as integers, every double with 3
-// significant digits; a locomotive shows "0" as exhaust pressure, a
-// stationary engine "0" as wheel and blast-orifice diameters.
+// significant digits (a value that is not a finite number leaves its box
+// empty); a locomotive shows "0" as exhaust pressure, a stationary engine "0"
+// as wheel and blast-orifice diameters.
 void ShowEngineFields(const shed::PrenmoorEngine& engine, TEngineFields& fields, char sep = '.');
 
 // Returns 1 (and changes nothing) when the name box is empty, else copies the

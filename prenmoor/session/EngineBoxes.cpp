@@ -1,12 +1,15 @@
-#include "EngineFields.h"
+#include "EngineBoxes.h"
 
 #include "NumFmt.h"
+
+#include <cmath>
 
 namespace prenmoor {
 
 void ShowEngineFields(const shed::PrenmoorEngine& e, TEngineFields& f, char sep)
 {
-    const auto g = [sep](double v) { return plat::FormatGeneral(v, 3, sep); };
+    // A value that is not a finite number (a damaged record) has no text.
+    const auto g = [sep](double v) { return std::isfinite(v) ? plat::FormatGeneral(v, 3, sep) : std::string(); };
     f.EdName = shed::NameText(e.Name);
     f.EdLoco = std::to_string(e.Loco);
     f.Ed_Lap = g(e.Lap);
