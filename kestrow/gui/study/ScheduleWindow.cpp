@@ -125,13 +125,20 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     finder->addWidget(backGear_);
     find_ = new QPushButton("Find angle for cut-off", this);
     finder->addWidget(find_);
-    found_ = new QLabel(this);
-    found_->setWordWrap(true);
-    finder->addWidget(found_, 1);
     use_ = new QPushButton("Use this angle", this);
     use_->setEnabled(false);
     finder->addWidget(use_);
+    finder->addStretch();
     top->addLayout(finder);
+    // What the finder found, on a line of its own under it (wrapped to the
+    // window's width), kept free while empty so that nothing moves when an
+    // answer comes.
+    found_ = new QLabel(this);
+    found_->setWordWrap(true);
+    found_->setText("0");
+    found_->setMinimumHeight(found_->sizeHint().height()); // a line of its text
+    found_->clear();
+    top->addWidget(found_);
 
     auto* files = new QHBoxLayout;
     saveData_ = new QPushButton("Save data…", this);
