@@ -4,6 +4,7 @@
 #include "KestrowCli.h"
 
 #ifdef KESTROW_DESKTOP
+#include "Fonts.h"
 #include "KestrowDesktop.h"
 #include "ResultsForm.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         if (QCoreApplication::instance() == nullptr) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             app = std::make_unique<QGuiApplication>(argc, argv);
+            plat::UseEmbeddedFonts();
         }
         return kestrow::gui::SaveOvalPictureFile(session, path, problem);
     };

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,7 +175,7 @@ bool FileReplacer::WriteNewFile(const std::string& path, unsigned mode, const st
         temp = TempPrefix(path) + "XXXXXX";
         fd = ::mkstemp(temp.data());
         if (fd < 0) {
-            error = ErrnoText(DirectoryOf(path).c_str(), errno);
+            error = ErrnoText(path.c_str(), errno);
             temp.clear();
             return false;
         }
@@ -210,11 +211,19 @@ bool FileReplacer::WriteNewFile(const std::string& path, unsigned mode, const st
     return ok;
 }
 
-bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
+namespace {
+
+// Whether `path` may be replaced; its permission bits in `mode` (0644 for a
+// new file).
+bool Replaceable(const std::string& path, mode_t& mode, std::string& error)
 {
-    mode_t mode = 0644;
+    mode = 0644;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error = ErrnoText(path.c_str(), EISDIR);
+            return false;
+        }
         if (!S_ISREG(st.st_mode)) {
             error = path + " is not a regular file";
             return false;
@@ -228,31 +237,99 @@ bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8
         error = ErrnoText(path.c_str(), errno);
         return false;
     }
+    // A folder that cannot be written: the file cannot be, and that is what
+    // the message says.
+    if (::access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
+        error = ErrnoText(path.c_str(), errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileReplacer::CanReplace(const std::string& path, std::string& error)
+{
+    mode_t mode = 0;
+    return Replaceable(path, mode, error);
+}
+
+bool FileReplacer::Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& temp,
+                           std::string& error)
+{
+    temp.clear();
+    mode_t mode = 0644;
+    if (!Replaceable(path, mode, error))
+        return false;
 
     RemoveLeftovers(path);
 
     // The new contents: an unnamed file where the file system has them,
     // otherwise (or where it cannot be given a name) a named one that a kill
     // may leave behind.
-    std::string temp;
     bool linkFailed = false;
     bool ok = WriteNewFile(path, mode, bytes, true, temp, error, linkFailed);
     if (!ok && linkFailed)
         ok = WriteNewFile(path, mode, bytes, false, temp, error, linkFailed);
-    if (!ok)
-        return false;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = ErrnoText(path.c_str(), errno);
-        ::unlink(temp.c_str());
-        return false;
+    return ok;
+}
+
+bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    return ReplaceTogether({NewFile{path, bytes}}, error);
+}
+
+bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& files, std::string& error, std::size_t* failed)
+{
+    std::vector<std::string> temps;
+    const auto dropTemps = [&temps] {
+        for (const std::string& t : temps)
+            ::unlink(t.c_str());
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string temp;
+        if (!Prepare(files[i].path, files[i].bytes, temp, error)) {
+            dropTemps();
+            if (failed != nullptr)
+                *failed = i;
+            return false;
+        }
+        temps.push_back(temp);
     }
-    // Make the rename itself durable.
-    const int dfd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+            error = ErrnoText(files[i].path.c_str(), errno);
+            for (std::size_t j = i; j < temps.size(); ++j)
+                ::unlink(temps[j].c_str());
+            if (failed != nullptr)
+                *failed = i;
+            return false;
+        }
+    }
+    // Make the renames themselves durable.
+    std::vector<std::string> synced;
+    for (const NewFile& f : files) {
+        const std::string folder = DirectoryOf(f.path);
+        if (std::find(synced.begin(), synced.end(), folder) != synced.end())
+            continue;
+        synced.push_back(folder);
+        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
     }
     return true;
+}
+
+bool FileReplacer::Append(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          std::string& error)
+{
+    errno = 0;
+    if (WriteAll(fd, bytes))
+        return true;
+    error = ErrnoText(path.c_str(), errno ? errno : EIO);
+    return false;
 }
 
 } // namespace plat

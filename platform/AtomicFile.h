@@ -10,6 +10,11 @@
 // process killed at the wrong moment can leave a named file behind; the next
 // replacement of the same file, and RemoveLeftovers, delete those whose
 // process no longer runs.
+//
+// Files that belong together (a results table and the data file made with
+// it) are replaced as a group: every new file is written and flushed first,
+// and only then are they renamed over the old ones, one right after the
+// other.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,12 @@
 #include <vector>
 
 namespace plat {
+
+// One file of a group replacement.
+struct NewFile {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
 
 class FileReplacer {
 public:
@@ -27,7 +38,28 @@ public:
     // A file whose write permission bits are all cleared is read-only to the
     // user and is never replaced, whoever runs the program. The new file keeps
     // the old one's permission bits.
+    // `error` names the file and gives the system's reason
+    // ("results.txt: No space left on device").
     bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+
+    // Replaces every file of `files` as Replace does, as a group: all the new
+    // files are written and flushed before the first is renamed over its old
+    // one, and the renames follow one right after the other in the order
+    // given. When a new file cannot be written no file is replaced; `failed`
+    // (when given) is then the index of the file that failed, and `error`
+    // names it. (A rename that fails after an earlier one succeeded, which a
+    // full disk cannot cause, leaves the files before it replaced.)
+    bool ReplaceTogether(const std::vector<NewFile>& files, std::string& error, std::size_t* failed = nullptr);
+
+    // Appends all of `bytes` to the open descriptor `fd` of the file `path`
+    // (as the tests' replacers write, so a simulated full disk fails it too).
+    // False with `error` naming the file and the system's reason.
+    bool Append(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+
+    // Whether `path` could be replaced now (a regular file that is not
+    // read-only, or none, in a folder that can be written); false with
+    // `error` naming the file and the reason.
+    static bool CanReplace(const std::string& path, std::string& error);
 
     // The replacer every store uses unless told otherwise.
     static FileReplacer& Default();
@@ -55,6 +87,10 @@ protected:
     virtual int OpenUnnamed(const std::string& folder);
 
 private:
+    // Checks that `path` may be replaced and writes its new file beside it;
+    // `temp` is the new file's name.
+    bool Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& temp,
+                 std::string& error);
     // Writes, flushes and names the new file beside `path`; `temp` is its
     // name. `linkFailed`: an unnamed file was written but could not be named
     // (no /proc and no privilege to link a descriptor).

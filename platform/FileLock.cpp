@@ -32,6 +32,7 @@ void FileLock::SetWaitMilliseconds(int ms) { waitMs.store(std::max(ms, 0)); }
 bool FileLock::Acquire(const std::string& path, Mode mode, std::string& problem)
 {
     Release();
+    busy_ = false;
     const std::string lockFile = LockFileName(path);
     int fd = -1;
     if (mode == Mode::Exclusive) {
@@ -72,6 +73,7 @@ bool FileLock::Acquire(const std::string& path, Mode mode, std::string& problem)
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
     ::close(fd);
+    busy_ = true;
     problem = "it is in use by another program (its lock file " + lockFile + " was not free within " +
               SecondsText(wait) + "); try again when that program is done with it";
     return false;

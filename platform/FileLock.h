@@ -51,9 +51,13 @@ public:
     void Release();
 
     bool Held() const { return fd_ >= 0; }
+    // The last Acquire failed because another program held the lock for
+    // the whole wait (not because the lock file could not be made).
+    bool WasBusy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 } // namespace plat

@@ -12,6 +12,10 @@ namespace plat {
 // `name` in `folder` (the current folder when `folder` is empty).
 std::string JoinPath(const std::string& folder, const char* name);
 
+// Why `path` cannot be read as a file, in the system's words ("No such file
+// or directory", "Is a directory", "Permission denied"); empty when it can.
+std::string FileReadProblem(const std::string& path);
+
 // `texts` on one line, separated by spaces (e.g. what a run's boxes said).
 std::string JoinTexts(const std::vector<std::string>& texts);
 

@@ -89,9 +89,8 @@ template <class Rec>
 int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const std::string& file,
            const std::vector<std::string>& names, std::ostream& out, std::ostream& err)
 {
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return cl.Failure(err, "cannot find the engine file " + dataFile);
+    if (const std::string why = plat::FileReadProblem(dataFile); !why.empty())
+        return cl.Failure(err, "cannot read the engine file " + dataFile + ": " + why);
     plat::cli::ConsoleUi ui(cl.Program(), err);
     NoPickList picks;
     TShed<Rec> store(dataFile, ui, picks);
@@ -123,7 +122,7 @@ int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
     if (!EnginesToText(engines, text, problem))
         return cl.Failure(err, problem + "; " + file + " is not written");
     if (!plat::FileReplacer::Default().Replace(file, std::vector<std::uint8_t>(text.begin(), text.end()), problem))
-        return cl.Failure(err, "cannot write " + file + ": " + problem);
+        return cl.Failure(err, "cannot write " + problem); // the file and the reason
     out << engines.size() << (engines.size() == 1 ? " engine" : " engines") << " written to " << file << '\n';
     return plat::cli::ExitDone;
 }

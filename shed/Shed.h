@@ -28,6 +28,7 @@
 #include "FileLock.h"
 #include "JsonText.h"
 #include "RecordingUi.h"
+#include "TextTools.h"
 #include "UserInterface.h"
 
 #include <cerrno>
@@ -323,9 +324,8 @@ private:
 template <class Rec>
 bool ReadStoredEngine(const std::string& dataFile, const std::string& name, Rec& engine, std::string& problem)
 {
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "cannot find the engine file " + dataFile;
+    if (const std::string why = plat::FileReadProblem(dataFile); !why.empty()) {
+        problem = "cannot read the engine file " + dataFile + ": " + why;
         return false;
     }
     struct NoPickList : IPickList {

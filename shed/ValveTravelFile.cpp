@@ -4,6 +4,7 @@
 #include "NumFmt.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -26,14 +27,24 @@ int DecodeValveTable(const std::uint8_t* bytes, std::size_t size, ValveTable& ta
     return n;
 }
 
-ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead)
+ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead, int* error)
 {
     bytesRead = 0;
+    const auto cannot = [error](int err) {
+        if (error != nullptr)
+            *error = err != 0 ? err : EIO;
+        return ValveFileStatus::CannotOpen;
+    };
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f)
-        return ValveFileStatus::CannotOpen;
+        return cannot(errno);
     std::array<std::uint8_t, ValveFileSize> bytes{};
+    errno = 0;
     bytesRead = std::fread(bytes.data(), 1, bytes.size(), f.get());
+    if (std::ferror(f.get())) { // a folder opens, but gives no bytes
+        bytesRead = 0;
+        return cannot(errno);
+    }
     DecodeValveTable(bytes.data(), bytesRead, table);
     return bytesRead == ValveFileSize ? ValveFileStatus::Ok : ValveFileStatus::Short;
 }

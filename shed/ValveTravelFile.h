@@ -67,8 +67,11 @@ enum class ValveFileStatus { Ok, CannotOpen, Short };
 
 // Reads valve.bin at `path` into `table` as DecodeValveTable does. `bytesRead`
 // tells how many bytes the file gave (at most 1560). Short: the file holds
-// fewer than 1560 bytes; the table then holds what it gave.
-ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead);
+// fewer than 1560 bytes; the table then holds what it gave. CannotOpen: the
+// file cannot be opened or read (a folder of that name included); `error`,
+// when given, receives the system's error number.
+ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead,
+                              int* error = nullptr);
 
 // What makes a table unfit to drive a cylinder of stroke `strokeInches`, or
 // empty: a slot the run reads (0..189) that is not finite, a travel (slots

@@ -29,8 +29,9 @@ public:
     }
     ~ScratchDir()
     {
-        std::remove((path_ + "/results.txt").c_str());
-        std::remove((path_ + "/valve.bin").c_str());
+        std::remove(plat::FileLock::LockFileName(path_ + "/" + kestrow::ResultsPairName).c_str());
+        for (const char* name : {"results.txt", "valve.bin"})
+            std::remove((path_ + "/" + name).c_str());
         ::rmdir(path_.c_str());
     }
     const std::string& Path() const { return path_; }

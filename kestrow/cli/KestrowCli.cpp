@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cmath>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace kestrow {
@@ -33,7 +32,8 @@ constexpr const char* Usage =
     "\n"
     "Runs the valve-gear sweep of a stored engine without windows. The working\n"
     "folder (or FOLDER) holds wal_data.dat; results.txt and valve.bin are\n"
-    "written there, as the \"Go\" button of the results form writes them.\n"
+    "written there, as the \"Go\" button of the results form writes them: both\n"
+    "made whole, then put in place together, so a failure leaves the old pair.\n"
     "\n"
     "  --batch         run the sweep of the engine NAME at the lifting-arm angle DEG\n"
     "                  (degrees relative to mid gear, positive downwards)\n"
@@ -185,23 +185,20 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
     if (ovalOpt->count() != 0 && !writeOval)
         return cl.UsageError(err, "--oval needs the program built with its windows");
     if (batch) {
-        // An angle that is not a number is the form's conversion error (below).
+        // The angle as the results form reads its box: its first 29
+        // characters, a finite number within the gear's reach.
         double degrees = 0;
-        bool isNumber = true;
-        try {
-            degrees = plat::StrToFloat(angle.substr(0, 29));
-        } catch (const plat::EConvertError&) {
-            isNumber = false;
-        }
-        if (isNumber && !(std::fabs(degrees) <= MaxAngle))
+        std::string problem;
+        if (!plat::cli::NumberOption("--angle", angle.substr(0, 29), degrees, problem))
+            return cl.UsageError(err, problem);
+        if (!(std::fabs(degrees) <= MaxAngle))
             return cl.UsageError(err, plat::cli::OutOfRange("--angle", angle, "-90 .. 90",
                                                             "the lifting-arm angle in degrees from mid gear"));
     }
 
     const std::string dataFile = cl.InDir("wal_data.dat");
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return cl.Failure(err, "cannot find the engine file " + dataFile);
+    if (const std::string why = plat::FileReadProblem(dataFile); !why.empty())
+        return cl.Failure(err, "cannot read the engine file " + dataFile + ": " + why);
 
     plat::cli::ConsoleUi ui("kestrow", err);
     NameList names;

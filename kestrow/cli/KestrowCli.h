@@ -9,9 +9,9 @@
 // forms, writes results.txt and valve.bin there and prints every figure of
 // the results form (or, with --json, one JSON object).
 //
-// Exit status: 0 done; 1 the run failed (engine not found, an angle that is
-// not a number, a floating-point fault, a file that cannot be read or
-// written); 2 the command line is wrong.
+// Exit status: 0 done; 1 the run failed (engine not found, a floating-point
+// fault, a file that cannot be read or written); 2 the command line is wrong
+// (an angle that is not a finite number among them).
 #pragma once
 
 #include <functional>

@@ -413,8 +413,7 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
         results_.travelCentre = (travel_[0] + travel_[90]) * 0.5;
         for (int s = 0; s < StepsPerRevolution; ++s)
             travel_[s] = travel_[s] - results_.travelCentre;
-        if (writeFiles)
-            WriteResultsFile();
+        const std::string resultsText = writeFiles ? ResultsFileText() : std::string();
         travel_[StepsPerRevolution] = travel_[0];
         pistonPos_[StepsPerRevolution] = pistonPos_[0];
 
@@ -423,7 +422,7 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
             travel_[shed::valve_slot::FirstEvent + j] = results_.revolution.events.percent[j];
         travel_[shed::valve_slot::Mark] = shed::valve_slot::MarkValue;
         if (writeFiles)
-            WriteValveFile();
+            WriteFiles(resultsText);
     } catch (plat::EMathError& e) {
         // A floating-point fault: what was found wrong before it still counts.
         // An overflow in the valve iteration is a trial valve pin running
@@ -465,17 +464,7 @@ void TValveGear::ShowResults()
 // ---------------------------------------------------------------------------
 // Files
 
-void TValveGear::Replace(const char* name, const void* bytes, std::size_t size, const char* message)
-{
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    std::string why;
-    if (!replacer_->Replace(plat::JoinPath(workDir_, name), std::vector<std::uint8_t>(p, p + size), why)) {
-        ui_.MessageBox(message, "Message");
-        throw plat::EAbort(message);
-    }
-}
-
-void TValveGear::WriteResultsFile()
+std::string TValveGear::ResultsFileText() const
 {
     // A text table: lines end with CR LF.
     std::string text;
@@ -487,13 +476,37 @@ void TValveGear::WriteResultsFile()
         std::snprintf(line, sizeof line, "i=%10i, %10.3f, %10.3f\r\n", 2 * s, pistonPos_[s], travel_[s]);
         text += line;
     }
-    Replace("results.txt", text.data(), text.size(), "Can't open Results file");
+    return text;
 }
 
-void TValveGear::WriteValveFile()
+void TValveGear::WriteFiles(const std::string& resultsText)
 {
-    const auto bytes = shed::EncodeValveTable(travel_);
-    Replace(shed::ValveFileName, bytes.data(), bytes.size(), "Cannot open Valve data file");
+    // The pair describes one sweep: both are written whole before either is
+    // put in place, under the folder's lock, so that neither a failure nor
+    // another Kestrow in the same folder leaves a results.txt of one angle
+    // beside a valve.bin of another.
+    const auto valve = shed::EncodeValveTable(travel_);
+    const std::vector<plat::NewFile> files = {
+        {plat::JoinPath(workDir_, "results.txt"), std::vector<std::uint8_t>(resultsText.begin(), resultsText.end())},
+        {plat::JoinPath(workDir_, shed::ValveFileName), std::vector<std::uint8_t>(valve.begin(), valve.end())},
+    };
+    const char* const messages[] = {"Can't open Results file", "Cannot open Valve data file"};
+    // A lock file that cannot be made (a folder that cannot be written) is
+    // no reason to stop here: writing the files says what is wrong.
+    std::string why;
+    plat::FileLock lock;
+    if (!lock.Acquire(plat::JoinPath(workDir_, ResultsPairName), plat::FileLock::Mode::Exclusive, why) &&
+        lock.WasBusy()) {
+        const std::string text = std::string(messages[0]) + ": " + why;
+        ui_.MessageBox(text, "Message");
+        throw plat::EAbort(text);
+    }
+    std::size_t failed = 0;
+    if (!replacer_->ReplaceTogether(files, why, &failed)) {
+        const std::string text = std::string(messages[failed < 2 ? failed : 0]) + ": " + why;
+        ui_.MessageBox(text, "Message");
+        throw plat::EAbort(text);
+    }
 }
 
 } // namespace kestrow

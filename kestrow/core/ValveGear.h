@@ -16,6 +16,7 @@
 #include "EngineRecords.h"
 #include "FaultCause.h"
 #include "GearCause.h"
+#include "FileLock.h"
 #include "GearTypes.h"
 #include "UserInterface.h"
 #include "ValveEvents.h"
@@ -84,6 +85,11 @@ struct SweepOutcome {
 
 class TValveGear;
 
+// The lock that keeps two programs from writing results.txt and valve.bin of
+// one folder at once is FileLock's for this name in the folder: the empty
+// file "kestrow-results.lock".
+inline constexpr const char* ResultsPairName = "kestrow-results";
+
 // Told at the moments of a "Go" at which the results form shows something,
 // so that what is shown before a fault stays shown.
 class ISweepObserver {
@@ -119,9 +125,13 @@ public:
     double LoadEngine(const shed::KestrowEngine& record);
 
     // One "Go" at a lifting-arm angle in degrees (relative to mid gear,
-    // positive downward): the revolution, results.txt, the events and
-    // valve.bin. A floating-point fault abandons it where it happens; a file
-    // that cannot be written shows its message box and raises plat::EAbort.
+    // positive downward): the revolution, the events, then results.txt and
+    // valve.bin, both made whole before either is put in place, one right
+    // after the other, under the working folder's lock. A floating-point
+    // fault abandons it where it happens, before anything is written; a file
+    // that cannot be written shows its message box (the message, then the
+    // file and the system's reason) and raises plat::EAbort, both old files
+    // being as they were.
     // Warnings (a construction with no point, a valve position that does not
     // settle) are shown at its end, or before its fault.
     void RunSweep(double angleDegrees);
@@ -182,9 +192,8 @@ private:
     double RadiusRodError(int step);
     void Unassembled(int step, Construction c);
     void ShowResults();
-    void WriteResultsFile();
-    void WriteValveFile();
-    void Replace(const char* name, const void* bytes, std::size_t size, const char* message);
+    std::string ResultsFileText() const;
+    void WriteFiles(const std::string& resultsText);
 
     CauseSource causeSource_;
     plat::CauseUi ui_; // the user interface, with the cause of a domain error as its details

@@ -20,6 +20,7 @@ TAnimaForm::TAnimaForm(FormContext context, TResultForm& results, QWidget* paren
     SetFace(this, cl3DLight, 10);
     move(222, 277);
     setFixedSize(706, 403);
+    plat::KeepOnScreen(*this);
 
     picture_ = new plat::ImageBox(706, 403, cl3DLight, this);
     picture_->setObjectName("AnimaPicture");

@@ -18,6 +18,7 @@ TDataForm::TDataForm(FormGroup* group, QWidget* parent)
     setAutoFillBackground(true);
     move(186, 105);
     setFixedSize(514, 281);
+    plat::KeepOnScreen(*this);
     Img_Scantlings = new plat::ImageBox(450, 200, clWhite, this);
     Img_Scantlings->setObjectName("Img_Scantlings");
     plat::Place(Img_Scantlings, 28, 28, 450, 200);

@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Printing.h"
 #include "UserInterface.h"
+#include "WindowPlace.h"
 
 #include <QEvent>
 #include <QWidget>

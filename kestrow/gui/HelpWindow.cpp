@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "WindowPlace.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
@@ -14,6 +16,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QTextBrowser(parent)
     setOpenExternalLinks(true);
     resize(640, 560);
     move(660, 40); // beside the data-entry form rather than over it
+    plat::KeepOnScreen(*this);
 }
 
 QString DefaultHelpFile() { return QCoreApplication::applicationDirPath() + "/" + HelpFileName; }

@@ -2,6 +2,7 @@
 
 #include "AnimaForm.h"
 #include "Display.h"
+#include "Fonts.h"
 #include "HelpWindow.h"
 #include "MainForm.h"
 #include "QtUserInterface.h"
@@ -76,6 +77,7 @@ int RunDesktop(int argc, char** argv)
     if (!plat::cli::HasDisplay())
         return plat::cli::NoDisplay("kestrow", std::cerr);
     QApplication app(argc, argv);
+    plat::UseEmbeddedFonts();
     plat::QtUserInterface ui(plat::ProgramFileName());
     try {
         auto splash = std::make_unique<TSplashForm>();

@@ -100,6 +100,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     CB_Engines->setInsertPolicy(QComboBox::NoInsert);
     SetEditFace(CB_Engines);
     plat::Place(CB_Engines, 13, 20, 98, 21);
+    plat::ShowNameStart(CB_Engines);
 
     plat::MakeBevel(client, 7, 72, 111, 143);
     plat::MakeLabel(client, "NEW  ENGINE", 26, 72, plat::FormFont(11), clMaroon);
@@ -107,6 +108,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     EdNewEng->setObjectName("EdNewEng");
     SetEditFace(EdNewEng);
     plat::Place(EdNewEng, 13, 85, 92, 21);
+    plat::ShowNameStart(EdNewEng);
 
     RadioGroup1 = new plat::RadioGroup("Valve type", {"Outside adm.", "Inside adm."}, client);
     RadioGroup1->setObjectName("RadioGroup1");
@@ -129,6 +131,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     SetEditFace(EdName);
     plat::SetTextColor(EdName, clRed);
     plat::Place(EdName, 254, 0, 98, 21);
+    plat::ShowNameStart(EdName);
 
     ChBDims = new QCheckBox("Show  Dimensions", client);
     ChBDims->setObjectName("ChBDims");
@@ -181,6 +184,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
 
     adjustSize();
     setFixedSize(sizeHint());
+    plat::KeepOnScreen(*this);
 
     ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
     DataForm = ownDataForm_.get();
@@ -211,7 +215,7 @@ void TMainForm::AddItem(const std::string& name)
     int at = 0;
     while (at < CB_Engines->count() && QString::compare(CB_Engines->itemText(at), item, Qt::CaseInsensitive) <= 0)
         ++at;
-    CB_Engines->insertItem(at, item);
+    plat::AddNameItem(CB_Engines, at, item);
     CB_Engines->setCurrentIndex(-1);
     // The list opens wide enough for the longest name.
     const int wide = CB_Engines->fontMetrics().horizontalAdvance(item) + 24;

@@ -99,6 +99,7 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     SetFace(this, clBtnFace, 10);
     move(12, 76);
     setFixedSize(602, 338);
+    plat::KeepOnScreen(*this);
     setEnabled(false); // created disabled; the data-entry form enables it
 
     const QFont bold11 = plat::FormFont(11, true);
@@ -242,14 +243,9 @@ void TResultForm::changeEvent(QEvent* e)
 
 void TResultForm::FormShow()
 {
-    LbName->setText(EngineName ? EngineName().left(29) : QString());
     // A long name is set narrower so that it ends before "Lifting  Arm  Angle".
-    QFont f = plat::FormFont(11, true);
-    const int room = 358 - 234 - 3;
-    const int wide = QFontMetrics(f).horizontalAdvance(LbName->text());
-    if (wide > room)
-        f.setStretch(std::max(55, room * 100 / wide));
-    LbName->setFont(f);
+    engineName_ = EngineName ? EngineName().left(29) : QString();
+    plat::FitLabel(LbName, engineName_, plat::FormFont(11, true), 358 - 234 - 3);
     LbName->adjustSize();
 }
 
@@ -451,7 +447,7 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 {
 #ifdef KESTROW_STUDY_WINDOWS
-    return ::study::gui::SaveCanvasPicture(Oval->GetCanvas(), "Oval diagram " + LbName->text(), path, problem);
+    return ::study::gui::SaveCanvasPicture(Oval->GetCanvas(), "Oval diagram " + engineName_, path, problem);
 #else
     (void)path;
     problem = "pictures cannot be saved in this build";

@@ -137,6 +137,7 @@ private:
     OvalMarker* marker_;
     ScheduleWindow* schedule_ = nullptr;
     shed::KestrowEngine shownEngine_{};
+    QString engineName_; // the whole name LbName shows
     void SyncButtons();
     void BlankPicture();
     void InitOvalFrame();

@@ -23,6 +23,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     SetFace(this, clBtnFace, 10);
     move(222, 137);
     setFixedSize(470, 455);
+    plat::KeepOnScreen(*this);
     auto* border = new QFrame(this);
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
     border->setLineWidth(1);
@@ -34,9 +35,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     Image1->setScaledContents(true);
     plat::Place(Image1, 39, 59, 384, 332);
 
-    QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPixelSize(30);
-    Label1 = plat::MakeLabel(this, "Kestrow Valvegear", 65, 13, serif);
+    Label1 = plat::MakeLabel(this, "Kestrow Valvegear", 65, 13, plat::SerifFont(30));
     Label1->setObjectName("Label1");
     Label1->setFixedSize(std::max(288, Label1->width()), 36);
     Label2 = plat::MakeLabel(this, "The sample Pacific's gear, solved by Kestrow at full forward gear", 85, 397,
@@ -57,6 +56,7 @@ TStdAboutForm::TStdAboutForm(const QString& executable, QWidget* parent) : QDial
     const double f = logicalDpiX() / 120.0;
     SetFace(this, clBtnFace, Scaled(17, f));
     setFixedSize(Scaled(367, f), Scaled(216, f));
+    plat::KeepOnScreen(*this);
 
     auto* Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");

@@ -224,7 +224,7 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
     if (!o.csv.empty()) {
         std::string problem;
         if (!::study::WriteCsvFile(table, o.csv, problem)) {
-            err << "kestrow: cannot write " << o.csv << ": " << problem << '\n';
+            err << "kestrow: cannot write " << problem << '\n'; // the file and the reason
             return 1;
         }
     }

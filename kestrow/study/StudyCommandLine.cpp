@@ -45,16 +45,9 @@ constexpr const char* Usage =
     "Exit status: 0 done, 1 the engine or a file cannot be read or written,\n"
     "2 wrong command line or a cut-off the gear cannot reach.\n";
 
-// A number option: false with the message when its text is not a number.
 bool Number(const std::string& option, const std::string& text, double& v, std::string& problem)
 {
-    try {
-        v = plat::StrToFloat(text);
-        return true;
-    } catch (const plat::Exception&) {
-        problem = option + " " + text + " is not a number";
-        return false;
-    }
+    return plat::cli::NumberOption(option, text, v, problem);
 }
 
 } // namespace

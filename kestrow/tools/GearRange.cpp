@@ -74,8 +74,9 @@ int main(int argc, char** argv)
                         r.leadBack, r.portOpeningFront, r.portOpeningBack, maxPasses);
         }
     }
-    std::remove((dir + "/results.txt").c_str());
-    std::remove((dir + "/valve.bin").c_str());
+    std::remove(plat::FileLock::LockFileName(dir + "/" + kestrow::ResultsPairName).c_str());
+    for (const char* name : {"results.txt", "valve.bin"})
+        std::remove((dir + "/" + name).c_str());
     ::rmdir(scratch);
     return 0;
 }

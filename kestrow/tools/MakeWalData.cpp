@@ -2,7 +2,9 @@
 //   kestrow_make_samples [FILE]   (default: wal_data.dat)
 #include "KestrowSampleEngines.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -10,12 +12,12 @@ int main(int argc, char** argv)
     const auto bytes = kestrow::SampleEngineFile();
     std::FILE* f = std::fopen(path, "wb");
     if (!f) {
-        std::fprintf(stderr, "kestrow_make_samples: cannot write %s\n", path);
+        std::fprintf(stderr, "kestrow_make_samples: cannot write %s: %s\n", path, std::strerror(errno));
         return 1;
     }
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !ok) {
-        std::fprintf(stderr, "kestrow_make_samples: cannot write %s\n", path);
+        std::fprintf(stderr, "kestrow_make_samples: cannot write %s: %s\n", path, std::strerror(errno));
         return 1;
     }
     std::printf("%s: %zu engines\n", path, bytes.size() / 216);

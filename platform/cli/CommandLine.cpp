@@ -1,5 +1,10 @@
 #include "CommandLine.h"
 
+#include "Errors.h"
+#include "NumFmt.h"
+
+#include <cmath>
+
 namespace plat::cli {
 
 CommandLine::CommandLine(std::string program, std::string usage)
@@ -55,6 +60,21 @@ std::string OutOfRange(const std::string& option, const std::string& given, cons
                        const std::string& what)
 {
     return option + " " + given + " is outside " + range + " (" + what + ")";
+}
+
+bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& problem)
+{
+    try {
+        value = plat::StrToFloat(text);
+    } catch (const plat::EConvertError& e) {
+        problem = option + ": " + e.what();
+        return false;
+    }
+    if (!std::isfinite(value)) { // the conversion gives none, but a number option never takes one
+        problem = option + ": '" + text + "' is not a finite number";
+        return false;
+    }
+    return true;
 }
 
 plat::Answer ConsoleUi::MessageBox(const std::string& text, const std::string& caption, plat::Buttons,

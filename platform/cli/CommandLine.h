@@ -64,6 +64,13 @@ private:
 std::string OutOfRange(const std::string& option, const std::string& given, const std::string& range,
                        const std::string& what);
 
+// The value of a number option: its text read as the forms read a number
+// (full stop as decimal separator), finite. A text that is not such a number
+// ("nan", "inf", "1e999", "thirty") gives false and the message naming the
+// option: "--angle: 'nan' is not a valid floating point value". Every number
+// option of both programs is read here; a false is a wrong command line.
+bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& problem);
+
 // Message boxes of a headless run: each is printed to `err` as
 // "<program>: [caption] text" and answered OK, the error box as
 // "<program>: error: text", the math-error box (captioned with the program's

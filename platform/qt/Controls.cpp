@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace plat {
@@ -58,22 +58,6 @@ void RadioGroup::Arrange()
         buttons_[i]->setGeometry(left, top + static_cast<int>(i) * step, std::max(20, width() - left - 2), step);
 }
 
-QFont FormFont(int pixelHeight, bool bold)
-{
-    static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char* f : {"Liberation Sans", "DejaVu Sans", "Arial"})
-            if (families.contains(QString::fromLatin1(f)))
-                return QString::fromLatin1(f);
-        return QString::fromLatin1("Sans Serif");
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QFont& font, const QColor& color)
 {
     auto* label = new QLabel(text, parent);
@@ -82,6 +66,62 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+void ShowNameStart(QLineEdit* box)
+{
+    const auto show = [box] {
+        box->setToolTip(box->text());
+        if (!box->hasFocus())
+            box->setCursorPosition(0);
+    };
+    QObject::connect(box, &QLineEdit::textChanged, box, show);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] { box->setCursorPosition(0); });
+    show();
+}
+
+void ShowNameStart(QComboBox* list, const QString& hint)
+{
+    const auto tip = [list, hint] {
+        const QString name = list->currentText();
+        list->setToolTip(name.isEmpty() ? hint : hint.isEmpty() ? name : name + "\n" + hint);
+    };
+    const auto start = [list] {
+        if (list->lineEdit() != nullptr)
+            list->lineEdit()->setCursorPosition(0);
+    };
+    QObject::connect(list, &QComboBox::currentTextChanged, list, [list, tip, start] {
+        tip();
+        if (list->lineEdit() != nullptr && !list->lineEdit()->hasFocus())
+            start();
+    });
+    // A name picked from the list is shown from its start.
+    QObject::connect(list, &QComboBox::activated, list, start);
+    if (list->lineEdit() != nullptr)
+        QObject::connect(list->lineEdit(), &QLineEdit::editingFinished, list, start);
+    tip();
+}
+
+void AddNameItem(QComboBox* list, int at, const QString& name)
+{
+    list->insertItem(at, name);
+    list->setItemData(at, name, Qt::ToolTipRole);
+}
+
+void FitLabel(QLabel* label, const QString& text, const QFont& font, int width, int minStretch)
+{
+    QFont f = font;
+    QString shown = text;
+    const int wide = QFontMetrics(f).horizontalAdvance(text);
+    if (wide > width) {
+        f.setStretch(std::max(minStretch, width * 100 / wide));
+        while (f.stretch() > minStretch && QFontMetrics(f).horizontalAdvance(text) > width)
+            f.setStretch(f.stretch() - 1);
+        shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, width);
+    }
+    label->setFont(f);
+    label->setText(shown);
+    label->setToolTip(wide > width ? text : QString());
 }
 
 QFrame* MakeBevel(QWidget* parent, int left, int top, int width, int height)

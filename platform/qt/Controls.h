@@ -10,13 +10,16 @@
 #pragma once
 
 #include "Canvas.h"
+#include "Fonts.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
@@ -54,15 +57,26 @@ private:
     int index_ = -1;
 };
 
-// The sans-serif face of the forms at a pixel height (the height of the
-// characters, as the forms are designed), bold if asked. Liberation Sans has
-// the widths of the face the forms were laid out with; DejaVu Sans stands in
-// where it is missing.
-QFont FormFont(int pixelHeight, bool bold = false);
-
 // A label at its designed place, sized to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QFont& font,
                   const QColor& color = colors::clBlack);
+
+// Boxes and lists that show an engine's name show its start, not the end
+// where a box leaves its cursor, with the whole name in the tooltip:
+// - an edit box: whenever its text is set from code (or the box is left),
+//   the cursor goes to the start; typing in it goes on at the cursor;
+// - a list with an edit part or without: the name shown is in its tooltip
+//   (before `hint`, the list's own hint, if any), and each item added by
+//   AddNameItem carries its name as its tooltip.
+void ShowNameStart(QLineEdit* box);
+void ShowNameStart(QComboBox* list, const QString& hint = {});
+void AddNameItem(QComboBox* list, int at, const QString& name);
+
+// Shows `text` in a label that has `width` pixels for it: in `font` when it
+// fits, else narrowed (down to `minStretch` percent of the font's width) and,
+// when that is not enough, cut at the end with an ellipsis. A text that is
+// not shown whole is in the label's tooltip.
+void FitLabel(QLabel* label, const QString& text, const QFont& font, int width, int minStretch = 65);
 
 // A lowered frame around a group of controls.
 QFrame* MakeBevel(QWidget* parent, int left, int top, int width, int height);

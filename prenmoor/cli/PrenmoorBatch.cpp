@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,8 +41,10 @@ const char* const Usage =
     "at T deg C, as a pick of the engine followed by \"Get  Performance\" does on\n"
     "the forms. The working folder must hold eng_cyl.dat, valve.bin (written by\n"
     "Kestrow) and BINPSTM.BIN. Results.txt and detail.txt there are started\n"
-    "afresh and receive the rows of every run; nothing is started before every\n"
-    "option and input file has been checked.\n"
+    "afresh with the rows of every run, put in place whole when the runs have\n"
+    "ended: a run that fails, or an interruption, leaves the old files as they\n"
+    "were. Nothing is started before every option and input file has been\n"
+    "checked.\n"
     "\n"
     "  --speed S[,S2,...]    speeds from 2 mph (locomotive) or 15 rpm (stationary)\n"
     "  --cover T             cover temperature above -273.15 and at most 374 deg C\n"
@@ -61,8 +62,9 @@ const char* const Usage =
     "  --dir FOLDER          the working folder (default: the current folder)\n"
     "\n"
     "Message boxes of the run are printed to standard error. Exit status: 0 when\n"
-    "every run finished, 1 when a run or the engine could not be done, 2 for a\n"
-    "command line that cannot be used.\n";
+    "every run finished, 1 when a run or the engine could not be done or the\n"
+    "result files cannot be written (the message names the file and the\n"
+    "reason), 2 for a command line that cannot be used.\n";
 
 struct Options {
     bool batch = false;
@@ -87,12 +89,6 @@ std::vector<std::string> SplitSpeeds(const std::string& list)
     }
     out.push_back(cur);
     return out;
-}
-
-bool FileExists(const char* path)
-{
-    struct stat st {};
-    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 class NoPickList : public shed::IPickList {
@@ -167,7 +163,7 @@ std::string CheckNumbers(const Options& o)
 } // namespace
 
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard,
-                     const study::MapPictureWriter& writeMap)
+                     const study::MapPictureWriter& writeMap, plat::FileReplacer& replacer)
 {
     if (shed::IsEngineTextInvocation(argc, argv)) // engines as text
         return shed::RunEngineTextCommand<shed::PrenmoorEngine>("prenmoor", "eng_cyl.dat", argc, argv, out, err);
@@ -209,8 +205,8 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     // The store would create a missing record file; a batch run leaves the
     // folder as it finds it.
     const std::string store = cl.InDir("eng_cyl.dat");
-    if (!FileExists(store.c_str()))
-        return cl.Failure(err, store + " not found in the working folder");
+    if (const std::string why = plat::FileReadProblem(store); !why.empty())
+        return cl.Failure(err, "cannot read the engine file " + store + ": " + why);
     NoPickList pickList;
     shed::TShed<shed::PrenmoorEngine> engines(store, ui, pickList);
     // The store has said why in its box; nothing is run.
@@ -243,15 +239,19 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     // The pick: the boxes show the record, the result files start afresh.
     TRecordingDisplay display;
     TPerformanceSession session(ui, cl.Common().dir);
+    session.Runs().SetFileReplacer(replacer);
     session.SetDisplay(&display);
     session.SetOutsideAdmission(o.outside);
     TEngineFields fields;
     bool started = false;
-    bool ok = plat::RunHandler(ui, [&] { started = session.Pick(record, fields); });
+    // The rows are kept until every run has ended, then both files are put
+    // in place whole: a run that fails, or a kill, leaves the old ones.
+    bool ok = plat::RunHandler(ui, [&] { started = session.Pick(record, fields, TResultFiles::Writing::Whole); });
     if (!ok)
         return plat::cli::ExitFailed;
     if (!started)
-        return cl.Failure(err, "cannot write Results.txt and detail.txt in the working folder; neither was touched");
+        return cl.Failure(err, "cannot write Results.txt and detail.txt in the working folder (" +
+                                   session.Runs().ResultFilesProblem() + "); neither was touched");
 
     fields.Ed_Tcover = o.cover;
     fields.Ed_Cb = o.cb;
@@ -279,6 +279,9 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         if (display.cardsDrawn > static_cast<int>(cards.size()))
             cards.push_back(display.card);
     }
+    if (!session.Runs().FinishResultFiles())
+        return cl.Failure(err, "cannot write Results.txt and detail.txt: " + session.Runs().ResultFilesProblem() +
+                                   "; the files are as they were before this run");
     if (!o.card.empty()) {
         std::string problem;
         if (!writeCard(cards, o.card, problem))

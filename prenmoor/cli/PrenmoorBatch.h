@@ -5,6 +5,7 @@
 // on the forms, and prints the figures of the performance display.
 #pragma once
 
+#include "AtomicFile.h"
 #include "MapCommands.h"
 #include "PerformanceDisplay.h"
 
@@ -22,11 +23,13 @@ using CardPictureWriter =
     std::function<bool(const std::vector<TCardData>& cards, const std::string& path, std::string& problem)>;
 
 // Returns the process exit status: 0 when every run finished, 1 when a run or
-// the engine pick failed or the card picture cannot be written, 2 for a
-// command line that cannot be used (--card without a picture writer).
-// `--map` runs the performance map instead, whose --svg and --png pictures
-// `writeMap` draws.
+// the engine pick failed, or Results.txt and detail.txt or the card picture
+// cannot be written, 2 for a command line that cannot be used (--card
+// without a picture writer). `--map` runs the performance map instead, whose
+// --svg and --png pictures `writeMap` draws. `replacer` writes the result
+// files (tests give one that fails as a full disk does).
 int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
-                     const CardPictureWriter& writeCard = {}, const study::MapPictureWriter& writeMap = {});
+                     const CardPictureWriter& writeCard = {}, const study::MapPictureWriter& writeMap = {},
+                     plat::FileReplacer& replacer = plat::FileReplacer::Default());
 
 } // namespace prenmoor

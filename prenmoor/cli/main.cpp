@@ -4,6 +4,7 @@
 #include "PrenmoorBatch.h"
 
 #ifdef PRENMOOR_DESKTOP
+#include "Fonts.h"
 #include "PlotExport.h"
 #include "PrenmoorDesktop.h"
 #ifdef PRENMOOR_MAP_PICTURES
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         if (QCoreApplication::instance() == nullptr) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             app = std::make_unique<QApplication>(argc, argv);
+            plat::UseEmbeddedFonts();
         }
     };
     const auto writeCard = [&](const std::vector<prenmoor::TCardData>& cards, const std::string& path,

@@ -1,6 +1,7 @@
 #include "DisplayUnit.h"
 
 #include "FormStyle.h"
+#include "WindowPlace.h"
 #include "PlotExport.h"
 #include "Plots.h"
 
@@ -139,7 +140,10 @@ void TDisplayForm::SetText(const std::string& control, const std::string& text)
     if (it == controls_.end())
         return;
     const QString t = QString::fromStdString(text);
-    if (auto* l = qobject_cast<QLabel*>(it->second))
+    if (it->second == LbEngName) {
+        engineName_ = t; // narrowed to the label's width, whole in its tooltip
+        plat::FitLabel(LbEngName, t, FormFont(true), LbEngName->width());
+    } else if (auto* l = qobject_cast<QLabel*>(it->second))
         l->setText(t);
     else if (auto* e = qobject_cast<QLineEdit*>(it->second)) {
         e->setText(t);
@@ -152,6 +156,8 @@ std::string TDisplayForm::Text(const std::string& control) const
     const auto it = controls_.find(control);
     if (it == controls_.end())
         return {};
+    if (it->second == LbEngName)
+        return engineName_.toStdString();
     if (auto* l = qobject_cast<QLabel*>(it->second))
         return l->text().toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(it->second))
@@ -195,6 +201,29 @@ void TDisplayForm::BtPrintClick()
     printer_.Print(*this);
 }
 
+void TDisplayForm::SetPlotForms(TValveForm* valve, TFilmForm* film)
+{
+    valve_ = valve;
+    film_ = film;
+    PlacePlotForms();
+}
+
+void TDisplayForm::KeepPlotsClearOf(std::vector<QWidget*> controls)
+{
+    keepClear_ = std::move(controls);
+    PlacePlotForms();
+}
+
+void TDisplayForm::PlacePlotForms()
+{
+    std::vector<QPointer<QWidget>> clear(keepClear_.begin(), keepClear_.end());
+    for (QWidget* b : {BtnClose, BtPrint, BtValve, BtFilm, BtKestrow})
+        clear.emplace_back(b);
+    for (QWidget* plot : {static_cast<QWidget*>(valve_), static_cast<QWidget*>(film_)})
+        if (plot != nullptr)
+            plat::KeepClearOf(*plot, clear);
+}
+
 void TDisplayForm::SetValvePlot(const TValvePlotData& data)
 {
     if (valve_ != nullptr)
@@ -227,7 +256,7 @@ void TDisplayForm::BtFilmClick()
 
 bool TDisplayForm::SaveCardPicture(const QString& path, QString& problem) const
 {
-    return SavePlotPicture(*IndCard, QStringLiteral("Indicator card ") + LbEngName->text(), path, problem);
+    return SavePlotPicture(*IndCard, QStringLiteral("Indicator card ") + engineName_, path, problem);
 }
 
 bool TDisplayForm::SaveCardData(const QString& path, QString& problem) const

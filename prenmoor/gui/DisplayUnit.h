@@ -17,6 +17,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace prenmoor::gui {
 
@@ -25,11 +26,11 @@ public:
     TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
                  QWidget* parent = nullptr);
     // The two plot windows, made after this form.
-    void SetPlotForms(TValveForm* valve, TFilmForm* film)
-    {
-        valve_ = valve;
-        film_ = film;
-    }
+    void SetPlotForms(TValveForm* valve, TFilmForm* film);
+    // Controls of other windows that the plot windows should leave in reach
+    // when they open (the engine form's run controls), as they leave this
+    // form's buttons.
+    void KeepPlotsClearOf(std::vector<QWidget*> controls);
 
     // What a run shows.
     void Show() override;
@@ -59,6 +60,7 @@ public:
     QPushButton *BtnClose, *BtPrint, *BtValve, *BtFilm, *BtKestrow;
 
 private:
+    void PlacePlotForms();
     QLabel* Result(const char* name, int top, int left = 190);
     QLineEdit* Borderless(const char* name, int left, int top, int width);
 
@@ -67,7 +69,9 @@ private:
     IKestrowStarter& kestrow_;
     TValveForm* valve_ = nullptr;
     TFilmForm* film_ = nullptr;
+    std::vector<QWidget*> keepClear_;
     std::map<std::string, QWidget*> controls_;
+    QString engineName_; // the whole name LbEngName shows
     int busy_ = 0;
     TCardData card_{};
     bool haveCard_ = false;

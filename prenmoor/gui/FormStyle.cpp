@@ -1,6 +1,7 @@
 #include "FormStyle.h"
 
 #include "Controls.h"
+#include "WindowPlace.h"
 
 #include <QPalette>
 
@@ -14,6 +15,7 @@ void SetUpForm(QWidget& form, const QString& caption, int left, int top, int wid
     form.setFont(FormFont());
     form.setFixedSize(width, height);
     form.move(left, top);
+    plat::KeepOnScreen(form);
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int width, int height)

@@ -15,7 +15,8 @@ namespace prenmoor::gui {
 // The forms' font: the platform's form face, 11 pixels high unless said.
 QFont FormFont(bool bold = false, int pixels = 11);
 
-// A form of fixed client size at a screen place.
+// A form of fixed client size at its screen place, kept whole on the screen
+// (plat::KeepOnScreen).
 void SetUpForm(QWidget& form, const QString& caption, int left, int top, int width, int height);
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int width = -1, int height = 14);

@@ -39,7 +39,7 @@ public:
         int at = 0;
         while (at < box_->count() && QString::compare(box_->itemText(at), n, Qt::CaseInsensitive) <= 0)
             ++at;
-        box_->insertItem(at, n);
+        plat::AddNameItem(box_, at, n);
         box_->setCurrentIndex(-1);
     }
 
@@ -67,6 +67,9 @@ void TMainForm::SetDisplay(TDisplayForm* display)
 {
     display_ = display;
     session_->SetDisplay(display);
+    // The plot windows open clear of what a run is set and started with.
+    if (display != nullptr)
+        display->KeepPlotsClearOf({Ed_Tcover, EdSpeed, CbOutside, BtnPerform, Button1, BtnExit});
 }
 
 template <class F>
@@ -89,9 +92,10 @@ void TMainForm::BuildControls()
     CbEngine->setObjectName(QStringLiteral("CbEngine"));
     CbEngine->setGeometry(4, 15, 138, 20);
     CbEngine->view()->setMinimumWidth(220); // the list shows whole names
-    CbEngine->setToolTip(QStringLiteral("Select engine and then use 'Tab' to move through data slots"));
+    plat::ShowNameStart(CbEngine, QStringLiteral("Select engine and then use 'Tab' to move through data slots"));
     CbEngine->setMaxVisibleItems(16);
     Ed_EnterNew = AddEdit(this, "Ed_EnterNew", 146, 15, 101, 20);
+    plat::ShowNameStart(Ed_EnterNew);
     QLabel* current = AddLabel(this, QStringLiteral("CURRENT  ENGINE"), 4, 37);
     current->setFont(FormFont(true));
     current->adjustSize();
@@ -99,6 +103,7 @@ void TMainForm::BuildControls()
     constexpr int labelLeft = 4, boxLeft = 176, boxWidth = 71, step = 16, boxHeight = 16;
     AddLabel(this, QStringLiteral("Engine name"), labelLeft, 53);
     EdName = AddEdit(this, "EdName", 92, 52, 155, boxHeight);
+    plat::ShowNameStart(EdName);
 
     int y = 70;
     const auto row = [&](QLineEdit*& box, const char* name, const char* label, std::string TEngineFields::*text) {
@@ -109,8 +114,8 @@ void TMainForm::BuildControls()
         y += step;
     };
     const auto heading = [&](const char* text) {
-        AddLabel(this, QString::fromLatin1(text), boxLeft, y, boxWidth, 12);
-        y += 12;
+        AddLabel(this, QString::fromLatin1(text), boxLeft, y, boxWidth, 13);
+        y += 13;
     };
     row(EdLoco, "EdLoco", "Loco (1) or stationary (0)", &TEngineFields::EdLoco);
     row(Ed_Lap, "Ed_Lap", "Steam lap  (in)", &TEngineFields::Ed_Lap);
@@ -266,8 +271,8 @@ void TMainForm::CbEngineClick()
     }
     BtnPerform->setEnabled(true);
     if (!filesStarted)
-        ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder; runs will not be "
-                       "recorded.",
+        ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder: " +
+                           session_->ResultFilesProblem() + ". Runs will not be recorded.",
                        "Message");
 }
 

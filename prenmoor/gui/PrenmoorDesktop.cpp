@@ -3,6 +3,7 @@
 #include "Display.h"
 #include "DisplayUnit.h"
 #include "FilmUnit.h"
+#include "Fonts.h"
 #include "FormPrinter.h"
 #include "FormStyle.h"
 #include "KestrowLauncher.h"
@@ -25,7 +26,7 @@ int RunPrenmoorDesktop(int argc, char** argv)
         return plat::cli::NoDisplay("prenmoor", std::cerr);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Prenmoor"));
-    QApplication::setFont(FormFont());
+    plat::UseEmbeddedFonts(); // the forms' font is the application's
     // The engine-definition form ends the program; the others only hide.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -35,6 +35,8 @@ bool TSessionLink::PickEngine(const std::string& name, TEngineFields& fields)
 
 void TSessionLink::CloseResultFiles() { session_->Runs().CloseResultFiles(); }
 
+const std::string& TSessionLink::ResultFilesProblem() const { return session_->Runs().ResultFilesProblem(); }
+
 int TSessionLink::ReadEngineFields(const TEngineFields& fields) { return session_->ReadFields(fields); }
 
 void TSessionLink::SaveEngine() { store_.SaveEngine(session_->Engine()); }

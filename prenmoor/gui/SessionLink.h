@@ -50,6 +50,9 @@ public:
     // files cannot be written.
     bool PickEngine(const std::string& name, TEngineFields& fields);
     int Loco() const;
+    // Why the result files could not be started (the file and the reason).
+    const std::string& ResultFilesProblem() const;
+    // Closes them; a failure is shown in a box.
     void CloseResultFiles();
 
     // ReadEngineFields: the boxes into the current engine record (and the

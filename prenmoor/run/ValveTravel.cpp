@@ -3,16 +3,21 @@
 #include "FloatMath.h"
 #include "Units.h"
 
+#include <cstring>
+
 namespace prenmoor {
 
 shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui)
 {
     shed::ValveTable table{};
     std::size_t got = 0;
-    switch (shed::ReadValveFile(path, table, got)) {
-    case shed::ValveFileStatus::CannotOpen:
-        ui.MessageBox("Can't open valve data file", "Warning !", plat::Buttons::Ok);
-        throw plat::EAbort("Can't open valve data file");
+    int error = 0;
+    switch (shed::ReadValveFile(path, table, got, &error)) {
+    case shed::ValveFileStatus::CannotOpen: {
+        const std::string text = "Can't open valve data file: " + path + ": " + std::strerror(error);
+        ui.MessageBox(text, "Warning !", plat::Buttons::Ok);
+        throw plat::EAbort(text);
+    }
     case shed::ValveFileStatus::Short: {
         // Figures from a part of the table would be figures from zeros.
         const std::string text = "The valve data file '" + path + "' is incomplete (" + std::to_string(got) + " of " +

@@ -34,8 +34,9 @@ struct TValveTravel {
     TEventMarks Marks[2];  // the events of the simulated front and back ends
 };
 
-// Reads valve.bin at `path`. A file that cannot be opened shows "Can't open
-// valve data file", one shorter than its 1560 bytes a message naming it as
+// Reads valve.bin at `path`. A file that cannot be opened or read shows
+// "Can't open valve data file" followed by the file and the system's
+// reason, one shorter than its 1560 bytes a message naming it as
 // incomplete (caption "Warning !"); either abandons the run (plat::EAbort).
 shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui);
 

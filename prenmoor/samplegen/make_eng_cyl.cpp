@@ -3,7 +3,9 @@
 // Kestrow, so the two programs run on each other's files.
 #include "PrenmoorSamples.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -20,7 +22,7 @@ int main(int argc, char** argv)
     }
     std::FILE* f = std::fopen(argv[1], "wb");
     if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "prenmoor_samples: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "prenmoor_samples: cannot write %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
     return 0;

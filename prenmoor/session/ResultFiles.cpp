@@ -4,21 +4,19 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace prenmoor {
 
 namespace {
 
 constexpr const char* Eol = "\r\n";
-
-void Put(std::FILE* f, const std::string& text)
-{
-    if (f != nullptr)
-        std::fwrite(text.data(), 1, text.size(), f); // write errors go unnoticed, like the text files always did
-}
 
 } // namespace
 
@@ -78,78 +76,164 @@ std::string DetailRowText(int angle, double thick, double delT, double xi, doubl
     return s + Eol;
 }
 
+TResultFiles::TResultFiles(plat::FileReplacer& replacer) : replacer_(replacer) {}
+
 TResultFiles::~TResultFiles() { Close(); }
 
 namespace {
 
-// Opens `path` for writing without emptying it; `created` tells whether the
-// file was made here.
-std::FILE* OpenKept(const std::string& path, bool& created)
+std::string Reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+
+// Opens `path` for appending without emptying it; `created` tells whether
+// the file was made here.
+int OpenKept(const std::string& path, bool& created, std::string& problem)
 {
     created = false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
     }
     if (fd < 0)
-        return nullptr;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (f == nullptr)
-        ::close(fd);
-    return f;
+        problem = Reason(path, errno);
+    return fd;
 }
+
+// The end of an open file, to cut a failed run back to.
+off_t EndOf(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 } // namespace
 
-bool TResultFiles::Start(const std::string& folder, const std::string& engineName)
+bool TResultFiles::Fail(const std::string& problem)
+{
+    problem_ = problem;
+    return false;
+}
+
+bool TResultFiles::Write(int fd, const std::string& path, const std::string& text)
+{
+    std::string why;
+    if (replacer_.Append(fd, path, Bytes(text), why))
+        return true;
+    return Fail(why);
+}
+
+bool TResultFiles::Start(const std::string& folder, const std::string& engineName, Writing how)
 {
     Close();
+    problem_.clear();
+    how_ = how;
+    resultsPath_ = plat::JoinPath(folder, "Results.txt");
+    detailPath_ = plat::JoinPath(folder, "detail.txt");
+    pairPath_ = plat::JoinPath(folder, ResultsPairName);
+    const std::string headings[2] = {
+        ResultsHeadingLine(engineName) + ResultsColumnLine() + ResultsUnitLine(),
+        ResultsHeadingLine(engineName) + DetailColumnLine(),
+    };
+
+    if (how == Writing::Whole) {
+        std::string why;
+        if (!plat::FileReplacer::CanReplace(resultsPath_, why) || !plat::FileReplacer::CanReplace(detailPath_, why))
+            return Fail(why);
+        resultsText_ = headings[0];
+        detailText_ = headings[1];
+        started_ = true;
+        return true;
+    }
+
+    // Another program writing the files makes this one wait, then say so. A
+    // lock file that cannot be made (a folder that cannot be written) is no
+    // reason to stop here: opening the files says what is wrong.
+    std::string why;
+    if (!lock_.Acquire(pairPath_, plat::FileLock::Mode::Exclusive, why) && lock_.WasBusy())
+        return Fail(why);
+
     // Both files are opened before either is emptied: a folder or file that
     // cannot be written leaves the previous results as they were.
-    const std::string resultsPath = plat::JoinPath(folder, "Results.txt");
-    const std::string detailPath = plat::JoinPath(folder, "detail.txt");
     bool resultsCreated = false, detailCreated = false;
-    results_ = OpenKept(resultsPath, resultsCreated);
-    detail_ = results_ != nullptr ? OpenKept(detailPath, detailCreated) : nullptr;
-    if (results_ == nullptr || detail_ == nullptr ||
-        ::ftruncate(::fileno(results_), 0) != 0 || ::ftruncate(::fileno(detail_), 0) != 0) {
+    results_ = OpenKept(resultsPath_, resultsCreated, why);
+    detail_ = results_ >= 0 ? OpenKept(detailPath_, detailCreated, why) : -1;
+    int err = 0;
+    if (results_ >= 0 && detail_ >= 0) {
+        if (::ftruncate(results_, 0) != 0)
+            why = Reason(resultsPath_, err = errno);
+        else if (::ftruncate(detail_, 0) != 0)
+            why = Reason(detailPath_, err = errno);
+    }
+    if (results_ < 0 || detail_ < 0 || err != 0) {
         Close();
         if (resultsCreated)
-            std::remove(resultsPath.c_str());
+            std::remove(resultsPath_.c_str());
         if (detailCreated)
-            std::remove(detailPath.c_str());
-        return false;
+            std::remove(detailPath_.c_str());
+        return Fail(why);
     }
-    // Binary mode: the CR LF line ends are written out explicitly.
-    Put(results_, ResultsHeadingLine(engineName));
-    Put(detail_, ResultsHeadingLine(engineName));
-    Put(results_, ResultsColumnLine());
-    Put(detail_, DetailColumnLine());
-    Put(results_, ResultsUnitLine());
-    Flush();
+    started_ = true;
+    // Lines end with CR LF, written out as they are.
+    if (!Write(results_, resultsPath_, headings[0]) || !Write(detail_, detailPath_, headings[1])) {
+        const std::string problem = problem_;
+        Close();
+        return Fail(problem);
+    }
     return true;
 }
 
-void TResultFiles::Close()
+bool TResultFiles::AppendRun(const std::string& resultRow, const std::string& detailRows)
 {
-    if (results_ != nullptr)
-        std::fclose(results_);
-    if (detail_ != nullptr)
-        std::fclose(detail_);
-    results_ = nullptr;
-    detail_ = nullptr;
+    if (!started_)
+        return true;
+    if (how_ == Writing::Whole) {
+        resultsText_ += resultRow;
+        detailText_ += detailRows;
+        return true;
+    }
+    const off_t resultsEnd = EndOf(results_), detailEnd = EndOf(detail_);
+    if (Write(results_, resultsPath_, resultRow) && Write(detail_, detailPath_, detailRows))
+        return true;
+    // No part of the run stays: the files end with the run before.
+    if (resultsEnd >= 0)
+        (void)::ftruncate(results_, resultsEnd);
+    if (detailEnd >= 0)
+        (void)::ftruncate(detail_, detailEnd);
+    return false;
 }
 
-void TResultFiles::AppendResult(const std::string& text) { Put(results_, text); }
-void TResultFiles::AppendDetail(const std::string& text) { Put(detail_, text); }
-
-void TResultFiles::Flush()
+bool TResultFiles::Finish()
 {
-    if (results_ != nullptr)
-        std::fflush(results_);
-    if (detail_ != nullptr)
-        std::fflush(detail_);
+    if (!started_)
+        return true;
+    if (how_ == Writing::Appended)
+        return Close();
+    std::string why;
+    if (!lock_.Acquire(pairPath_, plat::FileLock::Mode::Exclusive, why) && lock_.WasBusy()) {
+        Close();
+        return Fail(why);
+    }
+    const bool ok =
+        replacer_.ReplaceTogether({{resultsPath_, Bytes(resultsText_)}, {detailPath_, Bytes(detailText_)}}, why);
+    Close();
+    return ok || Fail(why);
+}
+
+bool TResultFiles::Close()
+{
+    bool ok = true;
+    for (auto [fd, path] : {std::pair{&results_, &resultsPath_}, std::pair{&detail_, &detailPath_}}) {
+        if (*fd >= 0 && ::close(*fd) != 0 && ok)
+            ok = Fail(Reason(*path, errno));
+        *fd = -1;
+    }
+    resultsText_.clear();
+    detailText_.clear();
+    started_ = false;
+    lock_.Release();
+    return ok;
 }
 
 } // namespace prenmoor

@@ -5,7 +5,9 @@
 // decimal separator whatever the locale.
 #pragma once
 
-#include <cstdio>
+#include "AtomicFile.h"
+#include "FileLock.h"
+
 #include <string>
 
 namespace prenmoor {
@@ -40,30 +42,70 @@ std::string ResultRowText(const TResultRow& row);
 std::string DetailRowText(int angle, double thick, double delT, double xi, double cond, double p,
                           double cover);
 
+// The lock that keeps two programs from writing Results.txt and detail.txt
+// of one folder at once is FileLock's for this name in the folder: the
+// empty file "prenmoor-results.lock".
+inline constexpr const char* ResultsPairName = "prenmoor-results";
+
 class TResultFiles {
 public:
-    TResultFiles() = default;
+    // How the rows of a session reach the files.
+    enum class Writing {
+        // The form: a pick empties both files and keeps them open, each run
+        // appends its rows as it ends. The working folder's lock on the
+        // files is held while they are open.
+        Appended,
+        // The command line: the rows are kept until Finish, which puts both
+        // files in place whole, so a session that fails or is killed leaves
+        // the old files as they were.
+        Whole,
+    };
+
+    // `replacer` writes every byte (tests give one that fails).
+    explicit TResultFiles(plat::FileReplacer& replacer = plat::FileReplacer::Default());
     TResultFiles(const TResultFiles&) = delete;
     TResultFiles& operator=(const TResultFiles&) = delete;
     ~TResultFiles();
 
-    // Closes the files if open, opens "Results.txt" and "detail.txt" in
-    // `folder` (empty: the working directory), empties them and writes the
-    // heading lines. Both are opened before either is emptied: false when
-    // either cannot be written, and then neither has been touched.
-    bool Start(const std::string& folder, const std::string& engineName);
-    void Close();
-    bool IsOpen() const { return results_ != nullptr && detail_ != nullptr; }
-
-    void AppendResult(const std::string& text);
-    void AppendDetail(const std::string& text);
-    // Hands what was appended to the operating system, so other programs see
-    // the rows of a finished run while the files stay open.
-    void Flush();
+    // Starts "Results.txt" and "detail.txt" in `folder` (empty: the working
+    // directory) afresh with the heading lines of `engineName`, closing the
+    // files of an earlier start first. Appended: both are opened before
+    // either is emptied. Whole: both are checked to be replaceable. False
+    // when either cannot be written, or when another program holds the
+    // files longer than FileLock's wait; neither file has then been touched
+    // and Problem() says why.
+    bool Start(const std::string& folder, const std::string& engineName, Writing how = Writing::Appended);
+    // The rows of one run: its row of Results.txt and its rows of
+    // detail.txt. Appended, they are written at once; when a write fails
+    // both files are cut back to the end of the run before (no part rows)
+    // and the result is false with Problem(). Whole, they are kept.
+    bool AppendRun(const std::string& resultRow, const std::string& detailRows);
+    // Whole: puts both files in place, under the folder's lock (the old
+    // files stay whole when that fails). Appended: closes them. False with
+    // Problem().
+    bool Finish();
+    // Closes the files (an appended file whose closing the system reports
+    // as failed gives false with Problem()); whole rows not finished are
+    // dropped.
+    bool Close();
+    bool IsOpen() const { return started_; }
+    Writing How() const { return how_; }
+    // What went wrong last: the file and the system's reason
+    // ("detail.txt: No space left on device").
+    const std::string& Problem() const { return problem_; }
 
 private:
-    std::FILE* results_ = nullptr;
-    std::FILE* detail_ = nullptr;
+    bool Fail(const std::string& problem);
+    bool Write(int fd, const std::string& path, const std::string& text);
+
+    plat::FileReplacer& replacer_;
+    Writing how_ = Writing::Appended;
+    bool started_ = false;
+    std::string resultsPath_, detailPath_, pairPath_;
+    int results_ = -1, detail_ = -1; // Appended: the open files
+    std::string resultsText_, detailText_; // Whole: the kept contents
+    plat::FileLock lock_;
+    std::string problem_;
 };
 
 } // namespace prenmoor

@@ -39,11 +39,8 @@ std::string CoverAboveSteam(const std::string& subject, const shed::PrenmoorEngi
 std::string RunNumberProblem(const TRunNumber& number, const std::string& subject, const std::string& text)
 {
     double value = 0;
-    try {
-        value = plat::StrToFloat(text);
-    } catch (const plat::EConvertError& e) {
-        return subject + ": " + e.what();
-    }
+    if (std::string problem; !plat::cli::NumberOption(subject, text, value, problem))
+        return problem;
     if (!number.InRange(value))
         return plat::cli::OutOfRange(subject, text, number.Range, number.Meaning);
     return {};

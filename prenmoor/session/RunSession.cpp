@@ -170,8 +170,8 @@ std::string FiguresProblem(const TRunRequest& request, const TPerformance& p)
 namespace {
 
 // The row of Results.txt and the 360 rows of detail.txt (the back end's
-// history) of a run.
-void WriteResultRows(TResultFiles& files, const TPerformance& p, const THistory& back)
+// history) of a run; false when they could not be written.
+bool WriteResultRows(TResultFiles& files, const TPerformance& p, const THistory& back)
 {
     TResultRow row;
     row.CutOff = p.Marks[FrontEnd].CutOff * 100;
@@ -184,12 +184,13 @@ void WriteResultRows(TResultFiles& files, const TPerformance& p, const THistory&
     row.Mep = p.Mep;
     row.Efficiency = p.Efficiency;
     row.Cover = p.Tcover;
-    files.AppendResult(ResultRowText(row));
+    std::string detail;
+    detail.reserve(360 * 80);
     for (int j = 0; j < 360; ++j) {
         const THistoryRecord& r = back[j];
-        files.AppendDetail(DetailRowText(j, r.Film, r.DelT, r.X, r.Cond, r.P, p.Tcover));
+        detail += DetailRowText(j, r.Film, r.DelT, r.X, r.Cond, r.P, p.Tcover);
     }
-    files.Flush();
+    return files.AppendRun(ResultRowText(row), detail);
 }
 
 // The card of both ends and the data of the two plot windows: records
@@ -217,7 +218,8 @@ void PlotData(const TPerformance& p, const THistory& front, const THistory& back
 } // namespace
 
 TRunSession::TRunSession(plat::IUserInterface& ui, std::string folder)
-    : ui_(ui), folder_(std::move(folder)), calc_(std::make_unique<TPCalcUnit>(ui))
+    : ui_(ui), folder_(std::move(folder)), files_(std::make_unique<TResultFiles>()),
+      calc_(std::make_unique<TPCalcUnit>(ui))
 {
     calc_->SetFolder(folder_);
 }
@@ -228,9 +230,29 @@ void TRunSession::SetDisplay(IPerformanceDisplay* display) { display_ = display;
 
 void TRunSession::SetDecimalSeparator(char sep) { sep_ = sep; }
 
-bool TRunSession::StartResultFiles(const std::string& engineName) { return files_.Start(folder_, engineName); }
+void TRunSession::SetFileReplacer(plat::FileReplacer& replacer)
+{
+    CloseResultFiles();
+    files_ = std::make_unique<TResultFiles>(replacer);
+}
 
-void TRunSession::CloseResultFiles() { files_.Close(); }
+bool TRunSession::StartResultFiles(const std::string& engineName, TResultFiles::Writing how)
+{
+    CloseResultFiles();
+    return files_->Start(folder_, engineName, how);
+}
+
+bool TRunSession::CloseResultFiles()
+{
+    if (files_->Close())
+        return true;
+    ui_.MessageBox("The result files could not be closed: " + files_->Problem() +
+                       ". The rows of the runs before may be incomplete.",
+                   "Warning !", plat::Buttons::Ok);
+    return false;
+}
+
+bool TRunSession::FinishResultFiles() { return files_->Finish(); }
 
 TRunOutcome TRunSession::Run(const TRunRequest& request)
 {
@@ -262,8 +284,10 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
     }
 
     shown.Figures(p);
-    if (files_.IsOpen())
-        WriteResultRows(files_, p, back);
+    if (files_->IsOpen() && !WriteResultRows(*files_, p, back))
+        ui_.MessageBox("The rows of this run could not be written: " + files_->Problem() +
+                           ". Results.txt and detail.txt end with the run before it.",
+                       "Warning !", plat::Buttons::Ok);
     PlotData(p, front, back, out);
     if (display_ != nullptr) {
         display_->DrawIndicatorCard(out.Card);
@@ -305,7 +329,7 @@ TPerformanceSession::TPerformanceSession(plat::IUserInterface& ui, std::string f
 {
 }
 
-bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields)
+bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields, TResultFiles::Writing how)
 {
     // A damaged record is shown all the same, the box of a value that is not
     // a number left empty; the box names the first such field.
@@ -313,7 +337,7 @@ bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields
         ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
     engine_ = engine;
     ShowEngineFields(engine_, fields, runs_.DecimalSeparator());
-    return runs_.StartResultFiles(shed::NameText(engine_.Name));
+    return runs_.StartResultFiles(shed::NameText(engine_.Name), how);
 }
 
 int TPerformanceSession::ReadFields(const TEngineFields& fields)

@@ -103,12 +103,24 @@ public:
     char DecimalSeparator() const { return sep_; }
     const std::string& Folder() const { return folder_; }
 
+    // How the result files are written (the safe replacement unless a test
+    // gives one that fails); closes files already started.
+    void SetFileReplacer(plat::FileReplacer& replacer);
+
     // Starts Results.txt and detail.txt afresh with the heading lines of
-    // `engineName` (a pick of an engine). False when either cannot be
-    // written; neither is then touched.
-    bool StartResultFiles(const std::string& engineName);
-    void CloseResultFiles();
-    bool ResultFilesOpen() const { return files_.IsOpen(); }
+    // `engineName` (a pick of an engine), written as `how` says. False when
+    // either cannot be written or another program holds them;
+    // ResultFilesProblem() says why and neither file is then touched.
+    bool StartResultFiles(const std::string& engineName,
+                          TResultFiles::Writing how = TResultFiles::Writing::Appended);
+    // Closes them; a failure is shown in a box and gives false.
+    bool CloseResultFiles();
+    // Puts files written whole in place (appended ones are closed); false
+    // with ResultFilesProblem() when they cannot be, the old files then
+    // being as they were.
+    bool FinishResultFiles();
+    bool ResultFilesOpen() const { return files_->IsOpen(); }
+    const std::string& ResultFilesProblem() const { return files_->Problem(); }
 
     // One performance run. Appends its rows to the result files when they
     // are started; shows a warning box when degrees could not be integrated.
@@ -127,7 +139,7 @@ private:
     std::string folder_;
     char sep_ = '.';
     IPerformanceDisplay* display_ = nullptr;
-    TResultFiles files_;
+    std::unique_ptr<TResultFiles> files_;
     std::unique_ptr<TPCalcUnit> calc_;
 };
 
@@ -142,9 +154,11 @@ public:
     void SetOutsideAdmission(bool outside) { outside_ = outside; }
 
     // A pick: `engine` becomes the current engine record, `fields` show it
-    // and the result files start afresh with its name. False when the result
-    // files cannot be written (the record and boxes are taken all the same).
-    bool Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields);
+    // and the result files start afresh with its name, written as `how`
+    // says. False when the result files cannot be written (the record and
+    // boxes are taken all the same; Runs().ResultFilesProblem() says why).
+    bool Pick(const shed::PrenmoorEngine& engine, TEngineFields& fields,
+              TResultFiles::Writing how = TResultFiles::Writing::Appended);
 
     // "Get  Performance": the speed (and then the cover temperature) typed
     // in `fields` go onto the display; without both the note "Set Speed and

@@ -1,5 +1,7 @@
 #include "SteamTableFile.h"
 
+#include <cerrno>
+
 #include "TextTools.h"
 
 #include <filesystem>
@@ -32,13 +34,24 @@ void Decode(const std::uint8_t* bytes, std::size_t size, Table& table)
         table[i / Cols][i % Cols] = le::GetF64(bytes + 8 * i);
 }
 
-Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*))
+Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*), int* error)
 {
+    const auto cannot = [error](int err) {
+        if (error != nullptr)
+            *error = err != 0 ? err : EIO;
+        return Status::CannotOpen;
+    };
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
-        return Status::CannotOpen;
+        return cannot(errno);
     std::vector<std::uint8_t> bytes(FileBytes);
+    errno = 0;
     const std::size_t got = std::fread(bytes.data(), 1, FileBytes, f);
+    if (std::ferror(f)) { // a folder opens, but gives no bytes
+        const int err = errno;
+        std::fclose(f);
+        return cannot(err);
+    }
     if ((closeFile != nullptr ? closeFile : &std::fclose)(f) != 0)
         return Status::CannotClose;
     Decode(bytes.data(), got, table);

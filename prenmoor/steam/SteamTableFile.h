@@ -44,8 +44,10 @@ enum class Status { Ok, CannotOpen, Short, CannotClose };
 
 // Reads the table file at `path` into `table` (as Decode does with what the
 // file gives). Short: fewer than 21000 bytes; the table then holds what was
-// there. `closeFile` closes the file (tests replace it to make it fail).
-Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*) = nullptr);
+// there. CannotOpen: the file cannot be opened or read (a folder of that
+// name included); `error`, when given, receives the system's error number.
+// `closeFile` closes the file (tests replace it to make it fail).
+Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*) = nullptr, int* error = nullptr);
 
 // Where a run in `folder` takes the table from: the folder's own
 // BINPSTM.BIN when it has one, otherwise the one shipped beside the running

@@ -5,6 +5,8 @@
 
 #include "SteamTableFile.h"
 
+#include <cstring>
+
 namespace prenmoor {
 
 namespace {
@@ -24,9 +26,10 @@ TStmData::TStmData(plat::IUserInterface& ui, const std::string& path, CloseFn cl
     : ui_(ui)
 {
     steamfile::Table table{};
-    switch (steamfile::Read(path, table, closeFile)) {
+    int error = 0;
+    switch (steamfile::Read(path, table, closeFile, &error)) {
     case steamfile::Status::CannotOpen:
-        Refuse(ui_, "Failed to open steam file, 'binpstm.bin'");
+        Refuse(ui_, "Failed to open steam file, 'binpstm.bin': " + path + ": " + std::strerror(error));
     case steamfile::Status::CannotClose:
         Refuse(ui_, "Failed to close BINARY file");
     case steamfile::Status::Short:

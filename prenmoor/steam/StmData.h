@@ -31,8 +31,8 @@ public:
     using CloseFn = int (*)(std::FILE*);
 
     // Loads the table from `path` (SteamTableFile.h). A file that cannot be
-    // opened shows "Failed to open steam file, 'binpstm.bin'" (caption
-    // "Message"), one that cannot be closed "Failed to close BINARY file",
+    // opened or read shows "Failed to open steam file, 'binpstm.bin'" with
+    // the file and the system's reason after it (caption "Message"), one that cannot be closed "Failed to close BINARY file",
     // and one shorter than the whole table a message naming the file as
     // incomplete; each abandons the run with plat::EAbort and the program
     // carries on. `closeFile` closes the file (tests replace it to make the

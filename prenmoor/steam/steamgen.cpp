@@ -7,6 +7,7 @@
 // fails its checks or cannot be written; nothing is written then.
 #include "SteamTable.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
         }
     }
     if (!steamfile::Write(out, table)) {
-        std::cerr << "steamgen: cannot write " << out << "\n";
+        std::cerr << "steamgen: cannot write " << out << ": " << std::strerror(errno) << "\n";
         return 1;
     }
     std::cerr << "steamgen: wrote " << steamfile::FileBytes << " bytes to " << out << "\n";

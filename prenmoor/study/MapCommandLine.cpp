@@ -45,8 +45,14 @@ constexpr const char* Usage =
     "                        SVG picture (vectors)\n"
     "  --png FILE            the same charts as a PNG picture\n"
     "\n"
+    "Progress goes to standard error (every few seconds when it is not a\n"
+    "terminal); a map expected to take more than a minute says how long first.\n"
+    "Ctrl-C (SIGINT) or SIGTERM stops the map: the runs under way finish, the\n"
+    "others are marked \"not run\", and the cells are written as asked.\n"
+    "\n"
     "Exit status: 0 the map was made (failed cells included), 1 an engine or file\n"
-    "cannot be read or written, 2 wrong command line.\n";
+    "cannot be read or written, 2 wrong command line, 130 or 143 the map was\n"
+    "stopped by SIGINT or SIGTERM.\n";
 
 } // namespace
 

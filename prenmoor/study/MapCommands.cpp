@@ -6,6 +6,10 @@
 #include "Shed.h"
 #include "TextTools.h"
 
+#include "Interrupt.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -27,6 +31,21 @@ double Number(const std::string& text)
 }
 
 std::string Fmt(double v) { return plat::FormatGeneral(v, 3); }
+
+// How often a progress line is written when standard error is no terminal.
+constexpr std::chrono::seconds ProgressEvery{5};
+
+// "40 s", "12 min", "2 h 5 min".
+std::string DurationText(double seconds)
+{
+    const long s = std::lround(seconds);
+    if (s < 90)
+        return std::to_string(s) + " s";
+    const long minutes = (s + 30) / 60;
+    if (minutes < 120)
+        return std::to_string(minutes) + " min";
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+}
 
 std::string Pad(std::string s, std::size_t width)
 {
@@ -174,17 +193,48 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
     }
     const bool loco = r.engine.Loco != 0;
 
-    MapProgress progress;
-    if (progressOnTerminal)
-        progress = [&err](int done, int total) {
-            err << "\rperformance map: " << done << " of " << total << " runs" << (done == total ? "\n" : "")
-                << std::flush;
-        };
-    const std::vector<MapCell> cells = RunMap(r, o.threads, progress);
+    // Progress on standard error: on a terminal one line kept up to date,
+    // otherwise (a log) a line every few seconds. A map that looks like
+    // taking more than a minute says so before it runs.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastLine = start;
+    const auto line = [&](int done, int total) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        std::string text = "performance map: " + std::to_string(done) + " of " + std::to_string(total) + " runs";
+        if (done > 0 && done < total && elapsed >= 10)
+            text += ", about " + DurationText(elapsed / done * (total - done)) + " left";
+        return text;
+    };
+    const MapProgress progress = [&](int done, int total) {
+        if (progressOnTerminal) {
+            err << "\r" << line(done, total) << "   " << (done == total ? "\n" : "") << std::flush;
+            return;
+        }
+        if (Clock::now() - lastLine < ProgressEvery)
+            return;
+        lastLine = Clock::now();
+        err << line(done, total) << std::endl;
+    };
+    const MapEstimate estimate = [&](double seconds, int threads) {
+        if (seconds > 60)
+            err << "performance map: " << r.cutoffs.size() * r.speeds.size() << " runs on " << threads
+                << (threads == 1 ? " thread" : " threads") << ", about " << DurationText(seconds) << std::endl;
+    };
+    // SIGINT and SIGTERM stop the map: the runs under way finish, the rest
+    // are marked not run, and what was made is written as asked.
+    plat::cli::StopOnSignals stop;
+    const std::vector<MapCell> cells = RunMap(r, o.threads, progress, &stop.Flag(), estimate);
+    if (stop.Stopped()) {
+        const auto finished = std::count_if(cells.begin(), cells.end(),
+                                            [](const MapCell& c) { return c.error != CancelledText; });
+        err << (progressOnTerminal ? "\n" : "") << "prenmoor: the map was stopped by " << stop.SignalName() << " after " << finished << " of "
+            << cells.size() << " runs; the others are marked not run" << std::endl;
+    }
 
     const ::study::StudyTable table = MapTable(cells, loco);
     if (!o.csv.empty() && !::study::WriteCsvFile(table, o.csv, problem)) {
-        err << "prenmoor: cannot write " << o.csv << ": " << problem << '\n';
+        err << "prenmoor: cannot write " << problem << '\n'; // the file and the reason
         return 1;
     }
     const std::string heading = MapHeading(o);
@@ -197,7 +247,8 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         out << table.JsonText();
     else
         PrintMap(out, o, cells, loco);
-    return 0;
+    out.flush();
+    return stop.Stopped() ? stop.ExitStatus() : 0;
 }
 
 } // namespace prenmoor::study

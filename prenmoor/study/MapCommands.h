@@ -9,7 +9,8 @@
 // working folder). Nothing is written there but the files asked for.
 // Exit status: 0 the map was made (failed cells included); 1 an engine or
 // file cannot be read, or a file asked for cannot be written; 2 an input
-// that cannot be used.
+// that cannot be used; 130 or 143 the map was stopped by SIGINT or SIGTERM
+// (the cells finished by then are written, the others marked not run).
 #pragma once
 
 #include "PerformanceMap.h"
@@ -54,8 +55,10 @@ bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::P
 using MapPictureWriter = std::function<bool(const std::vector<MapCell>& cells, bool loco, const std::string& heading,
                                             const std::string& path, bool svg, std::string& problem)>;
 
-// `progressOnTerminal`: a progress line on `err` while the map is made (the
-// front end passes true when standard error is a terminal). A picture asked
+// Progress goes to `err` while the map is made: with `progressOnTerminal`
+// (the front end passes true when standard error is a terminal) one line
+// rewritten after each run, otherwise a line every few seconds; a map
+// expected to take more than a minute says how long first. A picture asked
 // for without `writePicture` is a command line that cannot be used.
 int RunMapCommand(const MapOptions& options, std::ostream& out, std::ostream& err, bool progressOnTerminal,
                   const MapPictureWriter& writePicture = {});

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -22,12 +23,32 @@ namespace ks = kestrow::study;
 
 namespace {
 
+// The order ForEach states between a loop and its bodies (below).
+std::atomic<unsigned> loopOrder{0};
+
 // Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
+//
+// TBB hands the bodies to its threads and joins them by means of its own,
+// inside its library, which a thread checker does not see. `loopOrder`
+// states the same order in our code: what the loop's thread did before the
+// loop (the body closure included, which TBB's threads read where it lies)
+// comes before every body, which reads it first thing; and every body, which
+// adds to it last, comes before what follows the loop, which reads it. It is
+// reached without the closure, so that the first thing a body reads is it.
 template <class F>
 void ForEach(int n, int threads, F&& body)
 {
     tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
-    arena.execute([&] { tbb::parallel_for(0, n, [&](int i) { body(i); }); });
+    arena.execute([&] {
+        const auto each = [&body](int i) {
+            (void)loopOrder.load(std::memory_order_acquire);
+            body(i);
+            loopOrder.fetch_add(1, std::memory_order_release);
+        };
+        loopOrder.fetch_add(1, std::memory_order_release);
+        tbb::parallel_for(0, n, each);
+    });
+    (void)loopOrder.load(std::memory_order_acquire);
 }
 
 } // namespace
@@ -135,7 +156,7 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
 }
 
 std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress,
-                            const std::atomic<bool>* cancel)
+                            const std::atomic<bool>* cancel, const MapEstimate& estimate)
 {
     const std::vector<MapGearRow> gearRows = MapGearRows(r, threads);
     const int speeds = static_cast<int>(r.speeds.size());
@@ -143,7 +164,7 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
     std::vector<MapCell> cells(total);
     std::atomic<int> done{0};
     std::mutex progressMutex;
-    ForEach(total, threads, [&](int i) {
+    const auto runCell = [&](int i) {
         const MapGearRow& g = gearRows[i / speeds];
         const std::string& speedText = r.speeds[i % speeds];
         MapCell cell;
@@ -172,6 +193,27 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
             std::lock_guard lock(progressMutex);
             progress(++done, total);
         }
+    };
+
+    // The first cell with a gear position runs alone, timed, for the
+    // estimate; the rest are spread over the threads.
+    int first = -1;
+    if (estimate) {
+        for (int i = 0; i < total && first < 0; ++i)
+            if (gearRows[i / speeds].found)
+                first = i;
+    }
+    if (first >= 0) {
+        const auto start = std::chrono::steady_clock::now();
+        runCell(first);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int workers = std::max(1, std::min(threads > 0 ? threads : tbb::this_task_arena::max_concurrency(),
+                                                 total - 1));
+        estimate(seconds + seconds * (total - 1) / workers, workers);
+    }
+    ForEach(total, threads, [&](int i) {
+        if (i != first)
+            runCell(i);
     });
     return cells;
 }

@@ -89,11 +89,18 @@ std::string MapRequestProblem(const MapRequest& request, const MapSubjects& subj
 // can be run. Checked, like MapRequestProblem, before anything runs.
 std::string MapEnginesProblem(const MapRequest& request);
 
+// Told once, before most of the map runs, how long the whole map is likely
+// to take in seconds (from the time its first cell took on its own) and on
+// how many threads.
+using MapEstimate = std::function<void(double seconds, int threads)>;
+
 // The whole map, row by row of cut-offs and, in each, the speeds in order.
 // `threads`: worker threads (0: all cores). Once `cancel` (when given) is
 // set, the cells not yet begun are not run: they fail with CancelledText.
+// With `estimate`, the first cell that can run is run alone and timed
+// first.
 std::vector<MapCell> RunMap(const MapRequest& request, int threads, const MapProgress& progress = {},
-                            const std::atomic<bool>* cancel = nullptr);
+                            const std::atomic<bool>* cancel = nullptr, const MapEstimate& estimate = {});
 
 inline constexpr const char* CancelledText = "not run: the map was stopped";
 

@@ -114,11 +114,13 @@ TEST(Batch, ErrorsGoToStandardErrorWithAStatus)
     } cases[] = {
         {"engine not found", {"--batch", "--engine", "Atlantic", "--angle", "30", "--dir", dir}, 1,
          "[Message] Engine not found"},
-        {"angle not a number", {"--batch", "--engine", "Pacific 20x28", "--angle", "thirty", "--dir", dir}, 1,
-         "error: 'thirty' is not a valid floating point value"},
-        {"floating-point fault", {"--batch", "--engine", "Pacific 20x28", "--angle", "1e309", "--dir", dir}, 1,
-         "error: '1e309' is not a valid floating point value"},
-        {"no engine file", {"--list", "--dir", dir + "/nowhere"}, 1, "cannot find the engine file"},
+        {"angle not a number", {"--batch", "--engine", "Pacific 20x28", "--angle", "thirty", "--dir", dir}, 2,
+         "kestrow: --angle: 'thirty' is not a valid floating point value"},
+        {"angle beyond a double", {"--batch", "--engine", "Pacific 20x28", "--angle", "1e309", "--dir", dir}, 2,
+         "kestrow: --angle: '1e309' is not a valid floating point value"},
+        {"angle not finite", {"--batch", "--engine", "Pacific 20x28", "--angle", "nan", "--dir", dir}, 2,
+         "kestrow: --angle: 'nan' is not a valid floating point value"},
+        {"no engine file", {"--list", "--dir", dir + "/nowhere"}, 1, "cannot read the engine file"},
         {"no angle", {"--batch", "--engine", "Pacific 20x28", "--dir", dir}, 2, "--batch needs"},
         {"unknown argument", {"--batch", "--engine", "Pacific 20x28", "--angle", "3", "--fast"}, 2,
          "unknown argument '--fast'"},
@@ -141,7 +143,7 @@ TEST(Batch, AngleOutsideItsRangeIsAWrongCommandLine)
         int status;
     } cases[] = {
         {"90.0001", 2}, {"-100", 2}, {"1000", 2}, {"1e300", 2}, {"-1E3", 2},
-        {"90", 0}, {"-90", 0}, {"-0", 0}, {"1e309", 1}, // not a number: the form's conversion error
+        {"90", 0}, {"-90", 0}, {"-0", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);

@@ -365,7 +365,6 @@ struct FaultCase {
     const char* what;
     shed::KestrowEngine engine;
     std::vector<std::string> boxes; // the boxes shown, in order
-    bool resultsWritten;
 };
 
 TEST(Faults, WhatIsAndIsNotWritten)
@@ -391,10 +390,12 @@ TEST(Faults, WhatIsAndIsNotWritten)
         EXPECT_FALSE(test::Exists(dir.File("results.txt")));
         EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve);
     }
+    // results.txt and valve.bin are written together at the end: a fault
+    // anywhere before writes neither.
     const FaultCase cases[] = {
         // Found in the revolution: nothing is written.
         {"connecting rod shorter than the crank", shortRod,
-         {"sqrt: DOMAIN error", "Invalid floating point operation"}, false},
+         {"sqrt: DOMAIN error", "Invalid floating point operation"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,7 +408,7 @@ TEST(Faults, WhatIsAndIsNotWritten)
         g.Session().AngleChanged("30");
         EXPECT_FALSE(g.Session().GoClick());
         EXPECT_EQ(ui.Texts(), c.boxes);
-        EXPECT_EQ(test::Exists(dir.File("results.txt")), c.resultsWritten);
+        EXPECT_FALSE(test::Exists(dir.File("results.txt")));
         EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve) << "valve.bin is not rewritten";
         // Shown at once after the first solution; the rest is not.
         EXPECT_FALSE(g.Text(ResultLabel::LbDieDef).empty());
@@ -518,16 +519,18 @@ private:
     int failAt_;
 };
 
-TEST(Files, FileThatCannotBeWrittenAbandonsTheGoAndKeepsTheOldFile)
+// results.txt and valve.bin are made whole before either is put in place:
+// one that cannot be written leaves both old files.
+TEST(Files, FileThatCannotBeWrittenAbandonsTheGoAndKeepsBothOldFiles)
 {
     const struct {
         const char* what;
         int failAt; // results.txt is written first, valve.bin second
         const char* box;
-        bool eventsShown;
+        const char* file;
     } cases[] = {
-        {"results.txt cannot be written", 1, "Can't open Results file", false},
-        {"valve.bin cannot be written", 2, "Cannot open Valve data file", true},
+        {"results.txt cannot be written", 1, "Can't open Results file", "results.txt"},
+        {"valve.bin cannot be written", 2, "Cannot open Valve data file", "valve.bin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -544,18 +547,16 @@ TEST(Files, FileThatCannotBeWrittenAbandonsTheGoAndKeepsTheOldFile)
         g.Session().AngleChanged("30");
         EXPECT_FALSE(g.Session().GoClick());
         ASSERT_EQ(ui.shown.size(), 1u) << "the box only: the abandoned Go is not reported again";
-        EXPECT_EQ(ui.shown[0].text, c.box);
+        EXPECT_EQ(ui.shown[0].text, std::string(c.box) + ": " + dir.File(c.file) + ": No space left on device");
         EXPECT_EQ(ui.shown[0].caption, "Message");
         EXPECT_EQ(replacer.writes, c.failAt);
-        EXPECT_EQ(g.Text(ResultLabel::LbCoF).empty(), !c.eventsShown);
+        EXPECT_FALSE(g.Text(ResultLabel::LbCoF).empty()) << "the events were shown before the files";
         EXPECT_TRUE(g.Text(ResultLabel::LbRetcrank).empty());
-        // The whole old file or the whole new one, and no left-overs.
-        if (c.failAt == 1)
-            EXPECT_EQ(ReadBytes(dir.File("results.txt")), oldResults);
-        else
-            EXPECT_EQ(ReadBytes(dir.File("results.txt")), ReadBytes(Fixture("pacific_p30.results.txt")));
+        // Both old files, and no left-overs but the lock file.
+        EXPECT_EQ(ReadBytes(dir.File("results.txt")), oldResults);
         EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve);
-        EXPECT_EQ(test::FolderEntries(dir.Path()), 2u);
+        EXPECT_EQ(test::FolderEntries(dir.Path()), 3u);
+        EXPECT_TRUE(test::Exists(dir.File("kestrow-results.lock")));
     }
 }
 
@@ -567,9 +568,10 @@ TEST(Files, RealFolders)
         Form g(ui, "/nonexistent/kestrow");
         g.LoadEngine(test::Pacific());
         EXPECT_THROW(g.Go("30"), plat::EAbort);
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Can't open Results file"});
+        EXPECT_EQ(ui.Texts(),
+                  std::vector<std::string>{"Can't open Results file: /nonexistent/kestrow/results.txt: No such file or directory"});
     }
-    // valve.bin is a folder: results.txt is written, valve.bin is not.
+    // valve.bin is a folder: neither file is written.
     {
         ScratchDir dir;
         ASSERT_EQ(::mkdir(dir.File("valve.bin").c_str(), 0755), 0);
@@ -577,8 +579,9 @@ TEST(Files, RealFolders)
         Form g(ui, dir.Path());
         g.LoadEngine(test::Pacific());
         EXPECT_THROW(g.Go("30"), plat::EAbort);
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Cannot open Valve data file"});
-        EXPECT_EQ(ReadBytes(dir.File("results.txt")), ReadBytes(Fixture("pacific_p30.results.txt")));
+        EXPECT_EQ(ui.Texts(),
+                  std::vector<std::string>{"Cannot open Valve data file: " + dir.File("valve.bin") + ": Is a directory"});
+        EXPECT_FALSE(test::Exists(dir.File("results.txt")));
     }
 }
 

@@ -178,7 +178,7 @@ TEST_F(ResultsFixture, AResultsFileThatCannotBeWrittenAbandonsTheGoAndTheProgram
     Go("8");
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Message);
-    EXPECT_EQ(ui.shown[0].text, "Can't open Results file");
+    EXPECT_EQ(ui.shown[0].text, "Can't open Results file: results.txt: Is a directory");
     EXPECT_FALSE(std::filesystem::exists(folder.File("valve.bin")));
     // The form goes on working once the way is clear.
     std::filesystem::remove(folder.File("results.txt"));

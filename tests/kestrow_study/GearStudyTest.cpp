@@ -314,7 +314,7 @@ TEST(StudyCommandLineTest, TheProgramRunsTheStudiesAndRefusesWrongCommandLines)
         {{"--schedule", "--cutoff", "30", "--engine", Pacific}, "either --schedule or --cutoff"},
         {{"--schedule"}, "needs --engine"},
         {{"--schedule", "--engine", Pacific, "--from", "5"}, "--from and --to go together"},
-        {{"--schedule", "--engine", Pacific, "--from", "x", "--to", "3"}, "--from x is not a number"},
+        {{"--schedule", "--engine", Pacific, "--from", "x", "--to", "3"}, "--from: 'x' is not a valid floating point value"},
         {{"--schedule", "--engine", Pacific, "--from", "-95", "--to", "3"}, "-90 .. 90"},
         {{"--schedule", "--engine", Pacific, "--from", "0", "--to", "3", "--step", "0"}, "step"},
         {{"--schedule", "--engine", Pacific, "--reverse"}, "go with --cutoff"},

@@ -4,6 +4,7 @@
 #include "NumFmt.h"
 #include "ScheduleWindow.h"
 #include "StudyFolder.h"
+#include "StudyWindowSize.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -91,6 +92,14 @@ TEST(ScheduleWindowTest, SavesTheTableAndTheChart)
     EXPECT_NE(svg.find("Cut-off against lifting-arm angle"), std::string::npos);
     EXPECT_EQ(f.Read("s.png").substr(1, 3), "PNG");
     EXPECT_FALSE(w.SavePicture("/nonexistent/folder/s.png", problem));
+}
+
+TEST(ScheduleWindowTest, OpensSmallEnoughAndItsTableAndChartFollowTheWindow)
+{
+    SampleFolder f;
+    ScheduleWindow w;
+    w.SetEngine(Stored(f, "Pacific 20x28"));
+    ::study::test::ExpectPartsFollowTheWindow(w, {w.Table(), w.Chart()});
 }
 
 } // namespace

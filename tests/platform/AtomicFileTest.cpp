@@ -193,6 +193,62 @@ TEST_F(AtomicFileTest, MissingFolderFails)
     EXPECT_FALSE(error.empty());
 }
 
+// Files replaced as a group: all new files are complete before any is put
+// in place, so a failure at any of them leaves every old file as it was.
+TEST_F(AtomicFileTest, AGroupIsReplacedWholeOrNotAtAll)
+{
+    const std::string other = (dir / "other.bin").string();
+    // Fails at the given write (1: the first file's), as a full disk does.
+    struct FullAt : plat::FileReplacer {
+        int at = 0, writes = 0;
+        bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
+        {
+            if (++writes == at) {
+                errno = ENOSPC;
+                return false;
+            }
+            return FileReplacer::WriteAll(fd, bytes);
+        }
+    };
+    for (int failAt : {1, 2, 0}) {
+        SCOPED_TRACE(failAt);
+        WriteRaw("old data");
+        std::ofstream(other, std::ios::binary | std::ios::trunc) << "old other";
+        FullAt r;
+        r.at = failAt;
+        std::string error;
+        std::size_t failed = 99;
+        const bool ok = r.ReplaceTogether({{path, Bytes("new data")}, {other, Bytes("new other")}}, error, &failed);
+        std::ifstream in(other, std::ios::binary);
+        const std::string otherNow{std::istreambuf_iterator<char>(in), {}};
+        if (failAt == 0) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(ReadRaw(), "new data");
+            EXPECT_EQ(otherNow, "new other");
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(failed, static_cast<std::size_t>(failAt - 1));
+            EXPECT_EQ(error, (failAt == 1 ? path : other) + ": No space left on device");
+            EXPECT_EQ(ReadRaw(), "old data");
+            EXPECT_EQ(otherNow, "old other");
+        }
+        EXPECT_EQ(EntriesInDir(), 2u); // no temporary file left behind
+    }
+}
+
+TEST_F(AtomicFileTest, AFolderInPlaceOfTheFileIsNamedWithTheReason)
+{
+    fs::create_directory(path);
+    std::string error;
+    EXPECT_FALSE(plat::FileReplacer::Default().Replace(path, Bytes("x"), error));
+    EXPECT_EQ(error, path + ": Is a directory");
+    EXPECT_FALSE(plat::FileReplacer::CanReplace(path, error));
+    EXPECT_EQ(error, path + ": Is a directory");
+    EXPECT_TRUE(plat::FileReplacer::CanReplace((dir / "new.dat").string(), error));
+    EXPECT_FALSE(plat::FileReplacer::CanReplace((dir / "no" / "new.dat").string(), error));
+    EXPECT_EQ(error, (dir / "no" / "new.dat").string() + ": No such file or directory");
+}
+
 TEST(TemporaryNameTest, OnlyThisFilesOwnPatternIsRecognised)
 {
     struct Case {

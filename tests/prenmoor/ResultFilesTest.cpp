@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -76,8 +78,7 @@ TEST(ResultFilesTest, PickingAnEngineStartsBothFilesWithTheirHeadingLines)
     test::TempFolder folder;
     TResultFiles files;
     ASSERT_TRUE(files.Start(folder.Str(), "First"));
-    files.AppendResult("row\r\n");
-    files.AppendDetail("row\r\n");
+    ASSERT_TRUE(files.AppendRun("row\r\n", "row\r\n"));
     ASSERT_TRUE(files.Start(folder.Str(), "Mill engine 18x36"));
     files.Close();
     EXPECT_EQ(folder.Read("Results.txt"),
@@ -91,9 +92,128 @@ TEST(ResultFilesTest, PickingAnEngineStartsBothFilesWithTheirHeadingLines)
 
 TEST(ResultFilesTest, UnwritableFolderOpensNeitherFile)
 {
-    TResultFiles files;
-    EXPECT_FALSE(files.Start("/nonexistent-folder/for-sure", "X"));
-    EXPECT_FALSE(files.IsOpen());
+    for (const auto how : {TResultFiles::Writing::Appended, TResultFiles::Writing::Whole}) {
+        TResultFiles files;
+        EXPECT_FALSE(files.Start("/nonexistent-folder/for-sure", "X", how));
+        EXPECT_FALSE(files.IsOpen());
+        EXPECT_NE(files.Problem().find("/nonexistent-folder/for-sure"), std::string::npos) << files.Problem();
+        EXPECT_NE(files.Problem().find("No such file or directory"), std::string::npos) << files.Problem();
+    }
+}
+
+// Runs out of space after `room` more bytes, as a full disk does.
+class DiskFillsUp : public plat::FileReplacer {
+public:
+    explicit DiskFillsUp(std::size_t room) : room_(room) {}
+
+protected:
+    bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
+    {
+        const std::size_t part = std::min(room_, bytes.size());
+        room_ -= part;
+        FileReplacer::WriteAll(fd, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(part)));
+        if (part == bytes.size())
+            return true;
+        errno = ENOSPC;
+        return false;
+    }
+
+private:
+    std::size_t room_;
+};
+
+const std::string Detail360 = [] {
+    std::string rows;
+    for (int j = 0; j < 360; ++j)
+        rows += DetailRowText(j, 0, 0, 0, 0, 1, 150);
+    return rows;
+}();
+
+// The form appends each run as it ends; a run that does not fit is taken
+// out again whole, so the files end with the run before and no part row.
+TEST(ResultFilesTest, AnAppendedRunThatDoesNotFitLeavesNoPartRow)
+{
+    test::TempFolder folder;
+    const std::string headings = ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine();
+    const std::string detailHeadings = ResultsHeadingLine("P") + DetailColumnLine();
+    const std::string row = "30.0\t40.0\r\n";
+    // Room for the headings, one whole run and half of the second's detail.
+    DiskFillsUp disk(headings.size() + detailHeadings.size() + row.size() + Detail360.size() + row.size() +
+                     Detail360.size() / 2);
+    TResultFiles files(disk);
+    ASSERT_TRUE(files.Start(folder.Str(), "P"));
+    ASSERT_TRUE(files.AppendRun(row, Detail360));
+    EXPECT_FALSE(files.AppendRun(row, Detail360));
+    EXPECT_EQ(files.Problem(), folder.File("detail.txt") + ": No space left on device");
+    EXPECT_TRUE(files.IsOpen()) << "the form goes on appending";
+    EXPECT_EQ(folder.Read("Results.txt"), headings + row);
+    EXPECT_EQ(folder.Read("detail.txt"), detailHeadings + Detail360);
+    EXPECT_TRUE(files.Close());
+}
+
+// The command line keeps the rows and puts both files in place at the end:
+// until then, and when that fails, the old files are whole.
+TEST(ResultFilesTest, FilesWrittenWholeReplaceTheOldOnesOnlyWhenComplete)
+{
+    const std::string old = "earlier rows\r\n";
+    for (const std::size_t room : {std::size_t(100000000), std::size_t(1000), std::size_t(0)}) {
+        SCOPED_TRACE(room);
+        test::TempFolder folder;
+        std::ofstream(folder.File("Results.txt"), std::ios::binary) << old;
+        std::ofstream(folder.File("detail.txt"), std::ios::binary) << old;
+        DiskFillsUp disk(room);
+        TResultFiles files(disk);
+        ASSERT_TRUE(files.Start(folder.Str(), "P", TResultFiles::Writing::Whole));
+        ASSERT_TRUE(files.AppendRun("row\r\n", Detail360));
+        EXPECT_EQ(folder.Read("Results.txt"), old);
+        EXPECT_EQ(folder.Read("detail.txt"), old);
+        const bool finished = files.Finish();
+        EXPECT_EQ(finished, room > Detail360.size() + 1000);
+        if (finished) {
+            EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() +
+                                                      "row\r\n");
+            EXPECT_EQ(folder.Read("detail.txt"), ResultsHeadingLine("P") + DetailColumnLine() + Detail360);
+        } else {
+            EXPECT_NE(files.Problem().find(": No space left on device"), std::string::npos) << files.Problem();
+            EXPECT_EQ(folder.Read("Results.txt"), old);
+            EXPECT_EQ(folder.Read("detail.txt"), old);
+        }
+        EXPECT_FALSE(files.IsOpen());
+    }
+    // Closed before it is finished (a run failed): nothing changes.
+    test::TempFolder folder;
+    std::ofstream(folder.File("Results.txt"), std::ios::binary) << old;
+    {
+        TResultFiles files;
+        ASSERT_TRUE(files.Start(folder.Str(), "P", TResultFiles::Writing::Whole));
+        files.AppendRun("row\r\n", Detail360);
+    }
+    EXPECT_EQ(folder.Read("Results.txt"), old);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("detail.txt")));
+}
+
+// While the form has the files open, another program that wants them waits,
+// then says they are busy and leaves them alone.
+TEST(ResultFilesTest, FilesOpenOnTheFormAreBusyForOthers)
+{
+    test::TempFolder folder;
+    TResultFiles form;
+    ASSERT_TRUE(form.Start(folder.Str(), "P"));
+    ASSERT_TRUE(form.AppendRun("row\r\n", Detail360));
+    struct ShortWait {
+        ShortWait() { plat::FileLock::SetWaitMilliseconds(200); }
+        ~ShortWait() { plat::FileLock::SetWaitMilliseconds(5000); }
+    } shortWait;
+    TResultFiles other;
+    ASSERT_TRUE(other.Start(folder.Str(), "Q", TResultFiles::Writing::Whole));
+    EXPECT_FALSE(other.Finish());
+    EXPECT_EQ(other.Problem(), "it is in use by another program (its lock file " + folder.File("prenmoor-results.lock") +
+                                   " was not free within 200 ms); try again when that program is done with it");
+    EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() + "row\r\n");
+    ASSERT_TRUE(form.Close());
+    ASSERT_TRUE(other.Start(folder.Str(), "Q", TResultFiles::Writing::Whole));
+    EXPECT_TRUE(other.Finish()) << other.Problem();
+    EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("Q") + ResultsColumnLine() + ResultsUnitLine());
 }
 
 // Neither file is emptied unless both can be written. A folder in place of

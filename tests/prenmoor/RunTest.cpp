@@ -443,7 +443,7 @@ TEST_F(RunTest, MissingValveFileWarnsAndAbandonsTheRun)
     std::filesystem::remove(folder.File("valve.bin"));
     EXPECT_FALSE(Run(Pacific(), 55));
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Can't open valve data file");
+    EXPECT_EQ(ui.shown[0].text, "Can't open valve data file: " + folder.File("valve.bin") + ": No such file or directory");
     EXPECT_EQ(ui.shown[0].caption, "Warning !");
     EXPECT_EQ(display.Text("R_Ihp"), "");
     EXPECT_EQ(display.shown, 0);
@@ -488,7 +488,8 @@ TEST_F(RunTest, MissingSteamTableAbandonsTheRunAndTheFilesCarryOn)
     std::filesystem::remove(folder.File("BINPSTM.BIN"));
     EXPECT_FALSE(Run(Pacific(), 55));
     ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown.back().text, "Failed to open steam file, 'binpstm.bin'");
+    EXPECT_EQ(ui.shown.back().text, "Failed to open steam file, 'binpstm.bin': " + folder.File("BINPSTM.BIN") +
+                                        ": No such file or directory");
     EXPECT_FALSE(display.busy);
     EXPECT_EQ(folder.Read("Results.txt"), before);
     // The table back, the next run goes on appending.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -122,6 +123,40 @@ TEST_F(SessionTest, GetPerformanceGivesTheFiguresTheDisplayShowsAndAppendsTheRow
     EXPECT_EQ(run->Valve.FrontAdmission, run->Card.Front.Admission);
 
     EXPECT_EQ(Lines(folder.Read("Results.txt")), 4);
+    EXPECT_EQ(Lines(folder.Read("detail.txt")), 2 + 360);
+}
+
+// The form goes on appending after each run, but says so when a run's rows
+// do not fit: its figures are shown, the files end with the run before.
+TEST_F(SessionTest, ARunWhoseRowsCannotBeWrittenSaysSo)
+{
+    // Room for the headings and one run.
+    struct DiskFillsUp : plat::FileReplacer {
+        std::size_t room = 40000;
+        bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
+        {
+            if (bytes.size() > room) {
+                errno = ENOSPC;
+                return false;
+            }
+            room -= bytes.size();
+            return FileReplacer::WriteAll(fd, bytes);
+        }
+    } disk;
+    session.Runs().SetFileReplacer(disk);
+    ASSERT_TRUE(session.Pick(SampleEngines()[0], fields));
+    fields.Ed_Tcover = "150";
+    for (const char* speed : {"40", "55"}) {
+        fields.EdSpeed = speed;
+        ASSERT_TRUE(session.GetPerformance(fields).has_value());
+    }
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "The rows of this run could not be written: " + folder.File("detail.txt") +
+                                    ": No space left on device. Results.txt and detail.txt end with the run before it.");
+    EXPECT_EQ(ui.shown[0].caption, "Warning !");
+    EXPECT_EQ(display.Text("EdSpeed"), "55");
+    EXPECT_NE(display.Text("R_Ihp"), "");
+    EXPECT_EQ(Lines(folder.Read("Results.txt")), 3 + 1);
     EXPECT_EQ(Lines(folder.Read("detail.txt")), 2 + 360);
 }
 

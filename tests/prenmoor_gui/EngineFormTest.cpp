@@ -80,6 +80,21 @@ TEST_F(PrenmoorEngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
               "Angle Thick     DelT            Xi                Cond          v//vo          Tcov.\r\n");
 }
 
+// A pick whose result files cannot be started says why; the earlier files
+// stay as they were.
+TEST_F(PrenmoorEngineForm, APickWhoseResultFilesCannotBeWrittenSaysWhy)
+{
+    std::filesystem::create_directory(folder.Path() / "detail.txt");
+    { std::ofstream(folder.Path() / "Results.txt", std::ios::binary) << "earlier rows\r\n"; }
+    p.Pick("Pacific 20x28");
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_EQ(p.ui.shown[0].text, "Results.txt and detail.txt cannot be written in the working folder: detail.txt: "
+                                  "Is a directory. Runs will not be recorded.");
+    EXPECT_EQ(p.ui.shown[0].caption, "Message");
+    EXPECT_EQ(folder.Read("Results.txt"), "earlier rows\r\n");
+    EXPECT_EQ(p.Text(f().EdName), "Pacific 20x28") << "the engine is picked all the same";
+}
+
 TEST_F(PrenmoorEngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheForm)
 {
     const std::vector<std::string> before = StoredNames();

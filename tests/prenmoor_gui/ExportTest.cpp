@@ -160,6 +160,9 @@ TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
     p.main->BtnPerform->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
     const QImage shown = p.display->IndCard->Image().convertToFormat(QImage::Format_RGB32);
+    // The form lets go of the result files, which a batch in its folder
+    // would otherwise find busy.
+    p.main->BtnExit->click();
 
     const auto batch = [](std::vector<std::string> args, std::string& error, const CardPictureWriter& writer) {
         args.insert(args.begin(), {"prenmoor", "--batch", "--engine", "Pacific 20x28", "--cover", "150"});

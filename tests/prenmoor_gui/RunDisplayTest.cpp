@@ -177,7 +177,7 @@ TEST_F(PrenmoorRunDisplay, AnAbandonedRunLeavesTheProgramRunning)
     fs::remove("valve.bin");
     Perform("Pacific 20x28", "40", "150");
     ASSERT_EQ(p.ui.shown.size(), 1u);
-    EXPECT_EQ(p.ui.shown[0].text, "Can't open valve data file");
+    EXPECT_EQ(p.ui.shown[0].text, "Can't open valve data file: valve.bin: No such file or directory");
     EXPECT_EQ(p.ui.shown[0].caption, "Warning !");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // With the file back the next run goes through.

@@ -237,7 +237,11 @@ TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
     std::vector<std::string> args = grid;
     args.insert(args.end(), {"--json", "--threads", "2", "--csv", f.File("m.csv")});
     ASSERT_EQ(run(args, out, err), 0) << err;
-    EXPECT_EQ(err, ""); // no progress line off a terminal
+    // Off a terminal, progress comes as whole lines every few seconds (none
+    // for a map this small, unless the machine is very slow).
+    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1)
+        EXPECT_EQ(err.compare(at, 17, "performance map: "), 0) << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos);
     const json cells = json::parse(out);
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_EQ(cells[3]["cutoff_pct"], 35.0);

@@ -5,6 +5,7 @@
 #include "MapWindow.h"
 #include "PrenmoorBatch.h"
 #include "StudyFolder.h"
+#include "StudyWindowSize.h"
 
 #include <QChartView>
 #include <QColor>
@@ -148,6 +149,17 @@ TEST(MapWindowTest, TheCommandLineSavesTheChartsAsVectorsAndPixels)
     EXPECT_FALSE(f.Exists("other.svg"));
     EXPECT_EQ(run({"--png", ""}, SaveMapPictureFile, err), 2);
     EXPECT_NE(err.find("--png needs a file name"), std::string::npos) << err;
+}
+
+TEST(MapWindowTest, OpensSmallEnoughAndItsTableAndChartsFollowTheWindow)
+{
+    SampleFolder f;
+    MapWindow w(QString::fromStdString(f.Str()));
+    shed::PrenmoorEngine engine{};
+    std::string problem;
+    ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
+    w.SetEngine(engine);
+    ::study::test::ExpectPartsFollowTheWindow(w, {w.Table(), w.ChartOf(study::MapFigure::Ihp)});
 }
 
 } // namespace

@@ -194,7 +194,7 @@ TEST_F(EngineTextTest, ExportOfNamedEnginesAndWhatItRefuses)
     } cases[] = {
         {{"--export", Json(), "--engine", "Atlantic", "--dir", A()}, 1, "no engine named 'Atlantic'"},
         {{"--export", Json(), "--engine", std::string(30, 'P'), "--dir", A()}, 2, "at most 29"},
-        {{"--export", Json(), "--dir", B()}, 1, "cannot find the engine file"},
+        {{"--export", Json(), "--dir", B()}, 1, "cannot read the engine file"},
         {{"--export", Json(), "--replace", "--dir", A()}, 2, "--replace goes with --import"},
         {{"--import", Json(), "--engine", "Pacific 20x28", "--dir", A()}, 2, "--engine goes with --export"},
         {{"--export", Json(), "--import", Json(), "--dir", A()}, 2, "either --export FILE or --import FILE"},

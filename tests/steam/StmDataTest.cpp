@@ -59,7 +59,12 @@ private:
 
 ShownBox OutOfRangeBox() { return {ShownBox::Kind::Message, "Out of range of Steam Tables", "Try Again?"}; }
 ShownBox NegativeBox() { return {ShownBox::Kind::Message, "Pressure cannot be negative", "Message"}; }
-ShownBox OpenFailedBox() { return {ShownBox::Kind::Message, "Failed to open steam file, 'binpstm.bin'", "Message"}; }
+// The box for a table file that cannot be opened: its text, then the file and
+// the system's reason.
+ShownBox OpenFailedBox(const std::string& fileAndReason)
+{
+    return {ShownBox::Kind::Message, "Failed to open steam file, 'binpstm.bin': " + fileAndReason, "Message"};
+}
 
 // ------------------------------------------------------------------ lookups
 
@@ -288,11 +293,19 @@ TEST(SteamLoad, MissingFileShowsItsBoxAndAbandonsTheRun)
     fs::current_path(before);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(afterwards);
-    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox()});
+    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox("BINPSTM.BIN: No such file or directory")});
 
     ui.shown.clear();
-    EXPECT_THROW(TStmData(ui, (dir.Path() / "nowhere" / "BINPSTM.BIN").string()), plat::EAbort);
-    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox()});
+    const std::string nowhere = (dir.Path() / "nowhere" / "BINPSTM.BIN").string();
+    EXPECT_THROW(TStmData(ui, nowhere), plat::EAbort);
+    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox(nowhere + ": No such file or directory")});
+
+    // A folder of that name opens but cannot be read.
+    ui.shown.clear();
+    fs::create_directory(dir.Path() / "BINPSTM.BIN");
+    const std::string folder = (dir.Path() / "BINPSTM.BIN").string();
+    EXPECT_THROW(TStmData(ui, folder), plat::EAbort);
+    EXPECT_EQ(ui.shown, std::vector<ShownBox>{OpenFailedBox(folder + ": Is a directory")});
 }
 
 int FailingClose(std::FILE* f)

@@ -4,6 +4,8 @@
 #include "Canvas.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QByteArray>
 #include <QChartView>
 #include <QFileDialog>
 #include <QImage>
@@ -17,56 +19,98 @@
 
 namespace study::gui {
 
-bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
+namespace {
+
+// The drawing as SVG (vectors) or PNG, made in memory.
+using Draw = std::function<bool(QPainter& painter)>;
+
+QByteArray SvgBytes(const QSize& size, const QString& title, const Draw& draw)
 {
-    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(view->size());
-        svg.setViewBox(QRect(QPoint(0, 0), view->size()));
-        svg.setTitle(view->chart()->title().toHtmlEscaped()); // written into the file as it is given
-        QPainter painter;
-        if (!painter.begin(&svg)) {
-            problem = "cannot write " + path;
-            return false;
-        }
-        view->render(&painter);
-        painter.end();
-        return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title.toHtmlEscaped()); // written into the file as it is given
+    QPainter painter;
+    if (!painter.begin(&svg) || !draw(painter))
+        return {};
+    painter.end();
+    return bytes;
+}
+
+QByteArray PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+bool WritePictureFile(const QString& path, const QByteArray& bytes, QString& problem)
+{
+    if (bytes.isEmpty()) {
+        problem = "cannot draw the picture for " + path;
+        return false;
     }
-    if (!view->grab().save(path, "PNG")) {
-        problem = "cannot write " + path;
+    std::string error;
+    if (!plat::FileReplacer::Default().Replace(path.toStdString(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                               error)) {
+        problem = "cannot write " + QString::fromStdString(error);
         return false;
     }
     return true;
 }
 
+bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
+{
+    if (path.endsWith(".svg", Qt::CaseInsensitive))
+        return WritePictureFile(path, SvgBytes(view->size(), view->chart()->title(), [view](QPainter& painter) {
+                                    view->render(&painter);
+                                    return true;
+                                }),
+                                problem);
+    return WritePictureFile(path, PngBytes(view->grab().toImage()), problem);
+}
+
 bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem)
 {
     const QImage& image = canvas.Image();
-    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(image.size());
-        svg.setViewBox(QRect(QPoint(0, 0), image.size()));
-        svg.setTitle(title.toHtmlEscaped()); // written into the file as it is given
-        QPainter painter;
-        if (!painter.begin(&svg)) {
-            problem = "cannot write " + path;
-            return false;
-        }
-        if (const plat::Drawing* drawing = canvas.Recorded())
-            drawing->Replay(painter);
-        else
-            painter.drawImage(QPoint(0, 0), image);
-        painter.end();
-        return true;
-    }
-    if (!image.save(path, "PNG")) {
-        problem = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (path.endsWith(".svg", Qt::CaseInsensitive))
+        return WritePictureFile(path, SvgBytes(image.size(), title, [&](QPainter& painter) {
+                                    if (const plat::Drawing* drawing = canvas.Recorded())
+                                        drawing->Replay(painter);
+                                    else
+                                        painter.drawImage(QPoint(0, 0), image);
+                                    return true;
+                                }),
+                                problem);
+    return WritePictureFile(path, PngBytes(image), problem);
+}
+
+bool SavePicture(const QSize& size, const QString& title, const std::function<void(QPainter&)>& draw, bool svg,
+                 const QString& path, QString& problem)
+{
+    if (svg)
+        return WritePictureFile(path, SvgBytes(size, title, [&](QPainter& painter) {
+                                    draw(painter);
+                                    return true;
+                                }),
+                                problem);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter;
+    if (!painter.begin(&image))
+        return WritePictureFile(path, {}, problem);
+    draw(painter);
+    painter.end();
+    return WritePictureFile(path, PngBytes(image), problem);
 }
 
 namespace {

@@ -9,7 +9,10 @@
 #include <functional>
 #include <string>
 
+class QByteArray;
 class QChartView;
+class QPainter;
+class QSize;
 class QWidget;
 
 namespace plat {
@@ -17,6 +20,11 @@ class Canvas;
 }
 
 namespace study::gui {
+
+// Every picture is drawn in memory and then put in place whole (as files are
+// replaced, AtomicFile.h): a picture that cannot be written leaves the old
+// file as it was, and `problem` names the file and the system's reason
+// ("cannot write map.png: No space left on device").
 
 // Writes the chart to `path`, PNG or SVG by its extension; false with
 // `problem` set when it cannot be written.
@@ -27,6 +35,14 @@ bool SaveChartPicture(QChartView* view, const QString& path, QString& problem);
 // canvas has drawn; when it holds no such record (its image was changed
 // directly) the SVG embeds the image.
 bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem);
+
+// Writes a picture of `size` that `draw` paints (on white for PNG) to
+// `path`, as SVG (vectors, titled `title`) when `svg`, else PNG.
+bool SavePicture(const QSize& size, const QString& title, const std::function<void(QPainter&)>& draw, bool svg,
+                 const QString& path, QString& problem);
+
+// Puts the picture file `bytes` in place at `path`.
+bool WritePictureFile(const QString& path, const QByteArray& bytes, QString& problem);
 
 // Gives `picture` a context menu "Save picture…" / "Save data…" that asks
 // for a file and calls `savePicture` / `saveData` with its path; a problem

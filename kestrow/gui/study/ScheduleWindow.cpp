@@ -5,6 +5,7 @@
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
 #include "ResultsSession.h"
+#include "WindowPlace.h"
 
 #include <QChart>
 #include <QChartView>
@@ -58,6 +59,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* top = new QVBoxLayout(this);
 
     engine_ = new QLabel(this);
+    engine_->setWordWrap(true); // a long engine name never widens the window
     top->addWidget(engine_);
 
     auto* range = new QHBoxLayout;
@@ -107,7 +109,7 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     chart->setTitle("Cut-off against lifting-arm angle");
     chart_ = new QChartView(chart, this);
     chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumSize(420, 320);
+    chart_->setMinimumSize(300, 240);
     body->addWidget(chart_, 2);
     top->addLayout(body, 1);
 
@@ -145,7 +147,10 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(use_, &QPushButton::clicked, this, &ScheduleWindow::UseClick);
     connect(saveData_, &QPushButton::clicked, this, &ScheduleWindow::SaveDataClick);
     connect(savePicture_, &QPushButton::clicked, this, &ScheduleWindow::SavePictureClick);
-    resize(1250, 640);
+    // Opens at a size that fits a screen of 1024 x 768 with a task bar;
+    // smaller screens shrink it further.
+    resize(980, 660);
+    plat::KeepOnScreen(*this);
 }
 
 ScheduleWindow::~ScheduleWindow() = default;

@@ -6,6 +6,7 @@
 // Run it offscreen (QT_QPA_PLATFORM=offscreen) in a scratch folder: the
 // "Go" writes results.txt and valve.bin there.
 #include "AnimaForm.h"
+#include "Fonts.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
 #include "KestrowSampleEngines.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+    plat::UseEmbeddedFonts();
     plat::RecordingUi ui;
     FormGroup group;
     TResultForm results(FormContext{ui, group});
@@ -53,8 +55,7 @@ int main(int argc, char** argv)
     const QImage scaled = frame.scaled(380, 290, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     p.drawImage((384 - scaled.width()) / 2, 6 + (290 - scaled.height()) / 2, scaled);
     p.setPen(QColor(128, 0, 0));
-    QFont f("Liberation Serif");
-    f.setPixelSize(16);
+    QFont f = plat::SerifFont(16);
     f.setItalic(true);
     p.setFont(f);
     p.drawText(QRect(0, 300, 384, 28), Qt::AlignCenter, "Pacific 20x28 - full forward gear");

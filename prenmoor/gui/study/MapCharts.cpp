@@ -1,5 +1,6 @@
 #include "MapCharts.h"
 
+#include "ChartExport.h"
 #include "LineChart.h"
 #include "NumFmt.h"
 
@@ -64,30 +65,16 @@ bool SaveMapPictureFile(const std::vector<study::MapCell>& cells, bool loco, con
         scene.addItem(chart);
         chart->setGeometry(QRectF(k * ChartWidth, HeadingHeight, ChartWidth, ChartHeight));
     }
-    const QString file = QString::fromStdString(path);
-    const auto draw = [&](QPaintDevice& device) {
-        QPainter painter;
-        if (!painter.begin(&device))
-            return false;
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
-        return painter.end();
-    };
-    bool written = false;
-    if (svg) {
-        QSvgGenerator generator;
-        generator.setFileName(file);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle("Performance map");
-        written = draw(generator);
-    } else {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        written = draw(image) && image.save(file, "PNG");
-    }
+    QString why;
+    const bool written = ::study::gui::SavePicture(
+        size, QStringLiteral("Performance map"),
+        [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
+        },
+        svg, QString::fromStdString(path), why);
     if (!written)
-        problem = "cannot write " + path;
+        problem = why.toStdString();
     return written;
 }
 

@@ -1,9 +1,11 @@
 #include "MapWindow.h"
 
 #include "ChartExport.h"
+#include "Controls.h"
 #include "MapCharts.h"
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
+#include "WindowPlace.h"
 
 #include <QChart>
 #include <QChartView>
@@ -44,13 +46,18 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     setWindowTitle("Performance map");
     auto* top = new QVBoxLayout(this);
     engineLabel_ = new QLabel(this);
+    engineLabel_->setWordWrap(true); // a long engine name never widens the window
     top->addWidget(engineLabel_);
 
     auto* settings = new QHBoxLayout;
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
     gear_ = new QComboBox(this);
-    gear_->setMinimumContentsLength(24);
+    // As wide as the window allows; the window can be narrowed until the box
+    // holds 12 characters of a gear's name.
+    gear_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    gear_->setMinimumContentsLength(12);
+    plat::ShowNameStart(gear_); // a long gear name: its start, the whole in the tooltip
     cutoffs_ = new QLineEdit("15,20,25,30,35,40,45,50,55,60", this);
     cutoffs_->setToolTip("Cut-offs in % of stroke: a list 15,20,30 or a range 15:60:5");
     speeds_ = new QLineEdit("10:80:5", this);
@@ -104,7 +111,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
         chart->legend()->setAlignment(Qt::AlignRight);
         views_[k] = new QChartView(chart, this);
         views_[k]->setRenderHint(QPainter::Antialiasing);
-        views_[k]->setMinimumSize(460, 340);
+        views_[k]->setMinimumSize(320, 240);
         charts_->addTab(views_[k], MapChartKinds[k].tab);
     }
     body->addWidget(charts_, 2);
@@ -122,7 +129,10 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent) : QWidget(parent, Q
     connect(stop_button_, &QPushButton::clicked, this, &MapWindow::StopClick);
     connect(saveData, &QPushButton::clicked, this, &MapWindow::SaveDataClick);
     connect(savePicture, &QPushButton::clicked, this, &MapWindow::SavePictureClick);
-    resize(1100, 700);
+    // Opens at a size that fits a screen of 1024 x 768 with a task bar;
+    // smaller screens shrink it further.
+    resize(980, 660);
+    plat::KeepOnScreen(*this);
 }
 
 MapWindow::~MapWindow()
@@ -155,7 +165,7 @@ void MapWindow::SetEngine(const shed::PrenmoorEngine& engine)
     const QString current = gear_->currentText();
     gear_->clear();
     for (const auto& n : ks::StoredEngineNames(folder_.toStdString()))
-        gear_->addItem(QString::fromLatin1(n.c_str()));
+        plat::AddNameItem(gear_, gear_->count(), QString::fromLatin1(n.c_str()));
     const int keep = gear_->findText(current);
     if (keep >= 0)
         gear_->setCurrentIndex(keep);
