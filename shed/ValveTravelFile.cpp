@@ -86,7 +86,10 @@ std::string ValveTableProblem(const ValveTable& table, double strokeInches)
         if (std::isinf(v))
             return SlotText(i) + " = " + (v > 0 ? "+Inf" : "-Inf") + " is not a finite number (its range is " +
                    range + ")";
-        const bool inside = travel ? std::fabs(v) <= half : v >= 0 && v <= 100;
+        // A stroke outside its own range (which the engine's check names)
+        // bounds no travel.
+        const bool bounded = strokeInches > 0 && std::isfinite(strokeInches);
+        const bool inside = travel ? !bounded || std::fabs(v) <= half : v >= 0 && v <= 100;
         if (!inside)
             return SlotText(i) + " = " + Num(v) + " is outside its range " + range;
     }

@@ -69,7 +69,7 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
     } cases[] = {
         {"lifting arm of 1", With(pacific, &E::Larm, 1), nullptr,
          {{Kind::MathError, "asin: DOMAIN error", LiftingArmCause}, {Kind::Error, invalid, LiftingArmCause}}},
-        {"combination lever shorter than the crank", With(pacific, &E::Comb, 5), nullptr,
+        {"combination lever shorter than the crank", With(pacific, &E::Comb, 10), nullptr,
          {{Kind::MathError, "sqrt: DOMAIN error",
            "The radius-rod pin cannot be placed on the combination lever: the lever below it is shorter than the "
            "main crank in mid gear: check Main crank and Combination lever."},
@@ -140,12 +140,12 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
            "The anchor link cannot reach the foot of the combination lever at lifting-arm angle 8 degrees, crank "
            "angle 78 degrees: check Anchor link, Drop link, Little end to drop arm, Combination lever, Comb. lev. "
            "top section and Piston rod - valve spindle (v)."}}},
-        {"no stroke", With(pacific, &E::Mcrank, 0), "30",
-         {{Kind::Error, invalid,
-           "The oval diagram cannot be scaled at lifting-arm angle 30 degrees: check Main crank and Steam Lap."}}},
-        {"no steam lap", With(pacific, &E::Slap, 0), "-1",
-         {{Kind::Error, invalid,
-           "The oval diagram cannot be scaled at lifting-arm angle -1 degree: check Main crank and Steam Lap."}}},
+        // A stroke or a steam lap of 0 is outside its range: refused before
+        // the oval diagram could divide by it.
+        {"no stroke", With(pacific, &E::Mcrank, 0), nullptr,
+         {{Kind::Message, "Engine \"Pacific 20x28\": Mcrank = 0 is outside its range 0 .. 1000 in, 0 excluded", ""}}},
+        {"no steam lap", With(pacific, &E::Slap, 0), nullptr,
+         {{Kind::Message, "Engine \"Pacific 20x28\": Slap = 0 is outside its range 0 .. 1000 in, 0 excluded", ""}}},
         {"an angle past any number", pacific, "1e308",
          {{Kind::Error, overflow,
            "The lifting-arm angle is too large to work with: type an angle between -90 and 90 degrees."}}},

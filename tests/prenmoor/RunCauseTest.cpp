@@ -85,16 +85,13 @@ TEST(RunCauses, EachFaultNamesTheRunTheQuantityAndWhatToDo)
             const auto p = Pacific();
             folder.WriteValve(HarmonicValveTravel(p.Lap, p.Lead, p.Lex, 0.30, p.CS));
         }
+        // On the calculator itself: most of these engines and the speed of 0
+        // lie outside their ranges, which a run session refuses before the
+        // calculation (RangesTest); the causes are the calculator's own.
         plat::RecordingUi ui;
-        TRunSession runs(ui, folder.Str());
-        EXPECT_FALSE(plat::RunHandler(ui, [&] {
-            TRunRequest r;
-            r.Engine = c.engine;
-            r.Speed = c.speed;
-            r.Tcover = 150;
-            r.Cb = 0.9;
-            runs.Run(r);
-        }));
+        TPCalcUnit calc(ui);
+        calc.SetFolder(folder.Str());
+        EXPECT_FALSE(plat::RunHandler(ui, [&] { calc.RunPerformance(c.engine, c.speed, TRunConditions{150, 0.9}); }));
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].kind, Kind::Error);
         EXPECT_EQ(ui.shown[0].text, c.error);
