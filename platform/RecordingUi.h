@@ -18,7 +18,7 @@ struct ShownBox {
     std::string caption; // empty for the error boxes
     Buttons buttons = Buttons::Ok;
     Answer answer = Answer::Ok;
-    std::string detail; // the cause shown behind "Show Details..."; empty: none
+    std::string detail{}; // the cause shown behind "Show Details..."; empty: none
 
     bool operator==(const ShownBox&) const = default;
 };

@@ -239,7 +239,7 @@ TEST(FailedBatch, LeavesTheOldResultFiles)
     }
     const pid_t child = Start("prenmoor", PrenmoorRun(f, speeds));
     ::usleep(300000);
-    ::kill(child, SIGKILL);
+    Kill(child, SIGKILL);
     EXPECT_EQ(WaitFor(child), 128 + SIGKILL);
     EXPECT_EQ(f.Read("Results.txt"), "earlier results\r\n");
     EXPECT_EQ(f.Read("detail.txt"), "earlier detail\r\n");

@@ -28,6 +28,8 @@ public:
         if (::pipe(pipeFds) != 0)
             std::abort();
         pid_ = ::fork();
+        if (pid_ < 0)
+            std::abort(); // never a process id of -1 for kill()
         if (pid_ == 0) {
             const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
@@ -46,7 +48,7 @@ public:
     ~Program()
     {
         if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
+            Kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
         ::close(err_);
@@ -77,7 +79,7 @@ public:
             buffer_.append(chunk, static_cast<std::size_t>(n));
         }
     }
-    void Signal(int sig) const { ::kill(pid_, sig); }
+    void Signal(int sig) const { Kill(pid_, sig); }
     // The exit status, as a shell gives it.
     int Wait()
     {

@@ -88,18 +88,30 @@ inline Outcome Command(const std::string& program, std::vector<std::string> args
 }
 
 // The same in a child process, started now; WaitFor gives its exit status.
+// A child that cannot be started ends the test (a process id of -1 must
+// never reach kill()).
 inline pid_t Start(const std::string& program, const std::vector<std::string>& args)
 {
     const pid_t child = ::fork();
+    if (child < 0)
+        std::abort();
     if (child == 0)
         ::_exit(Command(program, args).status);
     return child;
 }
 
+// Stops a child started here.
+inline void Kill(pid_t child, int sig)
+{
+    if (child > 0)
+        ::kill(child, sig);
+}
+
 inline int WaitFor(pid_t child)
 {
     int status = 0;
-    ::waitpid(child, &status, 0);
+    if (child <= 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -102,16 +102,17 @@ TEST_F(FileLockTest, ALockOfAKilledProcessNeverBlocks)
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
+    ASSERT_GT(child, -1);
     if (child == 0) {
         FileLock lock;
         std::string problem;
-        if (lock.Acquire(path, Mode::Exclusive, problem))
-            (void)!::write(ready[1], "x", 1);
+        (void)!::write(ready[1], lock.Acquire(path, Mode::Exclusive, problem) ? "x" : "-", 1);
         for (;;)
             ::pause();
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'x');
     FileLock mine;
     EXPECT_FALSE(Take(mine, Mode::Exclusive));
     ::kill(child, SIGKILL);
