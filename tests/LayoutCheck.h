@@ -16,10 +16,12 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -344,6 +346,10 @@ inline QRect Covered(const QWidget* w, const QWidget* window)
 inline std::vector<std::string> LayoutCollisions(QWidget& window, const LayoutExceptions& except = {})
 {
     using namespace layout_detail;
+    // As the user sees it: the layouts have followed the last changes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (window.layout() != nullptr)
+        window.layout()->activate();
     window.ensurePolished();
     std::vector<const QWidget*> controls;
     Collect(&window, &window, controls);
