@@ -58,7 +58,7 @@ struct TRunFault {
     bool ValveFromFile = true;           // valve.bin, else a table made in memory
     RunStage Stage = RunStage::None;
     TEnd End = FrontEnd;
-    TEndPlace Place;
+    TEndPlace Place{};
 };
 
 // True when the valve travel never opens one of the ports of an end with

@@ -42,7 +42,7 @@ Ended RunProgram(const QStringList& args, const QString& platform = {})
 TEST(KestrowProgram, AnOptionItDoesNotKnowIsAWrongCommandLine)
 {
     // With or without a display: the desktop program never starts for it.
-    for (const QString platform : {QString(), QStringLiteral("offscreen")}) {
+    for (const QString& platform : {QString(), QStringLiteral("offscreen")}) {
         SCOPED_TRACE(platform.toStdString());
         const Ended e = RunProgram({QStringLiteral("--bogus")}, platform);
         EXPECT_TRUE(e.normalExit);
