@@ -4,6 +4,7 @@
 // in one folder at once.
 #include "WorkingFolder.h"
 
+#include "../DiskFillsUp.h"
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -177,26 +178,7 @@ TEST(CommandLineNumbers, NonFiniteNumbersAreWrongCommandLines)
     }
 }
 
-// Runs out of space after `room` bytes, as a full disk does.
-class DiskFillsUp : public plat::FileReplacer {
-public:
-    explicit DiskFillsUp(std::size_t room) : room_(room) {}
-
-protected:
-    bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
-    {
-        const std::size_t part = std::min(room_, bytes.size());
-        room_ -= part;
-        FileReplacer::WriteAll(fd, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(part)));
-        if (part == bytes.size())
-            return true;
-        errno = ENOSPC;
-        return false;
-    }
-
-private:
-    std::size_t room_;
-};
+using ::test::DiskFillsUp;
 
 // prenmoor --batch on a disk that fills up: status 1, a message naming the
 // file and the reason, and the results of the run before, whole. (The

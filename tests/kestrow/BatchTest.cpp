@@ -1,5 +1,6 @@
 // The headless sweep: kestrow --batch / --list / --help.
 #include "KestrowCli.h"
+#include "KestrowCommand.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,8 @@ using test::ScratchDir;
 
 std::string Fixture(const std::string& name) { return std::string(KESTROW_FIXTURES_DIR) + "/" + name; }
 
-struct Run {
-    int status;
-    std::string out, err;
-};
-
-Run Kestrow(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "kestrow");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    const int status = RunKestrowBatch(static_cast<int>(args.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using Run = test::KestrowRun;
+using test::Kestrow;
 
 // A working folder holding the sample engines.
 struct SampleFolder {

@@ -4,6 +4,7 @@
 // cause as one more line.
 #include "GearCause.h"
 #include "KestrowCli.h"
+#include "KestrowCommand.h"
 #include "RecordingUi.h"
 #include "ResultsSession.h"
 #include "TestSupport.h"
@@ -185,22 +186,8 @@ TEST(FaultCauses, ASweepOfAMidGearBuiltThroughADomainErrorNamesTheMidGear)
 
 // ---- the command line --------------------------------------------------------
 
-struct Ran {
-    int status;
-    std::string out, err;
-};
-
-Ran Kestrow(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "kestrow");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    const int status = RunKestrowBatch(static_cast<int>(args.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using Ran = test::KestrowRun;
+using test::Kestrow;
 
 // A working folder whose one engine is the sample Pacific with a lifting arm of 1.
 struct BrokenGearFolder {

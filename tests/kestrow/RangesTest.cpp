@@ -3,6 +3,7 @@
 // headless sweep, the schedule, the cut-off finder and "GET    RESULTS".
 #include "EngineFields.h"
 #include "KestrowCli.h"
+#include "KestrowCommand.h"
 #include "RecordingUi.h"
 #include "ResultsSession.h"
 #include "TestSupport.h"
@@ -24,22 +25,8 @@ using test::ScratchDir;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-struct Run {
-    int status;
-    std::string out, err;
-};
-
-Run Kestrow(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "kestrow");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    const int status = RunKestrowBatch(static_cast<int>(args.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using Run = test::KestrowRun;
+using test::Kestrow;
 
 // `engine` with one field set by its record name.
 shed::KestrowEngine With(shed::KestrowEngine engine, const char* field, double value)

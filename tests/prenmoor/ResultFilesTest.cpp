@@ -2,6 +2,7 @@
 #include "ResultFiles.h"
 #include "TempFolder.h"
 
+#include "../DiskFillsUp.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,26 +102,7 @@ TEST(ResultFilesTest, UnwritableFolderOpensNeitherFile)
     }
 }
 
-// Runs out of space after `room` more bytes, as a full disk does.
-class DiskFillsUp : public plat::FileReplacer {
-public:
-    explicit DiskFillsUp(std::size_t room) : room_(room) {}
-
-protected:
-    bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) override
-    {
-        const std::size_t part = std::min(room_, bytes.size());
-        room_ -= part;
-        FileReplacer::WriteAll(fd, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(part)));
-        if (part == bytes.size())
-            return true;
-        errno = ENOSPC;
-        return false;
-    }
-
-private:
-    std::size_t room_;
-};
+using ::test::DiskFillsUp;
 
 const std::string Detail360 = [] {
     std::string rows;
