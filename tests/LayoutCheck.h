@@ -17,6 +17,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -389,10 +390,19 @@ inline std::vector<std::string> LayoutCollisions(QWidget& window, const LayoutEx
 }
 
 // A test failure for each collision on `window`, naming the state it is in.
+// With STEAM_LAYOUT_SHOTS naming a folder, each window checked is also saved
+// there as "<window title> - <state>.png", so that the windows of two builds
+// can be compared pixel for pixel.
 inline void ExpectTidyLayout(QWidget& window, const std::string& state, const LayoutExceptions& except = {})
 {
     for (const std::string& c : LayoutCollisions(window, except))
         ADD_FAILURE() << window.windowTitle().toStdString() << " (" << state << "): " << c;
+    const QString shots = qEnvironmentVariable("STEAM_LAYOUT_SHOTS");
+    if (!shots.isEmpty()) {
+        QString name = window.windowTitle().simplified() + " - " + QString::fromStdString(state);
+        name.replace(QLatin1Char('/'), QLatin1Char('_'));
+        window.grab().save(QDir(shots).filePath(name + ".png"));
+    }
 }
 
 } // namespace steam::test
