@@ -1,6 +1,6 @@
 // "PERFORMANCE": the figures of the last run, the flow characteristics and
 // the indicator card of both ends, with Clear, Print Form, the two plot
-// windows and "Reset valvegear".
+// windows and "Reset valvegear". The controls are those of DisplayUnit.ui.
 #pragma once
 
 #include "FilmUnit.h"
@@ -10,21 +10,24 @@
 #include "SessionLink.h"
 #include "ValveUnit.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace prenmoor::gui {
 
+namespace Ui {
+class TDisplayForm;
+}
+
 class TDisplayForm : public QWidget, public IPerformanceDisplay {
 public:
     TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
                  QWidget* parent = nullptr);
+    ~TDisplayForm() override;
     // The two plot windows, made after this form.
     void SetPlotForms(TValveForm* valve, TFilmForm* film);
     // Controls of other windows that the plot windows should leave in reach
@@ -53,18 +56,11 @@ public:
     bool SaveCardPicture(const QString& path, QString& problem) const;
     bool SaveCardData(const QString& path, QString& problem) const;
 
-    QLabel *LbEngName, *LblSpeed, *LbBackCo, *LbStmV;
-    QLabel *R_Stcons, *R_Ihp, *R_Effy, *R_Bpress, *R_Mep, *R_Teff, *R_MepF, *R_MepB, *R_StmF, *R_StmB;
-    QLineEdit *EdSpeed, *EdCutoff, *Ed_Tcover, *EdSonic, *EdCrit, *EdCret;
-    plat::ImageBox* IndCard;
-    QPushButton *BtnClose, *BtPrint, *BtValve, *BtFilm, *BtKestrow;
-
 private:
     void PlacePlotForms();
-    QLabel* Result(const char* name, int top, int left = 190);
-    QLineEdit* Borderless(const char* name, int left, int top, int width);
 
     plat::IUserInterface& ui_;
+    std::unique_ptr<Ui::TDisplayForm> form_;
     IFormPrinter& printer_;
     IKestrowStarter& kestrow_;
     TValveForm* valve_ = nullptr;

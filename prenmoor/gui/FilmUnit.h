@@ -1,19 +1,26 @@
 // "Water Film thickness (mm)": the film along the stroke of both ends, the
 // front end over 0 ... 1 and the back end over 1 ... 2.
+// The controls are those of FilmUnit.ui.
 #pragma once
 
 #include "FormPrinter.h"
 #include "Controls.h"
 #include "SessionLink.h"
 
-#include <QPushButton>
 #include <QWidget>
 
+#include <memory>
+
 namespace prenmoor::gui {
+
+namespace Ui {
+class TFilmForm;
+}
 
 class TFilmForm : public QWidget {
 public:
     explicit TFilmForm(IFormPrinter& printer, QWidget* parent = nullptr);
+    ~TFilmForm() override;
 
     void SetData(const TFilmPlotData& data) { data_ = data; }
     const TFilmPlotData& Data() const { return data_; }
@@ -27,13 +34,8 @@ public:
     bool SavePicture(const QString& path, QString& problem) const;
     bool SaveData(const QString& path, QString& problem) const;
 
-    plat::ImageBox* ImFilm;
-    QPushButton* BtClear;
-    QPushButton* BtPrint;
-    QPushButton* BtSavePicture;
-    QPushButton* BtSaveData;
-
 private:
+    std::unique_ptr<Ui::TFilmForm> form_;
     IFormPrinter& printer_;
     TFilmPlotData data_;
 };

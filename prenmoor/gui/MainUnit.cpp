@@ -1,16 +1,12 @@
 #include "MainUnit.h"
 
-#ifdef PRENMOOR_MAP_WINDOW
-#include "MapWindow.h"
-#endif
-
 #include "DisplayUnit.h"
 #include "FormStyle.h"
+#include "MapWindow.h"
 #include "NumFmt.h"
-#include "PickListBox.h"
 #include "QtUserInterface.h"
+#include "ui_MainUnit.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -32,31 +28,73 @@ std::string NameFromBox(const QString& text) { return text.left(29).toLatin1().t
 // aside; adding names leaves the box's text empty.
 class TMainForm::TPickList : public shed::IPickList {
 public:
-    explicit TPickList(QComboBox*& box) : box_(box) {}
+    explicit TPickList(QComboBox& box) : box_(box) {}
     void AddItem(const std::string& name) override
     {
         const QString n = NameToBox(name);
         int at = 0;
-        while (at < box_->count() && QString::compare(box_->itemText(at), n, Qt::CaseInsensitive) <= 0)
+        while (at < box_.count() && QString::compare(box_.itemText(at), n, Qt::CaseInsensitive) <= 0)
             ++at;
-        plat::AddNameItem(box_, at, n);
-        box_->setCurrentIndex(-1);
+        plat::AddNameItem(&box_, at, n);
+        box_.setCurrentIndex(-1);
     }
 
 private:
-    QComboBox*& box_;
+    QComboBox& box_;
 };
 
 namespace {
 std::string Left29(const QLineEdit* e) { return e->text().left(29).toStdString(); }
+
+// The boxes of the field texts: the engine record's in record order, then the
+// cover temperature, the speed and the name.
+using Form = Ui::TMainForm;
+const struct {
+    QLineEdit* Form::*box;
+    std::string TEngineFields::*text;
+} FieldBoxes[] = {
+    {&Form::EdLoco, &TEngineFields::EdLoco},
+    {&Form::Ed_Lap, &TEngineFields::Ed_Lap},
+    {&Form::Ed_lead, &TEngineFields::Ed_lead},
+    {&Form::Ed_Lex, &TEngineFields::Ed_Lex},
+    {&Form::Ed_pw, &TEngineFields::Ed_pw},
+    {&Form::Ed_perim, &TEngineFields::Ed_perim},
+    {&Form::Ed_Cd, &TEngineFields::Ed_Cd},
+    {&Form::Ed_xicv, &TEngineFields::Ed_xicv},
+    {&Form::Ed_n, &TEngineFields::Ed_n},
+    {&Form::Ed_m, &TEngineFields::Ed_m},
+    {&Form::Ed_c_s, &TEngineFields::Ed_c_s},
+    {&Form::Ed_po, &TEngineFields::Ed_po},
+    {&Form::Ed_suptemp, &TEngineFields::Ed_suptemp},
+    {&Form::Ed_Dp, &TEngineFields::Ed_Dp},
+    {&Form::Ed_stroke, &TEngineFields::Ed_stroke},
+    {&Form::Ed_Nc, &TEngineFields::Ed_Nc},
+    {&Form::Ed_Db, &TEngineFields::Ed_Db},
+    {&Form::Ed_Cb, &TEngineFields::Ed_Cb},
+    {&Form::Ed_wdia, &TEngineFields::Ed_wdia},
+    {&Form::Ed_pex, &TEngineFields::Ed_pex},
+    {&Form::Ed_Tcover, &TEngineFields::Ed_Tcover},
+    {&Form::EdSpeed, &TEngineFields::EdSpeed},
+    {&Form::EdName, &TEngineFields::EdName},
+};
+// The boxes of the engine record from EdLoco to Ed_pex, but the blast
+// coefficient (not a field of the record).
+QLineEdit* Form::*const RecordBoxes[] = {
+    &Form::EdLoco, &Form::Ed_Lap,     &Form::Ed_lead, &Form::Ed_Lex,    &Form::Ed_pw,     &Form::Ed_perim, &Form::Ed_Cd,
+    &Form::Ed_xicv, &Form::Ed_n,      &Form::Ed_m,    &Form::Ed_c_s,    &Form::Ed_po,     &Form::Ed_suptemp,
+    &Form::Ed_Dp,  &Form::Ed_stroke,  &Form::Ed_Nc,   &Form::Ed_Db,     &Form::Ed_wdia,   &Form::Ed_pex,
+};
 } // namespace
 
 TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
                      QWidget* parent)
-    : QWidget(parent), ui_(ui), printer_(printer), kestrow_(kestrow), pickList_(std::make_unique<TPickList>(CbEngine))
+    : QWidget(parent), ui_(ui), form_(std::make_unique<Ui::TMainForm>()), printer_(printer), kestrow_(kestrow)
 {
+    form_->setupUi(this);
+    PlaceForm(*this, 329, 98);
+    pickList_ = std::make_unique<TPickList>(*form_->CbEngine);
     sep_ = plat::LocaleDecimalSeparator();
-    BuildControls();
+    ConnectControls();
     FormCreate();
     AskForKestrow();
 }
@@ -68,8 +106,9 @@ void TMainForm::SetDisplay(TDisplayForm* display)
     display_ = display;
     session_->SetDisplay(display);
     // The plot windows open clear of what a run is set and started with.
+    const Ui::TMainForm& c = *form_;
     if (display != nullptr)
-        display->KeepPlotsClearOf({Ed_Tcover, EdSpeed, CbOutside, BtnPerform, Button1, BtnExit});
+        display->KeepPlotsClearOf({c.Ed_Tcover, c.EdSpeed, c.CbOutside, c.BtnPerform, c.Button1, c.BtnExit});
 }
 
 template <class F>
@@ -78,124 +117,30 @@ void TMainForm::Handler(F&& f)
     plat::RunHandler(ui_, std::forward<F>(f));
 }
 
-void TMainForm::BuildControls()
+void TMainForm::ConnectControls()
 {
-    SetUpForm(*this, QStringLiteral("DEFINE THE ENGINE"), 329, 98, 251, 501);
+    Ui::TMainForm& c = *form_;
+    c.CbEngine->view()->setMinimumWidth(220); // the list shows whole names
+    plat::ShowNameStart(c.CbEngine, QStringLiteral("Select engine and then use 'Tab' to move through data slots"));
+    plat::ShowNameStart(c.Ed_EnterNew);
+    plat::ShowNameStart(c.EdName);
 
-    AddLabel(this, QStringLiteral("SELECT ENGINE"), 4, 1);
-    QLabel* enterNew = AddLabel(this, QStringLiteral("ENTER NEW ENGINE"), 146, 1);
-    enterNew->setFont(FormFont(false, 10));
-    enterNew->adjustSize();
-    auto* pickList = new plat::PickListBox(this);
-    CbEngine = pickList;
-    connect(pickList, &plat::PickListBox::Opening, this, [this] { Handler([this] { RefreshEngineList(); }); });
-    CbEngine->setObjectName(QStringLiteral("CbEngine"));
-    CbEngine->setGeometry(4, 15, 138, 20);
-    CbEngine->view()->setMinimumWidth(220); // the list shows whole names
-    plat::ShowNameStart(CbEngine, QStringLiteral("Select engine and then use 'Tab' to move through data slots"));
-    CbEngine->setMaxVisibleItems(16);
-    Ed_EnterNew = AddEdit(this, "Ed_EnterNew", 146, 15, 101, 20);
-    plat::ShowNameStart(Ed_EnterNew);
-    QLabel* current = AddLabel(this, QStringLiteral("CURRENT  ENGINE"), 4, 37);
-    current->setFont(FormFont(true));
-    current->adjustSize();
-
-    constexpr int labelLeft = 4, boxLeft = 176, boxWidth = 71, step = 16, boxHeight = 16;
-    AddLabel(this, QStringLiteral("Engine name"), labelLeft, 53);
-    EdName = AddEdit(this, "EdName", 92, 52, 155, boxHeight);
-    plat::ShowNameStart(EdName);
-
-    int y = 70;
-    const auto row = [&](QLineEdit*& box, const char* name, const char* label, std::string TEngineFields::*text) {
-        AddLabel(this, QString::fromLatin1(label), labelLeft, y + 1, boxLeft - labelLeft - 2);
-        box = AddEdit(this, name, boxLeft, y, boxWidth, boxHeight);
-        if (text != nullptr)
-            boxes_.push_back({box, text});
-        y += step;
-    };
-    const auto heading = [&](const char* text) {
-        AddLabel(this, QString::fromLatin1(text), boxLeft, y, boxWidth, 13);
-        y += 13;
-    };
-    row(EdLoco, "EdLoco", "Loco (1) or stationary (0)", &TEngineFields::EdLoco);
-    row(Ed_Lap, "Ed_Lap", "Steam lap  (in)", &TEngineFields::Ed_Lap);
-    row(Ed_lead, "Ed_lead", "Lead  (in)", &TEngineFields::Ed_lead);
-    row(Ed_Lex, "Ed_Lex", "Exhaust lap  (in)", &TEngineFields::Ed_Lex);
-    row(Ed_pw, "Ed_pw", "Port width  (in)", &TEngineFields::Ed_pw);
-    row(Ed_perim, "Ed_perim", "Effective. perim. of ports (in)", &TEngineFields::Ed_perim);
-    row(Ed_Cd, "Ed_Cd", "Discharge coefficient", &TEngineFields::Ed_Cd);
-    row(Ed_xicv, "Ed_xicv", "Clearance.vol. / swept vol", &TEngineFields::Ed_xicv);
-    row(Ed_n, "Ed_n", "Expansion index", &TEngineFields::Ed_n);
-    row(Ed_m, "Ed_m", "Compression index", &TEngineFields::Ed_m);
-    row(Ed_c_s, "Ed_c_s", "Con.rod / stroke", &TEngineFields::Ed_c_s);
-    row(Ed_po, "Ed_po", "Steam chest pressure (psig)", &TEngineFields::Ed_po);
-    row(Ed_suptemp, "Ed_suptemp", "Steam temperature  (deg.C)", &TEngineFields::Ed_suptemp);
-    row(Ed_Dp, "Ed_Dp", "Piston dia.  (in)", &TEngineFields::Ed_Dp);
-    row(Ed_stroke, "Ed_stroke", "Stroke  (in)", &TEngineFields::Ed_stroke);
-    row(Ed_Nc, "Ed_Nc", "No. of cylinders", &TEngineFields::Ed_Nc);
-    heading("(loco)");
-    row(Ed_Db, "Ed_Db", " Blast orifice dia.  (in)", &TEngineFields::Ed_Db);
-    row(Ed_Cb, "Ed_Cb", "Blast Disch. coeff.", &TEngineFields::Ed_Cb);
-    row(Ed_wdia, "Ed_wdia", " Wheel dia.  (in)", &TEngineFields::Ed_wdia);
-    heading("(stationary)");
-    row(Ed_pex, "Ed_pex", " Exhaust pressure (psig)", &TEngineFields::Ed_pex);
-    row(Ed_Tcover, "Ed_Tcover", "Cover Temperature  (deg.C)", &TEngineFields::Ed_Tcover);
-    Ed_Cb->setText(QStringLiteral("0.9"));
-
-    y += 2;
-    AddLabel(this, QStringLiteral("Speed"), labelLeft, y + 1);
-    EdSpeed = AddEdit(this, "EdSpeed", 40, y, 38, boxHeight);
-    boxes_.push_back({EdSpeed, &TEngineFields::EdSpeed});
-    boxes_.push_back({EdName, &TEngineFields::EdName});
-    LblSpeed = AddLabel(this, QString(), 81, y + 1, 22);
-    LblSpeed->setObjectName(QStringLiteral("LblSpeed"));
-    CbOutside = new QCheckBox(QStringLiteral("Outside admission gear"), this);
-    CbOutside->setObjectName(QStringLiteral("CbOutside"));
-    CbOutside->setGeometry(104, y, 147, boxHeight);
-    CbOutside->setFont(FormFont(false, 10));
-    CbOutside->setToolTip(QStringLiteral("Tick when valve.bin was written for an outside-admission gear"));
-    y += step + 4;
-
-    BtnSave = AddButton(this, "BtnSave", QStringLiteral("Save Current Engine"), 4, y, 120, 21);
-    BtnDelete = AddButton(this, "BtnDelete", QStringLiteral("Delete Current Engine"), 127, y, 120, 21);
-    y += 23;
-    BtnPerform = AddButton(this, "BtnPerform", QStringLiteral("Get  Performance"), 4, y, 100, 21);
-    Button1 = AddButton(this, "Button1", QStringLiteral("Print Form"), 107, y, 72, 21);
-    BtnExit = AddButton(this, "BtnExit", QStringLiteral("Exit"), 182, y, 65, 21);
-
+    connect(c.CbEngine, &plat::PickListBox::Opening, this, [this] { Handler([this] { RefreshEngineList(); }); });
+    connect(c.CbEngine, &QComboBox::activated, this, [this](int) { Handler([this] { CbEngineClick(); }); });
+    connect(c.Ed_EnterNew, &QLineEdit::textChanged, this, [this] { Handler([this] { Ed_EnterNewChange(); }); });
+    connect(c.BtnSave, &QPushButton::clicked, this, [this] { Handler([this] { BtnSaveClick(); }); });
+    connect(c.BtnDelete, &QPushButton::clicked, this, [this] { Handler([this] { BtnDeleteClick(); }); });
+    connect(c.BtnPerform, &QPushButton::clicked, this, [this] { Handler([this] { BtnPerformClick(); }); });
+    connect(c.Button1, &QPushButton::clicked, this, [this] { Handler([this] { Button1Click(); }); });
+    connect(c.BtnExit, &QPushButton::clicked, this, [this] { Handler([this] { BtnExitClick(); }); });
     // The form has no free room for another button: the study of this
     // engine over cut-offs and speeds is on the form's context menu.
-    ActMap = new QAction(QStringLiteral("Performance map"), this);
-    ActMap->setObjectName(QStringLiteral("ActMap"));
-#ifdef PRENMOOR_MAP_WINDOW
-    addAction(ActMap);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-#endif
-
-    for (QPushButton* b : {BtnSave, BtnDelete, BtnPerform, Button1, BtnExit})
-        b->setFont(FormFont(false, 10));
-
-    QWidget* order[] = {CbEngine, EdName,    EdLoco,    Ed_Lap,     Ed_lead,  Ed_Lex,      Ed_pw,   Ed_perim,
-                        Ed_Cd,    Ed_xicv,   Ed_n,      Ed_m,       Ed_c_s,   Ed_po,       Ed_suptemp, Ed_Dp,
-                        Ed_stroke, Ed_Nc,    Ed_Db,     Ed_wdia,    Ed_pex,   BtnSave,     BtnDelete, Ed_EnterNew,
-                        BtnExit,  BtnPerform, EdSpeed,  Ed_Cb,      Button1,  Ed_Tcover,   CbOutside};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    connect(CbEngine, &QComboBox::activated, this, [this](int) { Handler([this] { CbEngineClick(); }); });
-    connect(Ed_EnterNew, &QLineEdit::textChanged, this, [this] { Handler([this] { Ed_EnterNewChange(); }); });
-    connect(BtnSave, &QPushButton::clicked, this, [this] { Handler([this] { BtnSaveClick(); }); });
-    connect(BtnDelete, &QPushButton::clicked, this, [this] { Handler([this] { BtnDeleteClick(); }); });
-    connect(BtnPerform, &QPushButton::clicked, this, [this] { Handler([this] { BtnPerformClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Handler([this] { Button1Click(); }); });
-    connect(BtnExit, &QPushButton::clicked, this, [this] { Handler([this] { BtnExitClick(); }); });
-    connect(ActMap, &QAction::triggered, this, [this] { Handler([this] { ActMapClick(); }); });
+    connect(c.ActMap, &QAction::triggered, this, [this] { Handler([this] { ActMapClick(); }); });
 }
 
 void TMainForm::ActMapClick()
 {
-#ifdef PRENMOOR_MAP_WINDOW
-    if (CbEngine->currentIndex() < 0) {
+    if (form_->CbEngine->currentIndex() < 0) {
         ui_.MessageBox("Pick an engine first", "Performance map", plat::Buttons::Ok);
         return;
     }
@@ -205,15 +150,14 @@ void TMainForm::ActMapClick()
     map_->show();
     map_->raise();
     map_->activateWindow();
-#endif
 }
 
 void TMainForm::FormCreate()
 {
     session_ = std::make_unique<TSessionLink>(ui_, *pickList_);
-    BtnPerform->setEnabled(false);
-    CbEngine->clear();
-    CbEngine->setCurrentIndex(-1);
+    form_->BtnPerform->setEnabled(false);
+    form_->CbEngine->clear();
+    form_->CbEngine->setCurrentIndex(-1);
     session_->LoadEngines();
     session_->MakeCalculator(sep_);
     ui_.MessageBox("Works best at screen resolution of 1024x768, or greater", "Message", plat::Buttons::Ok);
@@ -228,8 +172,10 @@ void TMainForm::AskForKestrow()
 TEngineFields TMainForm::Fields() const
 {
     TEngineFields f;
-    for (const TBox& b : boxes_)
-        f.*(b.text) = b.edit == EdName ? NameFromBox(EdName->text()) : b.edit->text().toStdString();
+    for (const auto& b : FieldBoxes) {
+        const QLineEdit* box = (*form_).*(b.box);
+        f.*(b.text) = box == form_->EdName ? NameFromBox(box->text()) : box->text().toStdString();
+    }
     return f;
 }
 
@@ -237,39 +183,34 @@ void TMainForm::ShowFields(const TEngineFields& f)
 {
     // The record's boxes only: the speed, cover temperature and blast
     // coefficient keep what the user typed.
-    for (const TBox& b : boxes_) {
-        if (b.edit == EdSpeed || b.edit == Ed_Tcover || b.edit == Ed_Cb)
+    for (const auto& b : FieldBoxes) {
+        QLineEdit* box = (*form_).*(b.box);
+        if (box == form_->EdSpeed || box == form_->Ed_Tcover || box == form_->Ed_Cb)
             continue;
-        b.edit->setText(b.edit == EdName ? NameToBox(f.EdName) : QString::fromStdString(f.*(b.text)));
+        box->setText(box == form_->EdName ? NameToBox(f.EdName) : QString::fromStdString(f.*(b.text)));
     }
-}
-
-std::vector<QLineEdit*> TMainForm::EngineBoxes() const
-{
-    return {EdLoco, Ed_Lap, Ed_lead, Ed_Lex, Ed_pw,     Ed_perim, Ed_Cd, Ed_xicv, Ed_n,  Ed_m,
-            Ed_c_s, Ed_po,  Ed_suptemp, Ed_Dp, Ed_stroke, Ed_Nc,   Ed_Db, Ed_wdia, Ed_pex};
 }
 
 void TMainForm::CbEngineClick()
 {
-    const std::string name = NameFromBox(CbEngine->currentText());
+    const std::string name = NameFromBox(form_->CbEngine->currentText());
     if (name.empty())
         return;
     TEngineFields f = Fields();
     const bool filesStarted = session_->PickEngine(name, f);
     ShowFields(f);
     if (session_->Loco() == 1) {
-        Ed_pex->setEnabled(false);
-        Ed_wdia->setEnabled(true);
-        Ed_Db->setEnabled(true);
-        LblSpeed->setText(QStringLiteral("mph"));
+        form_->Ed_pex->setEnabled(false);
+        form_->Ed_wdia->setEnabled(true);
+        form_->Ed_Db->setEnabled(true);
+        form_->LblSpeed->setText(QStringLiteral("mph"));
     } else if (session_->Loco() == 0) {
-        Ed_pex->setEnabled(true);
-        Ed_wdia->setEnabled(false);
-        Ed_Db->setEnabled(false);
-        LblSpeed->setText(QStringLiteral("rpm"));
+        form_->Ed_pex->setEnabled(true);
+        form_->Ed_wdia->setEnabled(false);
+        form_->Ed_Db->setEnabled(false);
+        form_->LblSpeed->setText(QStringLiteral("rpm"));
     }
-    BtnPerform->setEnabled(true);
+    form_->BtnPerform->setEnabled(true);
     if (!filesStarted)
         ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder: " +
                            session_->ResultFilesProblem() + ". Runs will not be recorded.",
@@ -278,17 +219,17 @@ void TMainForm::CbEngineClick()
 
 void TMainForm::RefreshEngineList()
 {
-    const QString chosen = CbEngine->currentIndex() >= 0 ? CbEngine->currentText() : QString();
-    CbEngine->clear();
+    const QString chosen = form_->CbEngine->currentIndex() >= 0 ? form_->CbEngine->currentText() : QString();
+    form_->CbEngine->clear();
     session_->ReloadEngines();
-    CbEngine->setCurrentIndex(chosen.isEmpty() ? -1 : CbEngine->findText(chosen, Qt::MatchExactly));
+    form_->CbEngine->setCurrentIndex(chosen.isEmpty() ? -1 : form_->CbEngine->findText(chosen, Qt::MatchExactly));
 }
 
 void TMainForm::Ed_EnterNewChange()
 {
-    CbEngine->setCurrentIndex(-1);
+    form_->CbEngine->setCurrentIndex(-1);
     ZeroEngineFields();
-    EdName->setText(Ed_EnterNew->text().left(29));
+    form_->EdName->setText(form_->Ed_EnterNew->text().left(29));
 }
 
 void TMainForm::BtnSaveClick()
@@ -297,35 +238,35 @@ void TMainForm::BtnSaveClick()
         ui_.MessageBox("Engine name required", "Message", plat::Buttons::Ok);
         return;
     }
-    CbEngine->clear();
+    form_->CbEngine->clear();
     session_->SaveEngine();
     session_->LoadEngines();
-    CbEngine->setCurrentIndex(-1);
-    Ed_EnterNew->clear();
+    form_->CbEngine->setCurrentIndex(-1);
+    form_->Ed_EnterNew->clear();
 }
 
 void TMainForm::BtnDeleteClick()
 {
     if (ui_.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
         return;
-    Ed_EnterNew->clear();
-    CbEngine->setCurrentIndex(-1);
+    form_->Ed_EnterNew->clear();
+    form_->CbEngine->setCurrentIndex(-1);
     ClearEngineFields();
-    const std::string name = NameFromBox(EdName->text());
-    CbEngine->clear();
+    const std::string name = NameFromBox(form_->EdName->text());
+    form_->CbEngine->clear();
     session_->DeleteEngine(name);
     session_->LoadEngines();
-    CbEngine->setCurrentIndex(-1);
-    EdName->clear();
+    form_->CbEngine->setCurrentIndex(-1);
+    form_->EdName->clear();
 }
 
 void TMainForm::BtnPerformClick()
 {
     // The speed and cover temperature are read with at most 29 characters.
     TEngineFields f = Fields();
-    f.EdSpeed = Left29(EdSpeed);
-    f.Ed_Tcover = Left29(Ed_Tcover);
-    session_->GetPerformance(f, CbOutside->isChecked());
+    f.EdSpeed = Left29(form_->EdSpeed);
+    f.Ed_Tcover = Left29(form_->Ed_Tcover);
+    session_->GetPerformance(f, form_->CbOutside->isChecked());
 }
 
 void TMainForm::Button1Click() { printer_.Print(*this); }
@@ -344,14 +285,14 @@ int TMainForm::ReadEngineFields() { return session_->ReadEngineFields(Fields());
 
 void TMainForm::ClearEngineFields()
 {
-    for (QLineEdit* e : EngineBoxes())
-        e->clear();
+    for (QLineEdit* Form::*box : RecordBoxes)
+        ((*form_).*box)->clear();
 }
 
 void TMainForm::ZeroEngineFields()
 {
-    for (QLineEdit* e : EngineBoxes())
-        e->setText(QStringLiteral("0"));
+    for (QLineEdit* Form::*box : RecordBoxes)
+        ((*form_).*box)->setText(QStringLiteral("0"));
 }
 
 } // namespace prenmoor::gui

@@ -1,27 +1,25 @@
 // "DEFINE THE ENGINE": the engine-definition form of Prenmoor. Picks, enters,
 // saves and deletes engines of eng_cyl.dat, takes the speed and the cover
 // temperature and asks for a performance run. The boxes are handed to the
-// session link as texts; nothing is converted or calculated here.
+// session link as texts; nothing is converted or calculated here. The
+// controls are those of MainUnit.ui, found by their names.
 #pragma once
 
 #include "FormPrinter.h"
 #include "KestrowLauncher.h"
 #include "SessionLink.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace prenmoor::gui {
 
+namespace Ui {
+class TMainForm;
+}
 class TDisplayForm;
 class MapWindow;
 
@@ -54,16 +52,6 @@ public:
     void ClearEngineFields();
     void ZeroEngineFields();
 
-    QComboBox* CbEngine;
-    QLineEdit *Ed_EnterNew, *EdName, *EdLoco;
-    QLineEdit *Ed_Lap, *Ed_lead, *Ed_Lex, *Ed_pw, *Ed_perim, *Ed_Cd, *Ed_xicv, *Ed_n, *Ed_m, *Ed_c_s;
-    QLineEdit *Ed_po, *Ed_suptemp, *Ed_Dp, *Ed_stroke, *Ed_Nc, *Ed_Db, *Ed_Cb, *Ed_wdia, *Ed_pex;
-    QLineEdit *Ed_Tcover, *EdSpeed;
-    QLabel* LblSpeed;
-    QCheckBox* CbOutside; // "Outside admission gear"
-    QPushButton *BtnSave, *BtnDelete, *BtnPerform, *Button1, *BtnExit;
-    QAction* ActMap; // "Performance map" of the form's context menu
-
     TSessionLink& Session() { return *session_; }
 
 protected:
@@ -71,28 +59,21 @@ protected:
 
 private:
     class TPickList;
-    struct TBox {
-        QLineEdit* edit;
-        std::string TEngineFields::*text;
-    };
-
     void FormCreate();
     void AskForKestrow();
-    void BuildControls();
+    void ConnectControls();
     // Box texts to and from the link's field texts.
     TEngineFields Fields() const;
     void ShowFields(const TEngineFields& f);
-    // The boxes of the engine record from EdLoco to Ed_pex.
-    std::vector<QLineEdit*> EngineBoxes() const;
     template <class F>
     void Handler(F&& f);
 
     plat::IUserInterface& ui_;
+    std::unique_ptr<Ui::TMainForm> form_;
     IFormPrinter& printer_;
     IKestrowStarter& kestrow_;
     std::unique_ptr<TPickList> pickList_;
     std::unique_ptr<TSessionLink> session_;
-    std::vector<TBox> boxes_; // every box the field texts hold, in record order
     TDisplayForm* display_ = nullptr;
     MapWindow* map_ = nullptr;
     char sep_ = '.';

@@ -31,15 +31,12 @@ bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegre
 bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string& path, std::string& problem);
 
 using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
-// True when this build can save pictures and data (with Qt SVG).
-bool CanExportPlots();
 // Ask for a file, save, and show a problem in a message box.
 void SavePictureAs(QWidget* parent, const SaveFunction& save);
 void SaveDataAs(QWidget* parent, const SaveFunction& save);
-// "Save picture…" at (pictureLeft, top) and "Save data…" at (dataLeft, top)
-// on a plot window, 100 pixels wide, shown only where the build can save.
-void AddPlotExportButtons(QWidget* form, int pictureLeft, int dataLeft, int top, QPushButton*& savePictureButton,
-                          QPushButton*& saveDataButton, SaveFunction savePicture, SaveFunction saveData);
+// The "Save picture…" and "Save data…" buttons of a plot window.
+void ConnectPlotExport(QWidget* form, QPushButton* savePictureButton, QPushButton* saveDataButton,
+                       SaveFunction savePicture, SaveFunction saveData);
 void AddPlotExportMenu(plat::ImageBox* picture, std::function<bool(const QString&, QString&)> savePicture,
                        std::function<bool(const QString&, QString&)> saveData);
 

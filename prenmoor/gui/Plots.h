@@ -10,8 +10,11 @@
 
 namespace prenmoor::gui {
 
-// The size of the display's indicator card picture.
+// The sizes of the pictures: the display's indicator card, the pressure near
+// the dead centres and the water film.
 inline constexpr int CardPictureWidth = 221, CardPictureHeight = 163;
+inline constexpr int PressurePictureWidth = 400, PressurePictureHeight = 300;
+inline constexpr int FilmPictureWidth = 500, FilmPictureHeight = 250;
 
 TPlotFrame CardFrame(int width, int height);     // 0..1 of stroke, 0..1.2 pressure ratio
 TPlotFrame PressureFrame(int width, int height); // 0..0.1 of stroke, 0..1.5 pressure ratio

@@ -1,18 +1,25 @@
 // "Pressure near  Front & Back DC": the pressure in the first tenth of the
 // stroke at each dead centre, drawn from the last run's per-degree data.
+// The controls are those of ValveUnit.ui.
 #pragma once
 
 #include "Controls.h"
 #include "SessionLink.h"
 
-#include <QPushButton>
 #include <QWidget>
 
+#include <memory>
+
 namespace prenmoor::gui {
+
+namespace Ui {
+class TValveForm;
+}
 
 class TValveForm : public QWidget {
 public:
     explicit TValveForm(QWidget* parent = nullptr);
+    ~TValveForm() override;
 
     // The last run's data (drawn when asked).
     void SetData(const TValvePlotData& data) { data_ = data; }
@@ -26,12 +33,8 @@ public:
     bool SavePicture(const QString& path, QString& problem) const;
     bool SaveData(const QString& path, QString& problem) const;
 
-    plat::ImageBox* Card;
-    QPushButton* Button1;
-    QPushButton* BtSavePicture;
-    QPushButton* BtSaveData;
-
 private:
+    std::unique_ptr<Ui::TValveForm> form_;
     TValvePlotData data_;
 };
 

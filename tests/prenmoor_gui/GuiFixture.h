@@ -13,7 +13,13 @@
 #include "Shed.h"
 #include "ValveUnit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -24,12 +30,24 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace prenmoor::gui::test {
 
 namespace fs = std::filesystem;
+
+// A control of a form by the name its Designer file gives it (a widget or an
+// action), of the kind asked; a missing name fails the test.
+template <class Kind>
+Kind* Control(const QWidget& form, const char* name)
+{
+    for (QObject* o : form.findChildren<QObject*>(QString::fromLatin1(name)))
+        if (auto* c = dynamic_cast<Kind*>(o))
+            return c;
+    throw std::runtime_error(std::string("no control ") + name + " on " + form.windowTitle().toStdString());
+}
 
 struct FakeKestrow : IKestrowStarter {
     int runs = 0;
@@ -139,10 +157,11 @@ struct Program {
     // A pick from the list as the user makes it.
     void Pick(const std::string& name)
     {
-        const int i = main->CbEngine->findText(QString::fromStdString(name));
+        QComboBox* list = Control<QComboBox>(*main, "CbEngine");
+        const int i = list->findText(QString::fromStdString(name));
         ASSERT_GE(i, 0) << name;
-        main->CbEngine->setCurrentIndex(i);
-        emit main->CbEngine->activated(i);
+        list->setCurrentIndex(i);
+        emit list->activated(i);
     }
     void Type(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
     std::string Text(QLineEdit* box) const { return box->text().toStdString(); }

@@ -51,13 +51,13 @@ protected:
     {
         p.Pick(engine);
         ExpectTidy(engine + " picked");
-        f().CbOutside->setChecked(outside);
-        p.Type(f().EdSpeed, speed);
-        p.Type(f().Ed_Tcover, cover);
-        f().BtnPerform->click();
+        Control<QCheckBox>(f(), "CbOutside")->setChecked(outside);
+        p.Type(Control<QLineEdit>(f(), "EdSpeed"), speed);
+        p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), cover);
+        Control<QPushButton>(f(), "BtnPerform")->click();
         ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
-        p.display->BtValve->click();
-        p.display->BtFilm->click();
+        Control<QPushButton>(*p.display, "BtValve")->click();
+        Control<QPushButton>(*p.display, "BtFilm")->click();
         ExpectTidy(engine + " run at " + speed);
     }
 };
@@ -70,12 +70,12 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
 
     // A long name of wide letters: typed as a new engine, then saved with the
     // Pacific's figures, picked and run.
-    f().Ed_EnterNew->setText(WideName);
+    Control<QLineEdit>(f(), "Ed_EnterNew")->setText(WideName);
     ExpectTidy("a new engine of 29 wide letters");
     p.Pick("Pacific 20x28");
-    f().EdName->setText(WideName);
-    p.Type(f().Ed_Tcover, "150");
-    f().BtnSave->click();
+    Control<QLineEdit>(f(), "EdName")->setText(WideName);
+    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Control<QPushButton>(f(), "BtnSave")->click();
     p.ui.shown.clear();
     Run(WideName.toStdString(), "55", "150", false);
 
@@ -122,21 +122,23 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
 TEST_F(PrenmoorLayout, LongNamesShowTheirStartWithTheWholeNameInTheTooltip)
 {
     p.Pick("Pacific 20x28");
-    f().EdName->setText(WideName);
-    EXPECT_EQ(f().EdName->cursorPosition(), 0) << "the engine name box shows the start of the name";
-    EXPECT_EQ(f().EdName->toolTip(), WideName);
-    p.Type(f().EdSpeed, "40");
-    p.Type(f().Ed_Tcover, "150");
-    f().BtnSave->click();
+    Control<QLineEdit>(f(), "EdName")->setText(WideName);
+    EXPECT_EQ(Control<QLineEdit>(f(), "EdName")->cursorPosition(), 0)
+        << "the engine name box shows the start of the name";
+    EXPECT_EQ(Control<QLineEdit>(f(), "EdName")->toolTip(), WideName);
+    p.Type(Control<QLineEdit>(f(), "EdSpeed"), "40");
+    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Control<QPushButton>(f(), "BtnSave")->click();
     p.ui.shown.clear();
     p.Pick(WideName.toStdString());
-    EXPECT_TRUE(f().CbEngine->toolTip().startsWith(WideName));
-    EXPECT_TRUE(f().CbEngine->toolTip().contains("Select engine")) << "the list keeps its hint";
-    EXPECT_EQ(f().CbEngine->itemData(f().CbEngine->currentIndex(), Qt::ToolTipRole).toString(), WideName);
+    QComboBox* list = Control<QComboBox>(f(), "CbEngine");
+    EXPECT_TRUE(list->toolTip().startsWith(WideName));
+    EXPECT_TRUE(list->toolTip().contains("Select engine")) << "the list keeps its hint";
+    EXPECT_EQ(list->itemData(list->currentIndex(), Qt::ToolTipRole).toString(), WideName);
 
-    f().BtnPerform->click();
+    Control<QPushButton>(f(), "BtnPerform")->click();
     ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
-    QLabel* name = p.display->LbEngName;
+    QLabel* name = Control<QLabel>(*p.display, "LbEngName");
     EXPECT_EQ(name->toolTip(), WideName) << "narrowed to fit, whole in the tooltip";
     EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
     EXPECT_TRUE(name->text().startsWith("WWW"));

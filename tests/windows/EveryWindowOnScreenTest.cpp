@@ -111,15 +111,15 @@ TEST(EveryWindowOnScreen, Prenmoor)
     ExpectWholeOnScreen(p.display.get(), "display");
 
     p.Pick("Pacific 20x28");
-    p.Type(p.main->EdSpeed, "40");
-    p.Type(p.main->Ed_Tcover, "150");
-    p.main->BtnPerform->click();
+    p.Type(test::Control<QLineEdit>(*p.main, "EdSpeed"), "40");
+    p.Type(test::Control<QLineEdit>(*p.main, "Ed_Tcover"), "150");
+    test::Control<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
-    p.display->BtValve->click();
+    test::Control<QPushButton>(*p.display, "BtValve")->click();
     ExpectWholeOnScreen(p.valve.get(), "pressure");
-    p.display->BtFilm->click();
+    test::Control<QPushButton>(*p.display, "BtFilm")->click();
     ExpectWholeOnScreen(p.film.get(), "film");
-    p.main->ActMap->trigger();
+    test::Control<QAction>(*p.main, "ActMap")->trigger();
     ExpectWholeOnScreen(p.main->Map(), "map");
     ExpectEveryShownWindowOnScreen();
 
@@ -128,11 +128,20 @@ TEST(EveryWindowOnScreen, Prenmoor)
     const QRect available = Available(*p.main);
     if (available.width() >= 1024 && available.height() >= 720) {
         for (QWidget* plot : {static_cast<QWidget*>(p.valve.get()), static_cast<QWidget*>(p.film.get())})
-            for (QWidget* c : std::initializer_list<QWidget*>{
-                     p.main->EdSpeed, p.main->Ed_Tcover, p.main->BtnPerform, p.main->BtnExit, p.display->BtnClose,
-                     p.display->BtPrint, p.display->BtValve, p.display->BtFilm, p.display->BtKestrow})
+            for (const auto& [form, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
+                     {p.main.get(), "EdSpeed"},
+                     {p.main.get(), "Ed_Tcover"},
+                     {p.main.get(), "BtnPerform"},
+                     {p.main.get(), "BtnExit"},
+                     {p.display.get(), "BtnClose"},
+                     {p.display.get(), "BtPrint"},
+                     {p.display.get(), "BtValve"},
+                     {p.display.get(), "BtFilm"},
+                     {p.display.get(), "BtKestrow"}}) {
+                const QWidget* c = test::Control<QWidget>(*form, name);
                 EXPECT_FALSE(plot->frameGeometry().intersects(OnScreen(c)))
                     << plot->windowTitle().toStdString() << " covers " << c->objectName().toStdString();
+            }
     }
 
     // Both are windows of their own with a close button, and close to hidden.
