@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DisplayUnit.h"
+#include "../FormControl.h"
 #include "FilmUnit.h"
 #include "FormPrinter.h"
 #include "KestrowLauncher.h"
@@ -30,7 +31,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,16 +38,7 @@ namespace prenmoor::gui::test {
 
 namespace fs = std::filesystem;
 
-// A control of a form by the name its Designer file gives it (a widget or an
-// action), of the kind asked; a missing name fails the test.
-template <class Kind>
-Kind* Control(const QWidget& form, const char* name)
-{
-    for (QObject* o : form.findChildren<QObject*>(QString::fromLatin1(name)))
-        if (auto* c = dynamic_cast<Kind*>(o))
-            return c;
-    throw std::runtime_error(std::string("no control ") + name + " on " + form.windowTitle().toStdString());
-}
+using steam::test::Control;
 
 struct FakeKestrow : IKestrowStarter {
     int runs = 0;

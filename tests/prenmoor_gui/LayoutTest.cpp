@@ -99,10 +99,10 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     MapWindow* map = f().Map();
     ASSERT_NE(map, nullptr);
     ExpectTidy("the map opened");
-    map->CutoffsBox()->setText("25,40");
-    map->SpeedsBox()->setText("20,60");
-    map->ThreadsBox()->setValue(1);
-    map->RunButton()->click();
+    Control<QLineEdit>(*map, "EdCutoffs")->setText("25,40");
+    Control<QLineEdit>(*map, "EdSpeeds")->setText("20,60");
+    Control<QSpinBox>(*map, "SpThreads")->setValue(1);
+    Control<QPushButton>(*map, "BtRun")->click();
     QElapsedTimer t;
     t.start();
     while (map->Running() && t.elapsed() < 60000)
@@ -110,10 +110,10 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     QCoreApplication::processEvents();
     ASSERT_FALSE(map->Running());
     ExpectTidy("the map after a run");
-    map->GearBox()->setCurrentText(WideName);
-    ASSERT_EQ(map->GearBox()->currentText(), WideName);
+    Control<QComboBox>(*map, "CbGear")->setCurrentText(WideName);
+    ASSERT_EQ(Control<QComboBox>(*map, "CbGear")->currentText(), WideName);
     ExpectTidy("the map with a gear of 29 wide letters");
-    EXPECT_EQ(map->GearBox()->toolTip(), WideName);
+    EXPECT_EQ(Control<QComboBox>(*map, "CbGear")->toolTip(), WideName);
 #endif
 }
 

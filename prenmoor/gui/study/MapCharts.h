@@ -14,13 +14,12 @@ namespace prenmoor::gui {
 
 struct MapChartKind {
     study::MapFigure figure;
-    const char* tab;   // the window's tab
-    const char* title; // the chart's title and value axis
+    const char* title; // the chart's title and value axis (the window's tab is in MapWindow.ui)
 };
 inline constexpr MapChartKind MapChartKinds[] = {
-    {study::MapFigure::Ihp, "IHP", "Indicated horsepower"},
-    {study::MapFigure::TractiveEffort, "Tractive effort", "Indicated tractive effort (lb)"},
-    {study::MapFigure::SteamPerIhpHour, "Steam per IHP-hour", "Steam per IHP-hour (lb)"},
+    {study::MapFigure::Ihp, "Indicated horsepower"},
+    {study::MapFigure::TractiveEffort, "Indicated tractive effort (lb)"},
+    {study::MapFigure::SteamPerIhpHour, "Steam per IHP-hour (lb)"},
 };
 
 // Draws the curves of `kind` into `chart`, replacing what it held; speeds in

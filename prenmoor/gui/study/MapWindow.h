@@ -4,7 +4,7 @@
 // table of the cells, charts of IHP, tractive effort and steam per IHP-hour
 // against speed with one curve per cut-off, "Save data…" (CSV) and "Save
 // picture…" (the chart shown, PNG or SVG). The map itself is
-// prenmoor::study::RunMap.
+// prenmoor::study::RunMap. The controls are those of MapWindow.ui.
 #pragma once
 
 #include "MapCommands.h"
@@ -14,21 +14,17 @@
 
 #include <atomic>
 #include <memory>
+#include <memory>
 #include <thread>
 #include <vector>
 
 class QChartView;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTableWidget;
 
 namespace prenmoor::gui {
+
+namespace Ui {
+class MapWindow;
+}
 
 class MapWindow : public QWidget {
     Q_OBJECT
@@ -51,18 +47,7 @@ public:
     bool SaveData(const QString& path, QString& problem) const;
     bool SavePicture(const QString& path, QString& problem) const;
 
-    // Controls, for the tests.
-    QComboBox* GearBox() const { return gear_; }
-    QLineEdit* CutoffsBox() const { return cutoffs_; }
-    QLineEdit* SpeedsBox() const { return speeds_; }
-    QLineEdit* CoverBox() const { return cover_; }
-    QLineEdit* CbBox() const { return cb_; }
-    QSpinBox* ThreadsBox() const { return threads_; }
-    QPushButton* RunButton() const { return run_; }
-    QProgressBar* Progress() const { return progress_; }
-    QLabel* Message() const { return message_; }
-    QTableWidget* Table() const { return table_; }
-    QTabWidget* Charts() const { return charts_; }
+    // The chart of a figure (the tab of MapChartKinds' order).
     QChartView* ChartOf(study::MapFigure figure) const;
 
 signals:
@@ -83,22 +68,8 @@ private:
     std::thread worker_;
     std::atomic<bool> stop_{false};
 
-    QLabel* engineLabel_ = nullptr;
-    QComboBox* gear_ = nullptr;
-    QLineEdit* cutoffs_ = nullptr;
-    QLineEdit* speeds_ = nullptr;
-    QLineEdit* cover_ = nullptr;
-    QLineEdit* cb_ = nullptr;
-    QComboBox* end_ = nullptr;
-    QCheckBox* backGear_ = nullptr;
-    QSpinBox* threads_ = nullptr;
-    QPushButton* run_ = nullptr;
-    QPushButton* stop_button_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QLabel* message_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QTabWidget* charts_ = nullptr;
-    QChartView* views_[3] = {};
+    std::unique_ptr<Ui::MapWindow> form_;
+    QChartView* views_[3] = {}; // in the order of MapChartKinds
 };
 
 } // namespace prenmoor::gui
