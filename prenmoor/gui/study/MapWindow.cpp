@@ -42,6 +42,9 @@ QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 3))
 MapWindow::MapWindow(const QString& folder, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(folder), form_(std::make_unique<Ui::MapWindow>())
 {
+    // In MapWindow.ui the engine's line wraps, so that a long name never
+    // widens the window, and the gear list is as wide as the window allows,
+    // down to 12 characters of a gear's name.
     form_->setupUi(this);
     plat::ShowNameStart(form_->CbGear); // a long gear name: its start, the whole in the tooltip
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
