@@ -25,6 +25,8 @@
 
 namespace {
 
+using steam::test::Named;
+
 std::string Str(const QRect& r)
 {
     std::ostringstream s;
@@ -78,22 +80,22 @@ TEST(EveryWindowOnScreen, Kestrow)
     ExpectWholeOnScreen(forms.about.get(), "about");
     forms.about->hide();
 
-    main.ChBDims->click();
+    Named<QCheckBox>(main, "ChBDims")->click();
     ExpectWholeOnScreen(main.DataForm, "dimensions");
 
-    const int pacific = main.CB_Engines->findText("Pacific 20x28");
+    const int pacific = Named<QComboBox>(main, "CB_Engines")->findText("Pacific 20x28");
     ASSERT_GE(pacific, 0);
-    main.CB_Engines->setCurrentIndex(pacific);
-    emit main.CB_Engines->activated(pacific);
-    main.BtResults->click();
+    Named<QComboBox>(main, "CB_Engines")->setCurrentIndex(pacific);
+    emit Named<QComboBox>(main, "CB_Engines")->activated(pacific);
+    Named<QPushButton>(main, "BtResults")->click();
     TResultForm& results = *forms.results;
     ExpectWholeOnScreen(&results, "results");
-    results.EdLa_ang->setText("8");
-    results.BtGo->click();
+    Named<QLineEdit>(results, "EdLa_ang")->setText("8");
+    Named<QPushButton>(results, "BtGo")->click();
     ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
-    results.BtAnima->click();
+    Named<QPushButton>(results, "BtAnima")->click();
     ExpectWholeOnScreen(forms.anima.get(), "animation");
-    results.BtSchedule->click();
+    Named<QPushButton>(results, "BtSchedule")->click();
     ExpectWholeOnScreen(results.Schedule(), "schedule");
 
     ExpectEveryShownWindowOnScreen();
