@@ -6,6 +6,7 @@
 #include "EngineTextCommand.h"
 #include "Json.h"
 #include "NumFmt.h"
+#include "ResultCaptions.h"
 #include "ResultsSession.h"
 #include "Shed.h"
 #include "StudyCommandLine.h"
@@ -107,31 +108,30 @@ void PrintForm(std::ostream& out, const ResultsSession& s)
             text.resize(width, ' ');
         return text;
     };
-    const auto pair = [&](const char* caption, L back, L front) {
+    const auto pair = [&](const std::string& caption, L back, L front) {
         out << pad(caption, 36) << pad(s.Text(back), 12) << s.Text(front) << '\n';
     };
     const auto single = [&](const std::string& caption, L label, const char* unit) {
         out << pad(caption, 36) << s.Text(label) << unit << '\n';
     };
-    out << "ENGINE: " << plat::PrintableText(shed::NameText(s.Engine().Name)) << '\n';
-    out << "In mid-gear the lifting arm points" << s.Text(L::LbMid_deg) << '\n';
-    out << "Set Lifting arm angle relative to mid-gear (Positive  downwards): " << s.AngleText() << '\n';
-    out << "This corresponds to a die deflection, with engine on dead centres,  of   " << s.Text(L::LbDieDef)
+    namespace C = captions;
+    out << C::Engine << plat::PrintableText(shed::NameText(s.Engine().Name)) << '\n';
+    out << C::MidGear << s.Text(L::LbMid_deg) << '\n';
+    out << C::SetAngle << ' ' << C::RelativeToMidGear << ' ' << C::PositiveDownwards << ": " << s.AngleText()
         << '\n';
+    out << C::DieDeflection << s.Text(L::LbDieDef) << '\n';
     out << '\n';
-    out << pad("VALVE  EVENTS  (%)", 36) << pad("Back", 12) << "Front" << '\n';
-    pair("Admission", L::LbAdmB, L::LbAdmF);
-    pair("Cut off", L::LbCoB, L::LbCoF);
-    pair("Exhaust", L::LbExB, L::LbExF);
-    pair("Compression", L::LbCpB, L::LbCpF);
-    pair("Lead", L::LbLeadB, L::LbLeadF);
-    pair("Max. port opening", L::LbPopB, L::LbPopF);
+    out << pad(C::ValveEvents, 36) << pad(C::Back, 12) << C::Front << '\n';
+    for (const C::EventRow& row : C::EventRows)
+        pair(row.caption, row.back, row.front);
+    pair(std::string(C::PortOpening[0]) + ' ' + C::PortOpening[1], L::LbPopB, L::LbPopF);
     out << '\n';
-    single(s.Text(L::LbAngleText), L::LbAngle, " deg.");
-    single("Minimum angle of link (anticlock.)", L::LbLinkmin, " deg.");
-    single("Maximum angle of link(clock.)", L::LbLinkmax, " deg.");
-    single("Length of eccentric rod  =  ", L::LbEccRod, "");
-    single("Length of return crank     =", L::LbRetcrank, "");
+    const std::string degrees = std::string(" ") + C::Degrees;
+    single(s.Text(L::LbAngleText), L::LbAngle, degrees.c_str());
+    single(C::LinkMinimum, L::LbLinkmin, degrees.c_str());
+    single(C::LinkMaximum, L::LbLinkmax, degrees.c_str());
+    single(C::EccentricRod, L::LbEccRod, "");
+    single(C::ReturnCrank, L::LbRetcrank, "");
 }
 
 // The engine list of the data-entry form is sorted, letter case aside.

@@ -1,6 +1,7 @@
 #include "AnimaForm.h"
 
 #include "ResultsForm.h"
+#include "ui_AnimaForm.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -11,34 +12,53 @@ namespace kestrow::gui {
 
 using namespace plat::colors;
 
+namespace {
+
+// The gear in the picture's world (0..1 across, 0..1 up): the crank centre on
+// the piston-rod axis, a tenth of the way across; the picture is 1.8
+// connecting-rod lengths wide, and as many of the same inches high as its
+// shape gives.
+constexpr double CrankCentreX = 0.1;
+constexpr double PistonAxisY = 0.38;
+constexpr double ConrodsAcross = 1.8;
+// Half the bars of the crosshead and the weighshaft's cross; the stub of
+// the valve spindle beyond its pin.
+constexpr double BarHalfLength = 0.03;
+constexpr double SpindleStub = 0.05;
+// Radius of the trunnion's circle (pixels; the other pins take 3).
+constexpr int TrunnionRadius = 4;
+// The arc of the link's slot, each side of the trunnion (radians).
+constexpr double SlotHalfAngle = 0.15;
+
+// The valve and its ports, above the gear, to a scale of their own: the
+// picture is 28 port widths across, and the valve in mid position stands
+// 21 port widths in (0.75 of the width), a steam lap of the engine being
+// Slap / Port port widths.
+constexpr double PortWidthsAcross = 28;
+constexpr double PortWidths(double n) { return n / PortWidthsAcross; }
+constexpr double ValveMidX = 0.75;
+static_assert(ValveMidX == 21 / PortWidthsAcross);
+// The valve chest's lines run from 0.55 to 0.95 of the width.
+constexpr double ValveChestLeft = 0.55, ValveChestRight = 0.95;
+// Heights: the port face (the ports are cut above it, to the top of the
+// picture); a piston valve's liner bottom and the top and bottom of its
+// spool; a slide valve's top and the top of its faces.
+constexpr double PortFaceY = 0.9;
+constexpr double LinerBottomY = 0.7;
+constexpr double SpoolTopY = 0.85, SpoolBottomY = 0.75;
+constexpr double SlideTopY = 0.8, SlideFaceTopY = 0.85;
+
+} // namespace
+
 TAnimaForm::TAnimaForm(FormContext context, TResultForm& results, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
-      context_(context), results_(results)
+      ui_(std::make_unique<Ui::AnimaForm>()), context_(context), results_(results)
 {
-    setObjectName("AnimaForm");
-    setWindowTitle("ANIMATION");
-    SetFace(this, cl3DLight, 10);
+    ui_->setupUi(this);
+    FinishDesignedForm(this);
     move(222, 277);
-    setFixedSize(706, 403);
     plat::KeepOnScreen(*this);
-
-    picture_ = new plat::ImageBox(706, 403, cl3DLight, this);
-    picture_->setObjectName("AnimaPicture");
-    plat::Place(picture_, 0, 0, 706, 403);
-
-    BtTog = new QPushButton("Animate", this);
-    BtTog->setObjectName("BtTog");
-    plat::Place(BtTog, 16, 8, 75, 25);
-    plat::MakeLabel(this, "( Toggle )", 96, 16, font());
-    plat::MakeLabel(this, "ENGINE: ", 18, 336, plat::FormFont(11, true));
-    LbName = plat::MakeLabel(this, "", 85, 336, plat::FormFont(11, true), clRed);
-    LbName->setObjectName("LbName");
-    BtPrint = new QPushButton("PRINT FORM", this);
-    BtPrint->setObjectName("BtPrint");
-    plat::Place(BtPrint, 403, 328, 85, 20);
-    BtClose = new QPushButton("Close", this);
-    BtClose->setObjectName("BtClose");
-    plat::Place(BtClose, 552, 328, 75, 20);
+    picture_ = ui_->AnimaPicture;
 
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -48,15 +68,17 @@ TAnimaForm::TAnimaForm(FormContext context, TResultForm& results, QWidget* paren
     const auto handler = [this](void (TAnimaForm::*h)()) {
         return [this, h] { plat::RunHandler(context_.ui, [&] { (this->*h)(); }); };
     };
-    connect(BtTog, &QPushButton::clicked, this, [this] {
+    connect(ui_->BtTog, &QPushButton::clicked, this, [this] {
         if (!plat::RunHandler(context_.ui, [this] { BtTogClick(); })) {
             timer_.stop();
             running_ = false;
         }
     });
-    connect(BtClose, &QPushButton::clicked, this, handler(&TAnimaForm::BtCloseClick));
-    connect(BtPrint, &QPushButton::clicked, this, handler(&TAnimaForm::BtPrintClick));
+    connect(ui_->BtClose, &QPushButton::clicked, this, handler(&TAnimaForm::BtCloseClick));
+    connect(ui_->BtPrint, &QPushButton::clicked, this, handler(&TAnimaForm::BtPrintClick));
 }
+
+TAnimaForm::~TAnimaForm() = default;
 
 void TAnimaForm::showEvent(QShowEvent* e)
 {
@@ -75,11 +97,11 @@ void TAnimaForm::hideEvent(QHideEvent* e)
 
 void TAnimaForm::FormShow()
 {
-    LbName->setText(EngineName ? EngineName().left(29) : QString());
-    LbName->adjustSize();
+    ui_->LbName->setText(EngineName ? EngineName().left(29) : QString());
+    ui_->LbName->adjustSize();
     w_ = width();
     h_ = height();
-    sx_ = 1.8 * results_.Link().Conrod();
+    sx_ = ConrodsAcross * results_.Link().Conrod();
     sy_ = sx_ * h_ / w_;
     step_ = 0;
     if (!running_) {
@@ -113,24 +135,26 @@ QPoint TAnimaForm::World(double x, double y) const { return {AnimaX(x), AnimaY(y
 QPoint TAnimaForm::Offset(int point, double dx, double dy) const
 {
     const GearLink& g = results_.Link();
-    return World(0.1 + g.PointX(step_, static_cast<GearPoint>(point)) / sx_ + dx,
-                 0.38 + g.PointY(step_, static_cast<GearPoint>(point)) / sy_ + dy);
+    return World(CrankCentreX + g.PointX(step_, static_cast<GearPoint>(point)) / sx_ + dx,
+                 PistonAxisY + g.PointY(step_, static_cast<GearPoint>(point)) / sy_ + dy);
 }
 
 QPoint TAnimaForm::GearPixel(int step, int point) const
 {
     const GearLink& g = results_.Link();
-    return World(0.1 + g.PointX(step, static_cast<GearPoint>(point)) / sx_,
-                 0.38 + g.PointY(step, static_cast<GearPoint>(point)) / sy_);
+    return World(CrankCentreX + g.PointX(step, static_cast<GearPoint>(point)) / sx_,
+                 PistonAxisY + g.PointY(step, static_cast<GearPoint>(point)) / sy_);
 }
 
 void TAnimaForm::MoveTo(const QPoint& p) { picture_->GetCanvas().MoveTo(p.x(), p.y()); }
 
 void TAnimaForm::LineTo(const QPoint& p) { picture_->GetCanvas().LineTo(p.x(), p.y()); }
 
+QPoint TAnimaForm::Pin(int point) const { return Offset(point, 0, 0); }
+
 void TAnimaForm::Circle(int point, int r)
 {
-    const QPoint p = Offset(point, 0, 0);
+    const QPoint p = Pin(point);
     picture_->GetCanvas().Ellipse(p.x() - r, p.y() - r, p.x() + r, p.y() + r);
 }
 
@@ -179,135 +203,196 @@ void TAnimaForm::Pass(bool draw)
     picture_->Changed();
 }
 
+// The frame: the gear's world is laid over the picture with the crank centre
+// at (CrankCentreX, PistonAxisY) of the picture and 1.8 connecting-rod
+// lengths across it; the valve and its ports are drawn apart, above, to
+// their own scale.
 void TAnimaForm::DrawFrame()
 {
-    plat::Canvas& c = picture_->GetCanvas();
-    const GearLink& g = results_.Link();
-    const auto P = [this](int point) { return Offset(point, 0, 0); };
+    const bool suspension = results_.Link().RadiusRodType() != 1;
+    DrawPistonAxis();
+    DrawCrankAndRods();
+    DrawEccentricRodAndLink();
+    DrawRadiusRodAndLever(suspension);
+    DrawWeighshaftAndArm(suspension);
+    DrawLinkSlot();
+    if (results_.Link().ValveType() == 1)
+        DrawPistonValve();
+    else
+        DrawSlideValve();
+}
 
-    // The piston-rod axis.
+void TAnimaForm::DrawPistonAxis()
+{
+    plat::Canvas& c = picture_->GetCanvas();
     c.pen.style = plat::PenStyle::Dot;
-    MoveTo(World(0, 0.38));
-    LineTo(World(1, 0.38));
+    MoveTo(World(0, PistonAxisY));
+    LineTo(World(1, PistonAxisY));
+    // The gear's rods in solid lines, its pins as discs of the background.
     c.pen.style = plat::PenStyle::Solid;
     c.pen.width = 1;
     c.brush.color = cl3DLight;
     c.brush.style = plat::BrushStyle::Solid;
+}
 
-    // Crank, connecting rod and crosshead.
-    MoveTo(P(CrankCentre));
+// Main crank, connecting rod and the crosshead's bar across the axis.
+void TAnimaForm::DrawCrankAndRods()
+{
+    MoveTo(Pin(CrankCentre));
     Circle(CrankCentre);
-    LineTo(P(CrankPin));
+    LineTo(Pin(CrankPin));
     Circle(CrankPin);
-    LineTo(P(Crosshead));
+    LineTo(Pin(Crosshead));
     Circle(Crosshead);
-    LineTo(Offset(Crosshead, 0, 0.03));
-    LineTo(Offset(Crosshead, 0, -0.03));
+    LineTo(Offset(Crosshead, 0, BarHalfLength));
+    LineTo(Offset(Crosshead, 0, -BarHalfLength));
+}
 
-    // Return crank, eccentric rod, link.
-    MoveTo(P(CrankCentre));
-    LineTo(P(ReturnCrankPin));
+// Return crank, eccentric rod, and the link from its tail pin to the
+// trunnion (drawn larger: the link's fixed pivot).
+void TAnimaForm::DrawEccentricRodAndLink()
+{
+    MoveTo(Pin(CrankCentre));
+    LineTo(Pin(ReturnCrankPin));
     Circle(ReturnCrankPin);
-    LineTo(P(TailPin));
+    LineTo(Pin(TailPin));
     Circle(TailPin);
-    LineTo(P(Trunnion));
-    Circle(Trunnion, 4);
+    LineTo(Pin(Trunnion));
+    Circle(Trunnion, TrunnionRadius);
+}
 
-    // Radius rod.
-    const bool suspension = g.RadiusRodType() != 1;
+// The radius rod (from the lifting arm's end with a slot and die, from the
+// suspension pin through the die with a suspension link), the combination
+// lever down to the union link and the drop arm on the crosshead, and the
+// lever's upper part to the valve spindle.
+void TAnimaForm::DrawRadiusRodAndLever(bool suspension)
+{
     if (!suspension) {
-        MoveTo(P(ArmEnd));
+        MoveTo(Pin(ArmEnd));
         Circle(ArmEnd);
     } else {
-        MoveTo(P(SuspensionPin));
+        MoveTo(Pin(SuspensionPin));
         Circle(SuspensionPin);
-        LineTo(P(Die));
+        LineTo(Pin(Die));
         Circle(Die);
     }
-    LineTo(P(RadiusRodPin));
+    LineTo(Pin(RadiusRodPin));
     Circle(RadiusRodPin);
 
-    // Combination lever, union link and drop arm.
-    LineTo(P(LeverFoot));
+    LineTo(Pin(LeverFoot));
     Circle(LeverFoot);
-    LineTo(P(DropArmPin));
+    LineTo(Pin(DropArmPin));
     Circle(DropArmPin);
-    LineTo(QPoint(P(DropArmPin).x(), AnimaY(0.38)));
+    LineTo(QPoint(Pin(DropArmPin).x(), AnimaY(PistonAxisY)));
 
-    // Upper part of the lever and the valve spindle.
-    MoveTo(P(RadiusRodPin));
-    LineTo(P(ValvePin));
+    MoveTo(Pin(RadiusRodPin));
+    LineTo(Pin(ValvePin));
     Circle(ValvePin);
-    LineTo(Offset(ValvePin, 0.05, 0));
+    LineTo(Offset(ValvePin, SpindleStub, 0));
+}
 
-    // Weighshaft.
-    MoveTo(P(Weighshaft));
+// The weighshaft as a cross, the lifting arm to its end and, with a
+// suspension link, the link to the suspension pin.
+void TAnimaForm::DrawWeighshaftAndArm(bool suspension)
+{
+    MoveTo(Pin(Weighshaft));
     Circle(Weighshaft);
-    LineTo(Offset(Weighshaft, 0, 0.03));
-    LineTo(Offset(Weighshaft, 0, -0.03));
-    LineTo(P(Weighshaft));
-    LineTo(Offset(Weighshaft, 0.03, 0));
-    LineTo(Offset(Weighshaft, -0.03, 0));
+    LineTo(Offset(Weighshaft, 0, BarHalfLength));
+    LineTo(Offset(Weighshaft, 0, -BarHalfLength));
+    LineTo(Pin(Weighshaft));
+    LineTo(Offset(Weighshaft, BarHalfLength, 0));
+    LineTo(Offset(Weighshaft, -BarHalfLength, 0));
 
-    // Lifting arm, and the suspension link.
-    MoveTo(P(Weighshaft));
-    LineTo(P(ArmEnd));
+    MoveTo(Pin(Weighshaft));
+    LineTo(Pin(ArmEnd));
     Circle(ArmEnd);
     if (suspension)
-        LineTo(P(SuspensionPin));
+        LineTo(Pin(SuspensionPin));
+}
 
-    // The link slot: a short arc through the trunnion about its centre.
-    const QPoint q = P(SlotCentre), t = P(Trunnion);
+// The link's slot: a short arc through the trunnion about the slot's centre,
+// SlotHalfAngle radians to each side.
+void TAnimaForm::DrawLinkSlot()
+{
+    const QPoint q = Pin(SlotCentre), t = Pin(Trunnion);
     const double r = std::sqrt(double(q.x() - t.x()) * (q.x() - t.x()) + double(q.y() - t.y()) * (q.y() - t.y()));
-    if (r > 0) {
-        const double phi = std::asin((q.y() - t.y()) / r);
-        const auto at = [&](double a) { return QPoint(PixelOf(q.x() - r * std::cos(a)), PixelOf(q.y() - r * std::sin(a))); };
-        const QPoint from = at(phi + 0.15), to = at(phi - 0.15);
-        c.Arc(PixelOf(q.x() - r), PixelOf(q.y() - r), PixelOf(q.x() + r), PixelOf(q.y() + r), from.x(), from.y(), to.x(),
-              to.y());
-    }
+    if (!(r > 0))
+        return;
+    const double phi = std::asin((q.y() - t.y()) / r);
+    const auto at = [&](double a) { return QPoint(PixelOf(q.x() - r * std::cos(a)), PixelOf(q.y() - r * std::sin(a))); };
+    const QPoint from = at(phi + SlotHalfAngle), to = at(phi - SlotHalfAngle);
+    picture_->GetCanvas().Arc(PixelOf(q.x() - r), PixelOf(q.y() - r), PixelOf(q.x() + r), PixelOf(q.y() + r), from.x(),
+                              from.y(), to.x(), to.y());
+}
 
-    // The valve over its ports.
-    const double v = 0.75 + g.Travel(step_) / (28 * g.Port());
-    const double l = g.Slap() / (28 * g.Port());
-    const auto rect = [&](double x1, double y1, double x2, double y2) {
-        c.Rectangle(AnimaX(x1), AnimaY(y1), AnimaX(x2), AnimaY(y2));
-    };
-    double p1, p2;
-    if (g.ValveType() == 1) {
-        MoveTo(World(0.55, 0.9));
-        LineTo(World(0.95, 0.9));
-        MoveTo(World(0.55, 0.7));
-        LineTo(World(0.95, 0.7));
-        c.brush.style = plat::BrushStyle::Clear;
-        rect(v - 3.0 / 28 + l, 0.85, v + 3.0 / 28 - l, 0.75);
-        rect(v - 4.0 / 28, 0.9, v - 3.0 / 28 + l, 0.7);
-        rect(v + 3.0 / 28 - l, 0.9, v + 4.0 / 28, 0.7);
-        p1 = 17.0 / 28;
-        p2 = 24.0 / 28;
-    } else {
-        MoveTo(World(0.55, 0.9));
-        LineTo(World(0.95, 0.9));
-        c.brush.style = plat::BrushStyle::Clear;
-        const double outline[][2] = {
-            {v - 3.0 / 28, 0.8},      {v - 3.0 / 28, 0.85}, {v - 3.0 / 28 - l, 0.85}, {v - 3.0 / 28 - l, 0.9},
-            {v - 2.0 / 28, 0.9},      {v - 2.0 / 28, 0.85}, {v + 2.0 / 28, 0.85},     {v + 2.0 / 28, 0.9},
-            {v + 3.0 / 28 + l, 0.9},  {v + 3.0 / 28 + l, 0.85}, {v + 3.0 / 28, 0.85}, {v + 3.0 / 28, 0.8}};
-        MoveTo(World(outline[0][0], outline[0][1]));
-        for (const auto& pt : outline)
-            LineTo(World(pt[0], pt[1]));
-        LineTo(World(outline[0][0], outline[0][1]));
-        p1 = 18.0 / 28;
-        p2 = 23.0 / 28;
-    }
+double TAnimaForm::ValveCentreX() const
+{
+    const GearLink& g = results_.Link();
+    return ValveMidX + g.Travel(step_) / (PortWidthsAcross * g.Port());
+}
 
-    // The ports.
+double TAnimaForm::LapWidth() const
+{
+    const GearLink& g = results_.Link();
+    return g.Slap() / (PortWidthsAcross * g.Port());
+}
+
+void TAnimaForm::ValveRect(double x1, double y1, double x2, double y2)
+{
+    picture_->GetCanvas().Rectangle(AnimaX(x1), AnimaY(y1), AnimaX(x2), AnimaY(y2));
+}
+
+// A piston valve (inside admission) in its liner: two heads, each a port
+// width plus the steam lap wide, on a spool between them.
+void TAnimaForm::DrawPistonValve()
+{
+    const double v = ValveCentreX(), l = LapWidth();
+    MoveTo(World(ValveChestLeft, PortFaceY));
+    LineTo(World(ValveChestRight, PortFaceY));
+    MoveTo(World(ValveChestLeft, LinerBottomY));
+    LineTo(World(ValveChestRight, LinerBottomY));
+    picture_->GetCanvas().brush.style = plat::BrushStyle::Clear;
+    ValveRect(v - PortWidths(3) + l, SpoolTopY, v + PortWidths(3) - l, SpoolBottomY);
+    ValveRect(v - PortWidths(4), PortFaceY, v - PortWidths(3) + l, LinerBottomY);
+    ValveRect(v + PortWidths(3) - l, PortFaceY, v + PortWidths(4), LinerBottomY);
+    // The steam ports begin 4 port widths from the valve's mid position.
+    DrawPorts(PortWidths(17), PortWidths(24));
+}
+
+// A slide valve (outside admission) on the port face: the outline of the
+// D, its exhaust cavity 4 port widths wide, each face a port width plus the
+// steam lap.
+void TAnimaForm::DrawSlideValve()
+{
+    const double v = ValveCentreX(), l = LapWidth();
+    MoveTo(World(ValveChestLeft, PortFaceY));
+    LineTo(World(ValveChestRight, PortFaceY));
+    picture_->GetCanvas().brush.style = plat::BrushStyle::Clear;
+    const double outer = PortWidths(3), cavity = PortWidths(2);
+    const double outline[][2] = {
+        {v - outer, SlideTopY},     {v - outer, SlideFaceTopY}, {v - outer - l, SlideFaceTopY}, {v - outer - l, PortFaceY},
+        {v - cavity, PortFaceY},    {v - cavity, SlideFaceTopY}, {v + cavity, SlideFaceTopY},    {v + cavity, PortFaceY},
+        {v + outer + l, PortFaceY}, {v + outer + l, SlideFaceTopY}, {v + outer, SlideFaceTopY}, {v + outer, SlideTopY}};
+    MoveTo(World(outline[0][0], outline[0][1]));
+    for (const auto& pt : outline)
+        LineTo(World(pt[0], pt[1]));
+    LineTo(World(outline[0][0], outline[0][1]));
+    // The steam ports begin 3 port widths from the valve's mid position.
+    DrawPorts(PortWidths(18), PortWidths(23));
+}
+
+// The two steam ports, a port width each, from `back` and `front`, and the
+// exhaust port, two port widths, in the middle, cut into the cylinder block
+// above the port face.
+void TAnimaForm::DrawPorts(double back, double front)
+{
+    plat::Canvas& c = picture_->GetCanvas();
     c.pen.color = cl3DLight;
     c.brush.color = clBtnHighlight;
     c.brush.style = plat::BrushStyle::Solid;
-    rect(p1, 1.0, p1 + 1.0 / 28, 0.9);
-    rect(p2, 1.0, p2 + 1.0 / 28, 0.9);
-    rect(20.0 / 28, 1.0, 22.0 / 28, 0.9);
+    ValveRect(back, 1.0, back + PortWidths(1), PortFaceY);
+    ValveRect(front, 1.0, front + PortWidths(1), PortFaceY);
+    ValveRect(PortWidths(20), 1.0, PortWidths(22), PortFaceY);
 }
 
 void TAnimaForm::MoveMarker() { results_.ShowMarker(step_, markerRadius_); }

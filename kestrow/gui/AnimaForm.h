@@ -20,6 +20,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+namespace Ui {
+class AnimaForm;
+}
 
 namespace kestrow::gui {
 
@@ -28,6 +33,7 @@ class TResultForm;
 class TAnimaForm : public QWidget {
 public:
     TAnimaForm(FormContext context, TResultForm& results, QWidget* parent = nullptr);
+    ~TAnimaForm() override;
 
     std::function<QString()> EngineName;
 
@@ -55,11 +61,6 @@ public:
     // Pixel of gear point `point` of step `step`.
     QPoint GearPixel(int step, int point) const;
 
-    QPushButton* BtTog;
-    QPushButton* BtPrint;
-    QPushButton* BtClose;
-    QLabel* LbName;
-
     // Pause between a frame and the next (20 ms).
     int PauseMs = 20;
 
@@ -71,14 +72,30 @@ private:
     void Animate();
     void Pass(bool draw);  // the frame of the held step
     void AfterPause();     // the next frame, or the end
+    // The frame of the held step, in its named parts, in the pen's colour.
     void DrawFrame();
+    void DrawPistonAxis();
+    void DrawCrankAndRods();
+    void DrawEccentricRodAndLink();
+    void DrawRadiusRodAndLever(bool suspension);
+    void DrawWeighshaftAndArm(bool suspension);
+    void DrawLinkSlot();
+    void DrawPistonValve();
+    void DrawSlideValve();
+    void DrawPorts(double back, double front);
+    // The valve's centre and the steam lap, in the picture's width.
+    double ValveCentreX() const;
+    double LapWidth() const;
+    void ValveRect(double x1, double y1, double x2, double y2);
     void MoveMarker();     // the results form's marker to the step drawn
     void Circle(int point, int radius = 3);
     QPoint World(double x, double y) const;
     QPoint Offset(int point, double dx, double dy) const;
+    QPoint Pin(int point) const; // the pixel of a gear point of the held step
     void MoveTo(const QPoint& p);
     void LineTo(const QPoint& p);
 
+    std::unique_ptr<Ui::AnimaForm> ui_;
     FormContext context_;
     TResultForm& results_;
     plat::ImageBox* picture_;

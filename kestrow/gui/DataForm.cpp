@@ -1,5 +1,7 @@
 #include "DataForm.h"
 
+#include "ui_DataForm.h"
+
 #include <cmath>
 
 namespace kestrow::gui {
@@ -7,25 +9,18 @@ namespace kestrow::gui {
 using namespace plat::colors;
 
 TDataForm::TDataForm(FormGroup* group, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), group_(group)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::DataForm>()),
+      group_(group)
 {
-    setObjectName("DataForm");
-    setWindowTitle("DIMENSIONS");
-    setFont(plat::FormFont(10));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, clBtnFace);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ui_->setupUi(this);
+    FinishDesignedForm(this);
     move(186, 105);
-    setFixedSize(514, 281);
     plat::KeepOnScreen(*this);
-    Img_Scantlings = new plat::ImageBox(450, 200, clWhite, this);
-    Img_Scantlings->setObjectName("Img_Scantlings");
-    plat::Place(Img_Scantlings, 28, 28, 450, 200);
-    plat::MakeLabel(this, "Click on an entry in the DATA FORM to identify", 52, 7, font());
-    plat::MakeLabel(this, "a domension which will show here in RED", 279, 7, font());
-    plat::MakeLabel(this, "NOT  TO  SCALE", 205, 235, plat::FormFont(12), clRed);
 }
+
+TDataForm::~TDataForm() = default;
+
+plat::ImageBox& TDataForm::Picture() { return *ui_->Img_Scantlings; }
 
 void TDataForm::changeEvent(QEvent* e)
 {

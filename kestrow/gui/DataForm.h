@@ -9,6 +9,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class DataForm;
+}
+
 namespace kestrow::gui {
 
 class TDataForm : public QWidget {
@@ -16,13 +22,16 @@ public:
     // `group`: the program's forms, among which this one counts when the
     // user moves from one window to another.
     explicit TDataForm(FormGroup* group = nullptr, QWidget* parent = nullptr);
+    ~TDataForm() override;
 
-    plat::ImageBox* Img_Scantlings;
+    // The diagram's picture (Img_Scantlings).
+    plat::ImageBox& Picture();
 
 protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::DataForm> ui_;
     FormGroup* group_;
 };
 

@@ -11,6 +11,7 @@
 #include "WindowPlace.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QWidget>
 
 #include <functional>
@@ -67,6 +68,37 @@ inline void SetFace(QWidget* form, const QColor& colour, int fontPixels)
     form->setPalette(pal);
     form->setAutoFillBackground(true);
     form->setFont(plat::FormFont(fontPixels));
+}
+
+// What a form designed in Qt Designer cannot say in its .ui file, done once
+// its controls are made:
+// - fonts: a .ui gives a font's face and weight but not its height in
+//   pixels, so the form and each control with a font of its own carry the
+//   height as the property "pixelSize"; they get the embedded face of that
+//   family at that height;
+// - the frames round groups of controls (the plain QFrames, "Bv..."), which
+//   lie under the controls, take no clicks: a click there goes to the form;
+// - the controls with a style sheet follow the fonts set here.
+inline void FinishDesignedForm(QWidget* form)
+{
+    QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    widgets.prepend(form);
+    for (QWidget* w : widgets) {
+        if (w->metaObject() == &QFrame::staticMetaObject && w->objectName().startsWith("Bv"))
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QVariant pixels = w->property("pixelSize");
+        if (!pixels.isValid())
+            continue;
+        const bool bold = w->font().bold();
+        w->setFont(w->font().family() == plat::SerifFamily ? plat::SerifFont(pixels.toInt(), bold)
+                                                            : plat::FormFont(pixels.toInt(), bold));
+    }
+    // A control with a style sheet took its parent's font when the sheet was
+    // applied, before the fonts above, and a font set on a parent does not
+    // reach it: it takes its parent's font again.
+    for (QWidget* w : widgets)
+        if (w != form && w->testAttribute(Qt::WA_StyleSheet) && !w->property("pixelSize").isValid())
+            w->setFont(w->parentWidget()->font());
 }
 
 // An edit box's background: the scroll-bar colour of the forms.

@@ -39,7 +39,7 @@ KestrowForms::KestrowForms(FormContext context)
     about = std::make_unique<TStdAboutForm>();
     help = std::make_unique<THelpWindow>();
 
-    const auto engineName = [m = main.get()] { return m->EdName->text(); };
+    const auto engineName = [m = main.get()] { return m->EngineName(); };
     results->EngineName = engineName;
     results->AnimaForm = anima.get();
     anima->EngineName = engineName;

@@ -7,6 +7,7 @@
 #include "QtUserInterface.h"
 #include "ResultsForm.h"
 #include "SplashForm.h"
+#include "ui_MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,41 +27,11 @@ namespace {
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
-struct Row {
-    B box;
-    const char* label;
-};
-// The two columns of dimension rows, top to bottom.
-const Row LeftColumn[] = {
-    {B::EdConrod, "Connecting rod"},  {B::EdMcrank, "Main crank"},          {B::EdRcrank, "Return crank"},
-    {B::EdLarm, "Lifting Arm"},       {B::EdRadrod, "Radius rod"},          {B::EdComb, "Combination lever"},
-    {B::EdCombTop, "Comb. lev. top section"}, {B::EdDlink, "Drop link"}, {B::EdAlink, "Anchor link"},
-    {B::EdSlap, "Steam Lap"},         {B::EdElap, "Exhaust  Lap"},
-};
-const Row RightColumn[] = {
-    {B::EdTtoT, "Link trunnion to tail pin"},
-    {B::EdBset, "Backset  angle (deg)"},
-    {B::EdLetoDa, "Little end to drop arm"},
-    {B::EdPrVs, "Piston rod - valve spindle (v)"},
-    {B::EdCrtoLt, "Crankshaft to Link trunnion (h)"},
-    {B::EdCrtoLtv, "Crankshaft to Link trunnion (v)"},
-    {B::EdCrtoLa, "Crankshaft to Weighshaft (h)"},
-    {B::EdCrtoLav, "Crankshaft to Weighshaft (v)"},
-    {B::EdPort, "Port width"},
-    {B::EdSusp, "Suspension link"},
-    {B::EdSusploc, "Location of suspension point"},
-};
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    plat::Place(b, l, t, w, h);
-    return b;
-}
-
-const char* const RadioHint =
-    "This will be ticked automatically when you select an engine from the list..  Tick buttons for a new engine";
+// The two columns of dimension boxes, top to bottom (MainForm.ui).
+const B LeftColumn[] = {B::EdConrod, B::EdMcrank, B::EdRcrank,   B::EdLarm,  B::EdRadrod, B::EdComb,
+                        B::EdCombTop, B::EdDlink, B::EdAlink, B::EdSlap, B::EdElap};
+const B RightColumn[] = {B::EdTtoT,   B::EdBset,   B::EdLetoDa, B::EdPrVs, B::EdCrtoLt, B::EdCrtoLtv,
+                         B::EdCrtoLa, B::EdCrtoLav, B::EdPort,  B::EdSusp, B::EdSusploc};
 
 } // namespace
 
@@ -71,106 +42,34 @@ void TMainForm::Run(H&& handler)
 }
 
 TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* parent)
-    : QMainWindow(parent), context_(context)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainForm>()), context_(context)
 {
-    setObjectName("MainForm");
-    setWindowTitle("Kestrow  gear  -  DATA  ENTRY");
-    SetFace(this, clBtnFace, 10);
+    ui_->setupUi(this);
+    FinishDesignedForm(this);
     move(52, 343);
 
-    auto* client = new QWidget(this);
-    client->setObjectName("MainClient");
-    client->setFixedSize(576, 248);
-    setCentralWidget(client);
-
-    // Menu.
-    QMenu* help1 = menuBar()->addMenu("Help");
-    help1->setObjectName("help1");
-    KestrowHelp1 = help1->addAction("Kestrow Help");
-    KestrowHelp1->setObjectName("KestrowHelp1");
-    AboutKestrow1 = help1->addAction("About Kestrow");
-    AboutKestrow1->setObjectName("AboutKestrow1");
-
-    const QFont f = font();
-    plat::MakeLabel(client, "SELECT  ENGINE", 20, 7, f);
-    auto* pickList = new plat::PickListBox(client);
-    CB_Engines = pickList;
-    CB_Engines->setObjectName("CB_Engines");
-    CB_Engines->setEditable(true);
-    CB_Engines->setInsertPolicy(QComboBox::NoInsert);
-    SetEditFace(CB_Engines);
-    plat::Place(CB_Engines, 13, 20, 98, 21);
-    plat::ShowNameStart(CB_Engines);
-
-    plat::MakeBevel(client, 7, 72, 111, 143);
-    plat::MakeLabel(client, "NEW  ENGINE", 26, 72, plat::FormFont(11), clMaroon);
-    EdNewEng = new QLineEdit(client);
-    EdNewEng->setObjectName("EdNewEng");
-    SetEditFace(EdNewEng);
-    plat::Place(EdNewEng, 13, 85, 92, 21);
-    plat::ShowNameStart(EdNewEng);
-
-    RadioGroup1 = new plat::RadioGroup("Valve type", {"Outside adm.", "Inside adm."}, client);
-    RadioGroup1->setObjectName("RadioGroup1");
-    RadioGroup1->setToolTip(RadioHint);
-    plat::SetTextColor(RadioGroup1, clMaroon);
-    plat::Place(RadioGroup1, 13, 111, 98, 46);
-    RadioGroup2 = new plat::RadioGroup("Radius Rod ", {"Slot and die", "Suspension link"}, client);
-    RadioGroup2->setObjectName("RadioGroup2");
-    RadioGroup2->setToolTip(RadioHint);
-    plat::SetTextColor(RadioGroup2, clMaroon);
-    plat::Place(RadioGroup2, 13, 163, 98, 46);
-    for (auto* g : {RadioGroup1, RadioGroup2})
+    plat::ShowNameStart(ui_->CB_Engines);
+    plat::ShowNameStart(ui_->EdNewEng);
+    plat::ShowNameStart(ui_->EdName);
+    // The choices in black under the groups' captions.
+    for (plat::RadioGroup* g : {ui_->RadioGroup1, ui_->RadioGroup2})
         for (int i = 0; i < g->Count(); ++i)
             plat::SetTextColor(g->Button(i), clBlack);
-
-    plat::MakeLabel(client, "CURRENT   ENGINE :  ", 130, 7, f);
-    EdName = new QLineEdit(client);
-    EdName->setObjectName("EdName");
-    EdName->setFont(plat::FormFont(11, true));
-    SetEditFace(EdName);
-    plat::SetTextColor(EdName, clRed);
-    plat::Place(EdName, 254, 0, 98, 21);
-    plat::ShowNameStart(EdName);
-
-    ChBDims = new QCheckBox("Show  Dimensions", client);
-    ChBDims->setObjectName("ChBDims");
-    ChBDims->setToolTip("Tick for diagram identifying dimensions ");
-    plat::Place(ChBDims, 397, 7, 111, 13);
-
-    plat::MakeBevel(client, 130, 26, 430, 183);
-    const auto row = [&](const Row& r, int labelX, int boxX, int boxW, int y) {
-        plat::MakeLabel(client, r.label, labelX, y, f);
-        auto* e = new QLineEdit(client);
-        e->setObjectName(DimensionBoxName(r.box));
-        e->setFrame(false);
-        e->setTextMargins(0, 0, 0, 0);
-        e->setStyleSheet("QLineEdit { padding: 0px; margin: 0px; }");
-        SetEditFace(e);
-        plat::Place(e, boxX, y, boxW, 13);
+    for (int i = 0; i < DimensionBoxCount; ++i) {
+        QLineEdit* e = findChild<QLineEdit*>(DimensionBoxName(static_cast<B>(i)));
         e->installEventFilter(this);
-        dims_[static_cast<std::size_t>(r.box)] = e;
-    };
-    for (int i = 0; i < 11; ++i) {
-        row(LeftColumn[i], 137, 267, 52, 33 + 13 * i);
-        row(RightColumn[i], 345, 494, 53, 33 + 13 * i);
+        dims_[static_cast<std::size_t>(i)] = e;
     }
 
-    BtSave = Button(client, "BtSave", "Save  Current  Engine", 156, 182, 144, 20);
-    BtDelete = Button(client, "BtDelete", "Delete  Current  Engine", 358, 182, 143, 20);
-    BtResults = Button(client, "BtResults", "GET    RESULTS", 176, 215, 91, 20);
-    BtResults->setToolTip("Click here for Oval diagram and valve events");
-    BtPrint = Button(client, "BtPrint", "PRINT FORM", 325, 215, 85, 20);
-    Button1 = Button(client, "Button1", "EXIT", 488, 215, 72, 20);
-
     // Tab order: the list, the left column, the right column, then the rest.
-    tabOrder_.push_back(CB_Engines);
-    for (const Row& r : LeftColumn)
-        tabOrder_.push_back(Dim(r.box));
-    for (const Row& r : RightColumn)
-        tabOrder_.push_back(Dim(r.box));
-    for (QWidget* w : std::initializer_list<QWidget*>{BtSave, BtResults, EdNewEng, RadioGroup1, RadioGroup2, EdName,
-                                                      ChBDims, Button1, BtPrint, BtDelete})
+    tabOrder_.push_back(ui_->CB_Engines);
+    for (B box : LeftColumn)
+        tabOrder_.push_back(Dim(box));
+    for (B box : RightColumn)
+        tabOrder_.push_back(Dim(box));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->BtSave, ui_->BtResults, ui_->EdNewEng, ui_->RadioGroup1,
+                                                      ui_->RadioGroup2, ui_->EdName, ui_->ChBDims, ui_->Button1,
+                                                      ui_->BtPrint, ui_->BtDelete})
         tabOrder_.push_back(w);
     for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i) {
         QWidget* a = tabOrder_[i];
@@ -182,51 +81,54 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
         setTabOrder(a, b);
     }
 
+    // The window: the form's client area under the menu bar.
     adjustSize();
     setFixedSize(sizeHint());
     plat::KeepOnScreen(*this);
 
     ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
     DataForm = ownDataForm_.get();
-    diagram_ = std::make_unique<TDimensionDiagram>(*DataForm->Img_Scantlings);
+    diagram_ = std::make_unique<TDimensionDiagram>(DataForm->Picture());
 
-    connect(CB_Engines, qOverload<int>(&QComboBox::activated), this, [this] { Run([this] { CB_EnginesClick(); }); });
-    connect(pickList, &plat::PickListBox::Opening, this, [this] { Run([this] { RefreshEngineList(); }); });
-    connect(EdNewEng, &QLineEdit::textChanged, this, [this] { Run([this] { EdNewEngChange(); }); });
-    connect(RadioGroup1, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup1Click(); }); });
-    connect(RadioGroup2, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup2Click(); }); });
-    connect(BtSave, &QPushButton::clicked, this, [this] { Run([this] { BtSaveClick(); }); });
-    connect(BtDelete, &QPushButton::clicked, this, [this] { Run([this] { BtDeleteClick(); }); });
-    connect(ChBDims, &QCheckBox::toggled, this, [this] { Run([this] { ChBDimsClick(); }); });
-    connect(BtResults, &QPushButton::clicked, this, [this] { Run([this] { BtResultsClick(); }); });
-    connect(BtPrint, &QPushButton::clicked, this, [this] { Run([this] { BtPrintClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
-    connect(KestrowHelp1, &QAction::triggered, this, [this] { Run([this] { KestrowHelp1Click(); }); });
-    connect(AboutKestrow1, &QAction::triggered, this, [this] { Run([this] { AboutKestrow1Click(); }); });
+    connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), this, [this] { Run([this] { CB_EnginesClick(); }); });
+    connect(ui_->CB_Engines, &plat::PickListBox::Opening, this, [this] { Run([this] { RefreshEngineList(); }); });
+    connect(ui_->EdNewEng, &QLineEdit::textChanged, this, [this] { Run([this] { EdNewEngChange(); }); });
+    connect(ui_->RadioGroup1, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup1Click(); }); });
+    connect(ui_->RadioGroup2, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup2Click(); }); });
+    connect(ui_->BtSave, &QPushButton::clicked, this, [this] { Run([this] { BtSaveClick(); }); });
+    connect(ui_->BtDelete, &QPushButton::clicked, this, [this] { Run([this] { BtDeleteClick(); }); });
+    connect(ui_->ChBDims, &QCheckBox::toggled, this, [this] { Run([this] { ChBDimsClick(); }); });
+    connect(ui_->BtResults, &QPushButton::clicked, this, [this] { Run([this] { BtResultsClick(); }); });
+    connect(ui_->BtPrint, &QPushButton::clicked, this, [this] { Run([this] { BtPrintClick(); }); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
+    connect(ui_->KestrowHelp1, &QAction::triggered, this, [this] { Run([this] { KestrowHelp1Click(); }); });
+    connect(ui_->AboutKestrow1, &QAction::triggered, this, [this] { Run([this] { AboutKestrow1Click(); }); });
 
     FormCreate(dataFile);
 }
 
 TMainForm::~TMainForm() = default;
 
+QString TMainForm::EngineName() const { return ui_->EdName->text(); }
+
 void TMainForm::AddItem(const std::string& name)
 {
     const QString item = Latin1(name);
     int at = 0;
-    while (at < CB_Engines->count() && QString::compare(CB_Engines->itemText(at), item, Qt::CaseInsensitive) <= 0)
+    while (at < ui_->CB_Engines->count() && QString::compare(ui_->CB_Engines->itemText(at), item, Qt::CaseInsensitive) <= 0)
         ++at;
-    plat::AddNameItem(CB_Engines, at, item);
-    CB_Engines->setCurrentIndex(-1);
+    plat::AddNameItem(ui_->CB_Engines, at, item);
+    ui_->CB_Engines->setCurrentIndex(-1);
     // The list opens wide enough for the longest name.
-    const int wide = CB_Engines->fontMetrics().horizontalAdvance(item) + 24;
-    if (CB_Engines->view()->minimumWidth() < wide)
-        CB_Engines->view()->setMinimumWidth(wide);
+    const int wide = ui_->CB_Engines->fontMetrics().horizontalAdvance(item) + 24;
+    if (ui_->CB_Engines->view()->minimumWidth() < wide)
+        ui_->CB_Engines->view()->setMinimumWidth(wide);
 }
 
 void TMainForm::EmptyEngineList()
 {
-    CB_Engines->clear();
-    CB_Engines->setEditText(QString());
+    ui_->CB_Engines->clear();
+    ui_->CB_Engines->setEditText(QString());
 }
 
 void TMainForm::FormCreate(const std::string& dataFile)
@@ -234,16 +136,16 @@ void TMainForm::FormCreate(const std::string& dataFile)
     store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
     EmptyEngineList();
     store_->LoadEngines();
-    CB_Engines->setEditText(QString());
+    ui_->CB_Engines->setEditText(QString());
     EnableDimensions(false);
 }
 
 void TMainForm::RefreshEngineList()
 {
-    const QString text = CB_Engines->currentText();
+    const QString text = ui_->CB_Engines->currentText();
     EmptyEngineList();
     store_->ReloadEngines();
-    CB_Engines->setEditText(text);
+    ui_->CB_Engines->setEditText(text);
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -274,13 +176,13 @@ void TMainForm::FormActivate()
 
 void TMainForm::CB_EnginesClick()
 {
-    const QString name = CB_Engines->currentText().left(29);
+    const QString name = ui_->CB_Engines->currentText().left(29);
     if (name.isEmpty())
         return;
-    EdNewEng->setText(QString());
+    ui_->EdNewEng->setText(QString());
     store_->FindEngine(Bytes(name), current_);
     DataForm->hide();
-    ChBDims->setChecked(false);
+    ui_->ChBDims->setChecked(false);
     if (ResultForm)
         ResultForm->EnginePicked();
     if (AnimaForm)
@@ -293,17 +195,17 @@ void TMainForm::CB_EnginesClick()
         context_.ui.MessageBox(problem, "Message");
     const char sep = plat::LocaleDecimalSeparator();
     const DimensionForm shown = ShowDimensions(current_, sep);
-    EdName->setText(Latin1(shown.name));
+    ui_->EdName->setText(Latin1(shown.name));
     for (int i = 0; i < CheckedBoxCount; ++i)
         dims_[static_cast<std::size_t>(i)]->setText(Latin1(shown.boxes[static_cast<std::size_t>(i)]));
 
-    RadioGroup1->SetItemIndex(shown.valveType);
+    ui_->RadioGroup1->SetItemIndex(shown.valveType);
     if (shown.valveType == InsideAdmission)
         diagram_->DrawCombInside(false);
     else
         diagram_->DrawCombOutside(false);
 
-    RadioGroup2->SetItemIndex(shown.radiusRod);
+    ui_->RadioGroup2->SetItemIndex(shown.radiusRod);
     if (shown.radiusRod == SlotAndDie) {
         diagram_->DrawLarmSlot(false);
     } else {
@@ -312,18 +214,18 @@ void TMainForm::CB_EnginesClick()
         diagram_->DrawLarmSusp(false);
         diagram_->DrawSusp(false);
     }
-    for (QPushButton* b : {BtSave, BtDelete, BtResults, BtPrint})
+    for (QPushButton* b : {ui_->BtSave, ui_->BtDelete, ui_->BtResults, ui_->BtPrint})
         b->setEnabled(true);
 }
 
 void TMainForm::EdNewEngChange()
 {
-    CB_Engines->setEditText(QString());
+    ui_->CB_Engines->setEditText(QString());
     ClearDimensions();
-    EdName->setText(EdNewEng->text().left(29));
+    ui_->EdName->setText(ui_->EdNewEng->text().left(29));
     EnableDimensions(false);
     DataForm->hide();
-    ChBDims->setChecked(false);
+    ui_->ChBDims->setChecked(false);
     diagram_->Clear();
 }
 
@@ -331,8 +233,8 @@ void TMainForm::ClearDimensions()
 {
     for (QLineEdit* e : dims_)
         e->setText(QString());
-    RadioGroup1->SetItemIndex(-1);
-    RadioGroup2->SetItemIndex(-1);
+    ui_->RadioGroup1->SetItemIndex(-1);
+    ui_->RadioGroup2->SetItemIndex(-1);
 }
 
 void TMainForm::EnableDimensions(bool on)
@@ -344,13 +246,13 @@ void TMainForm::EnableDimensions(bool on)
 void TMainForm::RadioGroup1Click()
 {
     EnableDimensions(true);
-    diagram_->ValveTypeRedraw(RadioGroup1->ItemIndex() == InsideAdmission);
+    diagram_->ValveTypeRedraw(ui_->RadioGroup1->ItemIndex() == InsideAdmission);
 }
 
 void TMainForm::RadioGroup2Click()
 {
     EnableDimensions(true);
-    const bool slot = RadioGroup2->ItemIndex() == SlotAndDie;
+    const bool slot = ui_->RadioGroup2->ItemIndex() == SlotAndDie;
     if (slot) {
         Dim(B::EdSusp)->setEnabled(false);
         Dim(B::EdSusploc)->setEnabled(false);
@@ -361,11 +263,11 @@ void TMainForm::RadioGroup2Click()
 int TMainForm::ReadDimensions()
 {
     DimensionForm form;
-    form.name = Bytes(EdName->text().left(29));
+    form.name = Bytes(ui_->EdName->text().left(29));
     for (std::size_t i = 0; i < dims_.size(); ++i)
         form.boxes[i] = Bytes(dims_[i]->text());
-    form.valveType = RadioGroup1->ItemIndex();
-    form.radiusRod = RadioGroup2->ItemIndex();
+    form.valveType = ui_->RadioGroup1->ItemIndex();
+    form.radiusRod = ui_->RadioGroup2->ItemIndex();
     DimensionMarks marks;
     const auto mark = [&] {
         for (B b : marks.missing) {
@@ -403,29 +305,29 @@ void TMainForm::BtSaveClick()
     EmptyEngineList();
     store_->SaveEngine(current_);
     store_->LoadEngines();
-    CB_Engines->setEditText(QString());
-    EdNewEng->setText(QString());
+    ui_->CB_Engines->setEditText(QString());
+    ui_->EdNewEng->setText(QString());
 }
 
 void TMainForm::BtDeleteClick()
 {
     if (context_.ui.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
         return;
-    EdNewEng->setText(QString());
-    CB_Engines->setEditText(QString());
+    ui_->EdNewEng->setText(QString());
+    ui_->CB_Engines->setEditText(QString());
     ClearDimensions();
-    shed::SetNameText(current_.Name, Bytes(EdName->text().left(29)));
+    shed::SetNameText(current_.Name, Bytes(ui_->EdName->text().left(29)));
     EmptyEngineList();
     store_->DeleteEngine(current_);
     store_->LoadEngines();
-    CB_Engines->setEditText(QString());
-    EdName->setText(QString());
+    ui_->CB_Engines->setEditText(QString());
+    ui_->EdName->setText(QString());
 }
 
 void TMainForm::ChBDimsClick()
 {
     diagram_->DrawDiagram();
-    if (ChBDims->isChecked())
+    if (ui_->ChBDims->isChecked())
         DataForm->show();
     else
         DataForm->hide();
@@ -470,8 +372,8 @@ void TMainForm::AboutKestrow1Click()
 void TMainForm::DrawDimension(B box, bool hl)
 {
     TDimensionDiagram& d = *diagram_;
-    const bool suspension = RadioGroup2->ItemIndex() != SlotAndDie;
-    const bool outside = RadioGroup1->ItemIndex() == OutsideAdmission;
+    const bool suspension = ui_->RadioGroup2->ItemIndex() != SlotAndDie;
+    const bool outside = ui_->RadioGroup1->ItemIndex() == OutsideAdmission;
     switch (box) {
     case B::EdConrod: d.DrawConrod(hl); break;
     case B::EdMcrank: d.DrawMcrank(hl); break;

@@ -26,6 +26,10 @@
 #include <memory>
 #include <vector>
 
+namespace Ui {
+class MainForm;
+}
+
 namespace kestrow::gui {
 
 class TResultForm;
@@ -79,22 +83,11 @@ public:
 
     QLineEdit* Dim(DimensionBox box) const { return dims_[static_cast<std::size_t>(box)]; }
     const shed::KestrowEngine& Current() const { return current_; }
+    // The engine's name as EdName shows it (the results and animation forms
+    // show it too).
+    QString EngineName() const;
     TDimensionDiagram& Diagram() { return *diagram_; }
     const std::vector<QWidget*>& TabOrder() const { return tabOrder_; }
-
-    QComboBox* CB_Engines;
-    QLineEdit* EdNewEng;
-    plat::RadioGroup* RadioGroup1;
-    plat::RadioGroup* RadioGroup2;
-    QLineEdit* EdName;
-    QCheckBox* ChBDims;
-    QPushButton* BtSave;
-    QPushButton* BtDelete;
-    QPushButton* BtResults;
-    QPushButton* BtPrint;
-    QPushButton* Button1;
-    QAction* KestrowHelp1;
-    QAction* AboutKestrow1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,6 +101,7 @@ private:
     template <class H>
     void Run(H&& handler);
 
+    std::unique_ptr<Ui::MainForm> ui_;
     FormContext context_;
     shed::KestrowEngine current_{};
     std::unique_ptr<shed::TShed<shed::KestrowEngine>> store_;

@@ -2,9 +2,11 @@
 
 #include "AnimaForm.h"
 #include "QtUserInterface.h"
+#include "ResultCaptions.h"
 #include "ChartExport.h"
 #include "ScheduleWindow.h"
 #include "StudyTable.h"
+#include "ui_ResultsForm.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -21,15 +23,9 @@ using namespace plat::colors;
 
 namespace {
 
+// The size of the form's picture (ResultsForm.ui), for a picture of the
+// diagram made without the form.
 constexpr int OvalPictureWidth = 280, OvalPictureHeight = 183;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    plat::Place(b, l, t, w, h);
-    return b;
-}
 
 } // namespace
 
@@ -90,112 +86,33 @@ void OvalMarker::paintEvent(QPaintEvent*)
 }
 
 TResultForm::TResultForm(FormContext context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), link_(context.ui)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ResultForm>()), context_(context), link_(context.ui)
 {
-    setObjectName("ResultForm");
-    setWindowTitle("RESULTS");
-    SetFace(this, clBtnFace, 10);
+    ui_->setupUi(this); // created disabled; the data-entry form enables it
+    FinishDesignedForm(this);
+    ShowCaptions();
     move(12, 76);
-    setFixedSize(602, 338);
     plat::KeepOnScreen(*this);
-    setEnabled(false); // created disabled; the data-entry form enables it
-
-    const QFont bold11 = plat::FormFont(11, true);
-    const QFont small = font();
-
-    plat::MakeBevel(this, 7, 0, 540, 66);
-    plat::MakeBevel(this, 7, 78, 234, 111);
-    plat::MakeBevel(this, 7, 299, 260, 27);
-
-    plat::MakeLabel(this, "In mid-gear the lifting arm points", 20, 13, small);
-    plat::MakeLabel(this, "Set Lifting arm angle", 20, 26, small);
-    plat::MakeLabel(this, "relative to mid-gear", 124, 26, bold11);
-    plat::MakeLabel(this, "(Positive  downwards)", 241, 26, small);
-    plat::MakeLabel(this, "This corresponds to a die deflection, with engine on dead centres,  of   ", 20, 46, small);
-    plat::MakeLabel(this, "Lifting  Arm  Angle", 358, 0, small);
-    plat::MakeLabel(this, "ENGINE: ", 182, 0, bold11);
-    plat::MakeLabel(this, "VALVE  EVENTS  (%)", 65, 85, small);
-    plat::MakeLabel(this, "Back", 117, 98, small);
-    plat::MakeLabel(this, "Front", 182, 98, small);
-    const char* rows[] = {"Admission", "Cut off", "Exhaust", "Compression", "Lead"};
-    for (int i = 0; i < 5; ++i)
-        plat::MakeLabel(this, rows[i], 13, 117 + 13 * i, small);
-    plat::MakeLabel(this, "Max. port", 13, 195, small);
-    plat::MakeLabel(this, "opening", 13, 208, small);
-    plat::MakeLabel(this, "deg.", 215, 228, small);
-    plat::MakeLabel(this, "deg.", 215, 241, small);
-    plat::MakeLabel(this, "deg.", 215, 254, small);
-    plat::MakeLabel(this, "Minimum angle of link (anticlock.)", 13, 241, small);
-    plat::MakeLabel(this, "Maximum angle of link(clock.)", 13, 254, small);
-    plat::MakeLabel(this, "Length of eccentric rod  =  ", 13, 267, small);
-    plat::MakeLabel(this, "Length of return crank     =", 13, 280, small);
-    plat::MakeLabel(this, "NOTE: ", 13, 306, small);
-    plat::MakeLabel(this, "Lap line _______", 65, 306, plat::FormFont(11), clLime);
-    plat::MakeLabel(this, "Port line _______", 169, 306, plat::FormFont(11), clFuchsia);
-    plat::MakeLabel(this, "VALVE", 267, 156, small);
-    plat::MakeLabel(this, "Front", 273, 72, small);
-    plat::MakeLabel(this, "Back", 273, 254, small);
-    plat::MakeLabel(this, "PISTON", 423, 267, small);
-    plat::MakeLabel(this, "Back", 299, 267, small);
-    plat::MakeLabel(this, "Front", 566, 267, small);
-
-    LbName = plat::MakeLabel(this, "", 234, 0, bold11, clRed);
-    LbName->setObjectName("LbName");
-    Figure("LbMid_deg", 176, 13);
-    Figure("LbDieDef", 364, 46);
-    Figure("LbEccRod", 182, 267);
-    Figure("LbRetcrank", 182, 280);
-    Figure("LbAngleText", 13, 228);
-    Figure("LbAngle", 182, 228);
-    Figure("LbLinkmin", 182, 241);
-    Figure("LbLinkmax", 182, 254);
-    const char* back[] = {"LbAdmB", "LbCoB", "LbExB", "LbCpB", "LbLeadB"};
-    const char* front[] = {"LbAdmF", "LbCoF", "LbExF", "LbCpF", "LbLeadF"};
-    for (int i = 0; i < 5; ++i) {
-        Figure(back[i], 117, 117 + 13 * i);
-        Figure(front[i], 182, 117 + 13 * i);
+    for (int i = 0; i < ResultLabelCount; ++i) {
+        const char* name = LabelName(static_cast<ResultLabel>(i));
+        labels_[name] = findChild<QLabel*>(name);
     }
-    Figure("LbPopB", 117, 202);
-    Figure("LbPopF", 182, 202);
 
-    EdLa_ang = new QLineEdit(this);
-    EdLa_ang->setObjectName("EdLa_ang");
-    SetEditFace(EdLa_ang);
-    plat::Place(EdLa_ang, 371, 20, 65, 21);
-    BtGo = Button(this, "BtGo", "Go", 475, 7, 60, 20);
-    BtAnima = Button(this, "BtAnima", "Animate", 475, 39, 60, 20);
-    BtAnima->setEnabled(false);
-    BtClear = Button(this, "BtClear", "CLEAR  FORM", 312, 299, 85, 20);
-    BtPrint = Button(this, "BtPrint", "PRINT FORM", 494, 286, 85, 20);
-    BtClose = Button(this, "BtClose", "CLOSE", 494, 312, 85, 20);
-    BtSchedule = Button(this, "BtSchedule", "Schedule", 403, 299, 85, 20);
-
-    Oval = new plat::ImageBox(OvalPictureWidth, OvalPictureHeight, clWhite, this);
-    Oval->setObjectName("Oval");
-    plat::Place(Oval, 306, 78, OvalPictureWidth, OvalPictureHeight);
-    marker_ = new OvalMarker(Oval);
-
+    marker_ = new OvalMarker(ui_->Oval);
     ::study::gui::AddExportMenu(
-        Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
+        ui_->Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
         [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); });
-
-    setTabOrder(EdLa_ang, BtGo);
-    setTabOrder(BtGo, BtAnima);
-    setTabOrder(BtAnima, BtClear);
-    setTabOrder(BtClear, BtPrint);
-    setTabOrder(BtPrint, BtClose);
-    setTabOrder(BtClose, BtSchedule);
 
     const auto handler = [this](void (TResultForm::*h)()) {
         return [this, h] { plat::RunHandler(context_.ui, [&] { (this->*h)(); }); };
     };
-    connect(EdLa_ang, &QLineEdit::textChanged, this, handler(&TResultForm::EdLa_angChange));
-    connect(BtGo, &QPushButton::clicked, this, handler(&TResultForm::BtGoClick));
-    connect(BtAnima, &QPushButton::clicked, this, handler(&TResultForm::BtAnimaClick));
-    connect(BtClear, &QPushButton::clicked, this, handler(&TResultForm::BtClearClick));
-    connect(BtClose, &QPushButton::clicked, this, handler(&TResultForm::BtCloseClick));
-    connect(BtPrint, &QPushButton::clicked, this, handler(&TResultForm::BtPrintClick));
-    connect(BtSchedule, &QPushButton::clicked, this, handler(&TResultForm::BtScheduleClick));
+    connect(ui_->EdLa_ang, &QLineEdit::textChanged, this, handler(&TResultForm::EdLa_angChange));
+    connect(ui_->BtGo, &QPushButton::clicked, this, handler(&TResultForm::BtGoClick));
+    connect(ui_->BtAnima, &QPushButton::clicked, this, handler(&TResultForm::BtAnimaClick));
+    connect(ui_->BtClear, &QPushButton::clicked, this, handler(&TResultForm::BtClearClick));
+    connect(ui_->BtClose, &QPushButton::clicked, this, handler(&TResultForm::BtCloseClick));
+    connect(ui_->BtPrint, &QPushButton::clicked, this, handler(&TResultForm::BtPrintClick));
+    connect(ui_->BtSchedule, &QPushButton::clicked, this, handler(&TResultForm::BtScheduleClick));
 
     link_.OnLabel = [this](const char* name, const std::string& text) {
         if (QLabel* l = LabelNamed(name)) {
@@ -206,13 +123,46 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     link_.OnDrawOval = [this] { DrawOvalDiagram(); };
 }
 
-QLabel* TResultForm::Figure(const char* name, int left, int top)
+TResultForm::~TResultForm() = default;
+
+// The captions that the command line prints beside the same figures, each
+// label as wide as its text.
+void TResultForm::ShowCaptions()
 {
-    QLabel* l = plat::MakeLabel(this, "", left, top, font());
-    l->setObjectName(name);
-    labels_[name] = l;
-    return l;
+    namespace C = captions;
+    const std::pair<QLabel*, const char*> texts[] = {
+        {ui_->LbEngine, C::Engine},
+        {ui_->LbMidGear, C::MidGear},
+        {ui_->LbSetAngle, C::SetAngle},
+        {ui_->LbRelative, C::RelativeToMidGear},
+        {ui_->LbPositiveDownwards, C::PositiveDownwards},
+        {ui_->LbDieDefText, C::DieDeflection},
+        {ui_->LbArmAngle, C::LiftingArmAngle},
+        {ui_->LbEvents, C::ValveEvents},
+        {ui_->LbEventsBack, C::Back},
+        {ui_->LbEventsFront, C::Front},
+        {ui_->LbAdmission, C::EventRows[0].caption},
+        {ui_->LbCutOff, C::EventRows[1].caption},
+        {ui_->LbExhaust, C::EventRows[2].caption},
+        {ui_->LbCompression, C::EventRows[3].caption},
+        {ui_->LbLead, C::EventRows[4].caption},
+        {ui_->LbPortOpening, C::PortOpening[0]},
+        {ui_->LbPortOpening2, C::PortOpening[1]},
+        {ui_->LbAngleUnit, C::Degrees},
+        {ui_->LbLinkminUnit, C::Degrees},
+        {ui_->LbLinkmaxUnit, C::Degrees},
+        {ui_->LbLinkminText, C::LinkMinimum},
+        {ui_->LbLinkmaxText, C::LinkMaximum},
+        {ui_->LbEccRodText, C::EccentricRod},
+        {ui_->LbRetcrankText, C::ReturnCrank},
+    };
+    for (const auto& [label, text] : texts) {
+        label->setText(QString::fromLatin1(text));
+        label->adjustSize();
+    }
 }
+
+plat::ImageBox& TResultForm::OvalPicture() { return *ui_->Oval; }
 
 QLabel* TResultForm::LabelNamed(const std::string& name) const
 {
@@ -238,8 +188,8 @@ void TResultForm::FormShow()
 {
     // A long name is set narrower so that it ends before "Lifting  Arm  Angle".
     engineName_ = EngineName ? EngineName().left(29) : QString();
-    plat::FitLabel(LbName, engineName_, plat::FormFont(11, true), 358 - 234 - 3);
-    LbName->adjustSize();
+    plat::FitLabel(ui_->LbName, engineName_, plat::FormFont(11, true), ui_->LbArmAngle->x() - ui_->LbName->x() - 3);
+    ui_->LbName->adjustSize();
 }
 
 void TResultForm::FormActivate()
@@ -250,20 +200,20 @@ void TResultForm::FormActivate()
 
 void TResultForm::SyncButtons()
 {
-    BtGo->setEnabled(link_.GoEnabled());
-    BtAnima->setEnabled(link_.AnimateEnabled());
+    ui_->BtGo->setEnabled(link_.GoEnabled());
+    ui_->BtAnima->setEnabled(link_.AnimateEnabled());
 }
 
 void TResultForm::EdLa_angChange()
 {
-    link_.AngleChanged(EdLa_ang->text().toStdString());
+    link_.AngleChanged(ui_->EdLa_ang->text().toStdString());
     SyncButtons();
 }
 
 void TResultForm::BtGoClick()
 {
     marker_->Remove(); // it went round the oval of the last Go
-    BtAnima->setEnabled(true);
+    ui_->BtAnima->setEnabled(true);
     try {
         link_.Go(plat::LocaleDecimalSeparator());
     } catch (...) {
@@ -302,7 +252,7 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
 {
     setEnabled(true);
     marker_->Remove();
-    EdLa_ang->setText(QString());
+    ui_->EdLa_ang->setText(QString());
     link_.ShowEngine(engine);
     shownEngine_ = engine;
     SyncButtons();
@@ -325,9 +275,9 @@ void TResultForm::EnginePicked()
 void TResultForm::BlankPicture()
 {
     marker_->Remove();
-    plat::Canvas& c = Oval->GetCanvas();
-    c.FloodFill(Oval->Image().width() / 2, Oval->Image().height() / 2, clBlue);
-    Oval->Changed();
+    plat::Canvas& c = ui_->Oval->GetCanvas();
+    c.FloodFill(ui_->Oval->Image().width() / 2, ui_->Oval->Image().height() / 2, clBlue);
+    ui_->Oval->Changed();
 }
 
 void TResultForm::ClearResults()
@@ -338,8 +288,8 @@ void TResultForm::ClearResults()
 
 void TResultForm::InitOvalFrame()
 {
-    w_ = Oval->Image().width();
-    h_ = Oval->Image().height();
+    w_ = ui_->Oval->Image().width();
+    h_ = ui_->Oval->Image().height();
 }
 
 int TResultForm::OvalX(double x) const { return PixelOf(x * w_); }
@@ -400,8 +350,8 @@ QPointF TResultForm::OvalPoint(int step) const { return {link_.OvalX(step), link
 void TResultForm::DrawOvalDiagram()
 {
     InitOvalFrame();
-    ::kestrow::gui::DrawOvalDiagram(Oval->GetCanvas(), link_.Lines(), [this](int i) { return OvalPoint(i); });
-    Oval->Changed();
+    ::kestrow::gui::DrawOvalDiagram(ui_->Oval->GetCanvas(), link_.Lines(), [this](int i) { return OvalPoint(i); });
+    ui_->Oval->Changed();
 }
 
 void TResultForm::ShowMarker(int step, int radius)
@@ -430,7 +380,7 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 
 bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 {
-    return ::study::gui::SaveCanvasPicture(Oval->GetCanvas(), "Oval diagram " + engineName_, path, problem);
+    return ::study::gui::SaveCanvasPicture(ui_->Oval->GetCanvas(), "Oval diagram " + engineName_, path, problem);
 }
 
 bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
@@ -461,8 +411,8 @@ void TResultForm::BtScheduleClick()
     if (schedule_ == nullptr) {
         schedule_ = new ScheduleWindow(this);
         connect(schedule_, &ScheduleWindow::AngleChosen, this, [this](const QString& angle) {
-            EdLa_ang->setText(angle);
-            EdLa_ang->setCursorPosition(0); // the box shows the angle's first digits
+            ui_->EdLa_ang->setText(angle);
+            ui_->EdLa_ang->setCursorPosition(0); // the box shows the angle's first digits
             raise();
             activateWindow();
         });

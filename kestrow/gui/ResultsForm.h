@@ -21,7 +21,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+
+namespace Ui {
+class ResultForm;
+}
 
 namespace kestrow::gui {
 
@@ -72,6 +77,7 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 class TResultForm : public QWidget {
 public:
     TResultForm(FormContext context, QWidget* parent = nullptr);
+    ~TResultForm() override;
 
     // The engine name is the text of the data-entry form's EdName.
     std::function<QString()> EngineName;
@@ -103,7 +109,7 @@ public:
     // Oval diagram mapping of the picture: trunc(x*W), trunc((1-y)*H).
     int OvalX(double x) const;
     int OvalY(double y) const;
-    plat::ImageBox& OvalPicture() { return *Oval; }
+    plat::ImageBox& OvalPicture();
     // The animation's marker at the point of a step (0..179) of the last
     // "Go", radius `radius` pixels; it is removed by "CLEAR  FORM", by the
     // next "Go" and when the engine is shown again or another is picked.
@@ -119,21 +125,12 @@ public:
     // A label by its control name (nullptr: none).
     QLabel* LabelNamed(const std::string& name) const;
 
-    QLineEdit* EdLa_ang;
-    QPushButton* BtGo;
-    QPushButton* BtAnima;
-    QPushButton* BtClear;
-    QPushButton* BtPrint;
-    QPushButton* BtClose;
-    QPushButton* BtSchedule;
-    plat::ImageBox* Oval;
-    QLabel* LbName;
-
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::ResultForm> ui_;
     OvalMarker* marker_;
     ScheduleWindow* schedule_ = nullptr;
     shed::KestrowEngine shownEngine_{};
@@ -143,7 +140,7 @@ private:
     void InitOvalFrame();
     void DrawOvalDiagram();
     QPointF OvalPoint(int step) const;
-    QLabel* Figure(const char* name, int left, int top);
+    void ShowCaptions();
 
     FormContext context_;
     GearLink link_;

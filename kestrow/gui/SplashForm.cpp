@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "FormBase.h"
 #include "VersionBlock.h"
+#include "ui_SplashForm.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -16,32 +17,15 @@ namespace kestrow::gui {
 using namespace plat::colors;
 
 TSplashForm::TSplashForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::SplashForm>())
 {
-    setObjectName("SplashForm");
-    setWindowTitle("Loading");
-    SetFace(this, clBtnFace, 10);
+    ui_->setupUi(this);
+    FinishDesignedForm(this);
     move(222, 137);
-    setFixedSize(470, 455);
     plat::KeepOnScreen(*this);
-    auto* border = new QFrame(this);
-    border->setFrameStyle(QFrame::Box | QFrame::Plain);
-    border->setLineWidth(1);
-    border->setGeometry(0, 0, 470, 455);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(QPixmap(":/kestrow/splash.jpg"));
-    Image1->setScaledContents(true);
-    plat::Place(Image1, 39, 59, 384, 332);
-
-    Label1 = plat::MakeLabel(this, "Kestrow Valvegear", 65, 13, plat::SerifFont(30));
-    Label1->setObjectName("Label1");
-    Label1->setFixedSize(std::max(288, Label1->width()), 36);
-    Label2 = plat::MakeLabel(this, "The sample Pacific's gear, solved by Kestrow at full forward gear", 85, 397,
-                             plat::FormFont(11, true), clMaroon);
-    Label2->setObjectName("Label2");
 }
+
+TSplashForm::~TSplashForm() = default;
 
 namespace {
 // The about box is laid out for 120 pixels per inch.

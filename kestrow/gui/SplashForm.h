@@ -8,14 +8,21 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class SplashForm;
+}
+
 namespace kestrow::gui {
 
 class TSplashForm : public QWidget {
 public:
     explicit TSplashForm(QWidget* parent = nullptr);
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label2;
+    ~TSplashForm() override;
+
+private:
+    std::unique_ptr<Ui::SplashForm> ui_;
 };
 
 class TStdAboutForm : public QDialog {

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "NumFmt.h"
+#include "ResultCaptions.h"
 #include "ResultsSession.h"
 #include "RecordingUi.h"
 #include "Shed.h"
@@ -270,27 +271,31 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
         return 0;
     }
     const GearPosition& p = found.position;
-    out << "ENGINE: " << plat::PrintableText(shed::NameText(sweeper.Engine().Name)) << '\n';
+    out << captions::Engine << plat::PrintableText(shed::NameText(sweeper.Engine().Name)) << '\n';
     out << "Cut-off " << Fmt(o.percent) << " % (" << EndName(o.end) << ", " << (o.reverse ? "back" : "fore")
         << " gear): lifting arm at " << AngleText(p.angleDeg) << " deg. from mid gear (positive downwards)\n";
     out << "Cut-off reached " << Fmt(found.cutoffPct) << " %\n\n";
-    out << "VALVE  EVENTS  (%)      Back        Front\n";
     const auto ev = [&](int j) {
         return p.eventFound[j] ? Fmt(p.eventPercent[j]) : std::string(EventNotFoundText);
     };
-    const auto line = [&](const char* caption, const std::string& back, const std::string& front) {
+    const auto line = [&](const std::string& caption, const std::string& back, const std::string& front) {
         std::string c = caption;
         c.resize(24, ' ');
         std::string b = back;
         b.resize(12, ' ');
         out << c << b << front << '\n';
     };
-    line("Admission", ev(AdmissionBack), ev(AdmissionFront));
-    line("Cut off", ev(CutOffBack), ev(CutOffFront));
-    line("Exhaust", ev(ReleaseBack), ev(ReleaseFront));
-    line("Compression", ev(CompressionBack), ev(CompressionFront));
-    line("Lead", Fmt(p.leadBack), Fmt(p.leadFront));
-    line("Max. port opening", Fmt(p.portOpeningBack), Fmt(p.portOpeningFront));
+    line(captions::ValveEvents, captions::Back, captions::Front);
+    // The rows of the results form, in its order.
+    const int events[][2] = {{AdmissionBack, AdmissionFront},
+                             {CutOffBack, CutOffFront},
+                             {ReleaseBack, ReleaseFront},
+                             {CompressionBack, CompressionFront}};
+    for (std::size_t i = 0; i < std::size(events); ++i)
+        line(captions::EventRows[i].caption, ev(events[i][0]), ev(events[i][1]));
+    line(captions::EventRows[4].caption, Fmt(p.leadBack), Fmt(p.leadFront));
+    line(std::string(captions::PortOpening[0]) + ' ' + captions::PortOpening[1], Fmt(p.portOpeningBack),
+         Fmt(p.portOpeningFront));
     out << "Die deflection          " << Fmt(p.dieDeflection) << '\n';
     if (o.write)
         out << "\nresults.txt and valve.bin written for this angle.\n";

@@ -7,19 +7,41 @@
 
 namespace plat {
 
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : RadioGroup(parent)
+{
+    setTitle(caption);
+    setItems(items);
+}
+
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent)
 {
     group_.setExclusive(true);
+    connect(&group_, &QButtonGroup::idClicked, this, [this](int id) {
+        index_ = id;
+        emit Click();
+    });
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList texts;
+    for (const auto* b : buttons_)
+        texts.push_back(b->text());
+    return texts;
+}
+
+void RadioGroup::setItems(const QStringList& items)
+{
+    for (auto* b : buttons_)
+        delete b;
+    buttons_.clear();
+    index_ = -1;
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
         b->setStyleSheet("QRadioButton { spacing: 3px; } QRadioButton::indicator { width: 10px; height: 10px; }");
         group_.addButton(b, i);
         buttons_.push_back(b);
     }
-    connect(&group_, &QButtonGroup::idClicked, this, [this](int id) {
-        index_ = id;
-        emit Click();
-    });
     Arrange();
 }
 
@@ -204,12 +226,35 @@ void FocusNextInOrder(const std::vector<QWidget*>& order)
     }
 }
 
-ImageBox::ImageBox(int width, int height, const QColor& background, QWidget* parent)
-    : QWidget(parent), image_(width, height, QImage::Format_RGB32), canvas_(image_)
+ImageBox::ImageBox(int width, int height, const QColor& background, QWidget* parent) : ImageBox(parent)
 {
-    canvas_.FillAll(background);
+    background_ = background;
+    Blank({width, height});
     resize(width, height);
+}
+
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent), canvas_(image_), background_(colors::clWhite)
+{
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageBox::setBackground(const QColor& colour)
+{
+    background_ = colour;
+    Blank(size());
+}
+
+void ImageBox::Blank(QSize size)
+{
+    image_ = QImage(size, QImage::Format_RGB32);
+    canvas_.FillAll(background_);
+}
+
+void ImageBox::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (image_.size() != size())
+        Blank(size());
 }
 
 void ImageBox::paintEvent(QPaintEvent*)

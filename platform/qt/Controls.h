@@ -33,8 +33,15 @@ inline void Place(QWidget* w, int left, int top, int width, int height) { w->set
 
 class RadioGroup : public QGroupBox {
     Q_OBJECT
+    // The items, top to bottom (a form designed in Qt Designer sets them).
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
 public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+    explicit RadioGroup(QWidget* parent = nullptr);
+
+    QStringList items() const;
+    // New items in place of the old ones, none selected.
+    void setItems(const QStringList& items);
 
     int ItemIndex() const { return index_; }
     // Selects an item (-1: none). Raises Click when the selection moves to
@@ -100,8 +107,17 @@ QWidget* FocusedInOrder(const std::vector<QWidget*>& order);
 // window is shown; Changed() repaints the control. The canvas keeps what it
 // draws from the background on (Canvas::Recorded) for vector pictures.
 class ImageBox : public QWidget {
+    Q_OBJECT
+    // A picture placed by a form designed in Qt Designer takes the control's
+    // size when its background is set (after its geometry), and a new one,
+    // blank, whenever the control's size changes.
+    Q_PROPERTY(QColor background READ background WRITE setBackground)
 public:
     ImageBox(int width, int height, const QColor& background, QWidget* parent = nullptr);
+    explicit ImageBox(QWidget* parent = nullptr);
+
+    QColor background() const { return background_; }
+    void setBackground(const QColor& colour);
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
@@ -111,10 +127,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void Blank(QSize size);
+
     QImage image_;
     Canvas canvas_;
+    QColor background_;
 };
 
 } // namespace plat

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace kestrow::gui;
+using steam::test::Named;
 
 // A small ELF file with one section of the given name and bytes.
 void WriteElf(const std::string& file, const std::string& section, const std::vector<std::uint8_t>& bytes)
@@ -127,10 +128,10 @@ TEST(VersionBlock, AboutBoxEdgeCasesOnMadeFiles)
 TEST(Splash, ThePictureIsStoredWithTheProgram)
 {
     TSplashForm splash;
-    ASSERT_NE(splash.Image1->pixmap().isNull(), true);
-    EXPECT_EQ(splash.Image1->pixmap().size(), QSize(384, 332));
+    ASSERT_NE(Named<QLabel>(splash, "Image1")->pixmap().isNull(), true);
+    EXPECT_EQ(Named<QLabel>(splash, "Image1")->pixmap().size(), QSize(384, 332));
     EXPECT_EQ(splash.windowTitle(), "Loading");
-    EXPECT_GE(splash.Label1->width(), splash.Label1->fontMetrics().horizontalAdvance("Kestrow Valvegear"));
+    EXPECT_GE(Named<QLabel>(splash, "Label1")->width(), Named<QLabel>(splash, "Label1")->fontMetrics().horizontalAdvance("Kestrow Valvegear"));
 }
 
 TEST(Help, OpensAtMainAndAMissingFileIsSaidPlainly)
@@ -164,7 +165,7 @@ TEST(Print, WithoutAPrinterTheFormIsOfferedAsAPdfAndNothingIsSaidPrinted)
     form.setEnabled(true);
     form.show();
 
-    form.BtPrint->click();
+    Named<QPushButton>(form, "BtPrint")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].buttons, plat::Buttons::OkCancel);
     EXPECT_NE(ui.shown[0].text.find("No printer"), std::string::npos);
@@ -177,13 +178,13 @@ TEST(Print, WithoutAPrinterTheFormIsOfferedAsAPdfAndNothingIsSaidPrinted)
     // Cancel: no file, nothing more said.
     ui.answers.push_back(plat::Answer::Cancel);
     chosen = QString::fromStdString(folder.File("cancelled.pdf"));
-    form.BtPrint->click();
+    Named<QPushButton>(form, "BtPrint")->click();
     EXPECT_EQ(ui.shown.size(), 2u);
     EXPECT_FALSE(QFileInfo::exists(chosen));
 
     // A PDF that cannot be written is reported.
     chosen = "/nonexistent/folder/form.pdf";
-    form.BtPrint->click();
+    Named<QPushButton>(form, "BtPrint")->click();
     ASSERT_EQ(ui.shown.size(), 4u);
     EXPECT_NE(ui.shown[3].text.find("could not be saved"), std::string::npos);
 }

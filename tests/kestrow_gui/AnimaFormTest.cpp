@@ -21,6 +21,7 @@
 namespace {
 
 using namespace kestrow::gui;
+using steam::test::Named;
 using namespace plat::colors;
 using test::Pump;
 
@@ -44,10 +45,10 @@ struct AnimaFixture : ::testing::Test {
         results.AnimaForm = &anima;
         results.ShowEngine(kestrow::SampleEngines().at(static_cast<std::size_t>(sample)).record);
         test::Pump(30); // the results form is active before "Animate" is pressed
-        results.EdLa_ang->setText("8");
-        results.BtGo->click();
+        Named<QLineEdit>(results, "EdLa_ang")->setText("8");
+        Named<QPushButton>(results, "BtGo")->click();
         ASSERT_TRUE(ui.shown.empty());
-        results.BtAnima->click();
+        Named<QPushButton>(results, "BtAnima")->click();
         test::Pump(30);
         ASSERT_TRUE(anima.isVisible());
     }
@@ -67,8 +68,8 @@ struct AnimaFixture : ::testing::Test {
     }
     // The oval's picture, and the oval as its control shows it on the screen
     // (with whatever lies over the picture).
-    QImage OvalPixels() const { return results.Oval->Image().convertToFormat(QImage::Format_RGB32); }
-    QImage OvalOnScreen() const { return results.Oval->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage OvalPixels() const { return Named<plat::ImageBox>(results, "Oval")->Image().convertToFormat(QImage::Format_RGB32); }
+    QImage OvalOnScreen() const { return Named<plat::ImageBox>(results, "Oval")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // `picture` with a red disc drawn on it as the canvas draws the ellipse
     // (x - r, y - r)-(x + r, y + r).
     static QImage WithDisc(QImage picture, const QPoint& at, int r)
@@ -100,12 +101,12 @@ struct AnimaFixture : ::testing::Test {
     {
         anima.PauseMs = pauseMs;
         const int until = anima.FramesDrawn() + frames;
-        anima.BtTog->click();
+        Named<QPushButton>(anima, "BtTog")->click();
         QElapsedTimer t;
         t.start();
         while (anima.FramesDrawn() < until && t.elapsed() < 20000)
             Pump(5);
-        anima.BtTog->click();
+        Named<QPushButton>(anima, "BtTog")->click();
         Pump(3 * pauseMs + 30);
         ASSERT_FALSE(anima.Running());
         ASSERT_GE(anima.FramesDrawn(), until);
@@ -116,7 +117,7 @@ TEST_F(AnimaFixture, FirstPressStartsFromTheStepAfterTheHeldOneAndTheSecondStops
 {
     Load(0);
     EXPECT_EQ(anima.StepShown(), 0);
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     EXPECT_TRUE(anima.ToggleOn());
     EXPECT_TRUE(anima.Running());
     EXPECT_EQ(anima.StepShown(), 1) << "the first step drawn after a start follows the held one";
@@ -133,7 +134,7 @@ TEST_F(AnimaFixture, FirstPressStartsFromTheStepAfterTheHeldOneAndTheSecondStops
         EXPECT_LT(BlackAround(anima.GearPixel(1, kestrow::CrankPin)), 6) << "only the axis and rods passing by";
     }
 
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     EXPECT_FALSE(anima.ToggleOn());
     Pump(80);
     EXPECT_FALSE(anima.Running());
@@ -147,7 +148,7 @@ TEST_F(AnimaFixture, FirstPressStartsFromTheStepAfterTheHeldOneAndTheSecondStops
 TEST_F(AnimaFixture, AfterAStopFromOutsideOnePressTurnsTheToggleOffAndTheNextStarts)
 {
     Load(0);
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     Pump(60);
     // The data-entry form's stop request and close.
     anima.Stop();
@@ -156,24 +157,24 @@ TEST_F(AnimaFixture, AfterAStopFromOutsideOnePressTurnsTheToggleOffAndTheNextSta
     EXPECT_FALSE(anima.Running());
     EXPECT_TRUE(anima.ToggleOn()) << "the toggle is left as it was";
 
-    results.BtAnima->click();
+    Named<QPushButton>(results, "BtAnima")->click();
     EXPECT_EQ(anima.StepShown(), 0) << "reopening restarts from step 0";
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     EXPECT_FALSE(anima.ToggleOn());
     EXPECT_FALSE(anima.Running());
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     EXPECT_TRUE(anima.Running());
     EXPECT_EQ(anima.StepShown(), 1);
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     Pump(60);
 }
 
 TEST_F(AnimaFixture, ClosingTheWindowStopsTheLoop)
 {
     Load(0);
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     Pump(60);
-    anima.BtClose->click();
+    Named<QPushButton>(anima, "BtClose")->click();
     Pump(80);
     EXPECT_FALSE(anima.Running());
     const int frames = anima.FramesDrawn();
@@ -188,18 +189,18 @@ TEST_F(AnimaFixture, ClosingTheWindowStopsTheLoop)
 TEST_F(AnimaFixture, TheMarkerRunsOverTheOvalAndLeavesThePictureAsGoDrewIt)
 {
     Load(0);
-    results.EdLa_ang->setText("-20");
-    results.BtGo->click();
+    Named<QLineEdit>(results, "EdLa_ang")->setText("-20");
+    Named<QPushButton>(results, "BtGo")->click();
     ASSERT_TRUE(ui.shown.empty());
     const QImage drawn = OvalPixels();
-    const std::vector<plat::Mark> marks = results.Oval->GetCanvas().Recorded()->Marks();
+    const std::vector<plat::Mark> marks = Named<plat::ImageBox>(results, "Oval")->GetCanvas().Recorded()->Marks();
     EXPECT_TRUE(SamePixels(OvalOnScreen(), drawn)) << "no marker before the animation";
 
     Run(200, 1); // through the wrap from step 179 to step 0
     const int step = anima.StepShown();
     EXPECT_TRUE(SamePixels(OvalPixels(), drawn));
-    ASSERT_NE(results.Oval->GetCanvas().Recorded(), nullptr);
-    EXPECT_TRUE(results.Oval->GetCanvas().Recorded()->Marks() == marks) << "the vectors of the picture";
+    ASSERT_NE(Named<plat::ImageBox>(results, "Oval")->GetCanvas().Recorded(), nullptr);
+    EXPECT_TRUE(Named<plat::ImageBox>(results, "Oval")->GetCanvas().Recorded()->Marks() == marks) << "the vectors of the picture";
 
     ASSERT_TRUE(results.Marker().Shown()) << "the marker stays where the gear stopped";
     EXPECT_EQ(results.Marker().Centre(), OvalPoint(step));
@@ -218,7 +219,7 @@ TEST_F(AnimaFixture, ClearGoAndAnotherEngineRemoveTheMarkerAndTheLoopDoesNotBrin
     Run(5, 20);
     ASSERT_TRUE(results.Marker().Shown());
 
-    results.BtClear->click();
+    Named<QPushButton>(results, "BtClear")->click();
     EXPECT_FALSE(results.Marker().Shown());
     EXPECT_TRUE(SamePixels(OvalOnScreen(), OvalPixels()));
     const QImage blank = OvalPixels();
@@ -229,29 +230,29 @@ TEST_F(AnimaFixture, ClearGoAndAnotherEngineRemoveTheMarkerAndTheLoopDoesNotBrin
     // A clear served while a frame is held: the loop, stopped at the same
     // time (the results form made active closes the animation), ends
     // without showing the marker again.
-    results.BtGo->click();
+    Named<QPushButton>(results, "BtGo")->click();
     anima.PauseMs = 20;
-    anima.BtTog->click();
+    Named<QPushButton>(anima, "BtTog")->click();
     ASSERT_TRUE(anima.Running());
     anima.close();
-    results.BtClear->click();
+    Named<QPushButton>(results, "BtClear")->click();
     Pump(80);
     EXPECT_FALSE(anima.Running());
     EXPECT_FALSE(results.Marker().Shown());
     EXPECT_TRUE(SamePixels(OvalOnScreen(), OvalPixels()));
 
     // The next "Go" draws its oval without the last one's marker.
-    results.BtAnima->click();
-    anima.BtTog->click(); // the toggle was left on: this press turns it off
+    Named<QPushButton>(results, "BtAnima")->click();
+    Named<QPushButton>(anima, "BtTog")->click(); // the toggle was left on: this press turns it off
     Run(5, 20);
     ASSERT_TRUE(results.Marker().Shown());
-    results.EdLa_ang->setText("12");
-    results.BtGo->click();
+    Named<QLineEdit>(results, "EdLa_ang")->setText("12");
+    Named<QPushButton>(results, "BtGo")->click();
     EXPECT_FALSE(results.Marker().Shown());
     EXPECT_TRUE(SamePixels(OvalOnScreen(), OvalPixels()));
 
     // Another engine picked clears the form and the marker with it.
-    results.BtAnima->click();
+    Named<QPushButton>(results, "BtAnima")->click();
     Run(5, 20);
     ASSERT_TRUE(results.Marker().Shown());
     results.EnginePicked();
@@ -273,7 +274,7 @@ TEST_F(AnimaFixture, ThePrintOfTheResultsFormShowsTheDiagramWithoutTheMarker)
     pdf = QString::fromStdString(folder.File("results.pdf"));
     QImage printed;
     whilePrinting = [&] { printed = OvalOnScreen(); };
-    results.BtPrint->click();
+    Named<QPushButton>(results, "BtPrint")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_NE(ui.shown[0].text.find("No printer"), std::string::npos);
     EXPECT_TRUE(QFileInfo::exists(pdf));

@@ -1,23 +1,25 @@
 // The dimension diagram: grid to pixels, the pen that carries over, the
 // highlighting variants and the clearing fill.
 #include "DataForm.h"
+#include "NamedControl.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace kestrow::gui;
+using steam::test::Named;
 using namespace plat::colors;
 
 struct DiagramFixture : ::testing::Test {
     TDataForm form;
-    TDimensionDiagram d{*form.Img_Scantlings};
+    TDimensionDiagram d{*Named<plat::ImageBox>(form, "Img_Scantlings")};
     QColor At(double a, double b) const
     {
         const QPoint p = d.Grid(a, b);
-        return form.Img_Scantlings->Image().pixelColor(p);
+        return Named<plat::ImageBox>(form, "Img_Scantlings")->Image().pixelColor(p);
     }
-    QColor Pixel(int x, int y) const { return form.Img_Scantlings->Image().pixelColor(x, y); }
+    QColor Pixel(int x, int y) const { return Named<plat::ImageBox>(form, "Img_Scantlings")->Image().pixelColor(x, y); }
     // The colours around the middle of the line between two grid points.
     bool AtHas(double a, double b, const QColor& c) const
     {
@@ -42,7 +44,7 @@ struct DiagramFixture : ::testing::Test {
 
 TEST_F(DiagramFixture, GridPointsAreDoubleProductsCutTowardZero)
 {
-    EXPECT_EQ(form.Img_Scantlings->Image().size(), QSize(450, 200));
+    EXPECT_EQ(Named<plat::ImageBox>(form, "Img_Scantlings")->Image().size(), QSize(450, 200));
     EXPECT_EQ(d.Grid(45, 243), QPoint(60, 162));
     EXPECT_EQ(d.Grid(272.5, 85), QPoint(366, 56));
     // Rows that extended precision would put one pixel higher.
@@ -143,7 +145,7 @@ TEST_F(DiagramFixture, ClearingAPictureWithoutBlackMakesItWhite)
     d.RadiusRodRedraw(false);
     d.DrawConrod(false);
     d.Clear();
-    const QImage& img = form.Img_Scantlings->Image();
+    const QImage& img = Named<plat::ImageBox>(form, "Img_Scantlings")->Image();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_EQ(img.pixelColor(x, y), clWhite) << x << "," << y;

@@ -1,7 +1,10 @@
-// A working folder for the window tests: a fresh folder holding a copy of
-// the sample engines, made the current folder while the test runs (the
-// forms use the fixed file names of the working folder).
+// What the window tests share: a working folder (a fresh folder holding a
+// copy of the sample engines, made the current folder while the test runs:
+// the forms use the fixed file names of the working folder), the controls of
+// a form by name, and the program's events served for a while.
 #pragma once
+
+#include "NamedControl.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +18,8 @@
 #include <unistd.h>
 
 namespace kestrow::gui::test {
+
+using steam::test::Named;
 
 class WorkFolder {
 public:

@@ -27,6 +27,7 @@ namespace {
 
 using namespace kestrow::gui;
 using steam::test::ExpectTidyLayout;
+using test::Named;
 using test::Pump;
 
 const QString WideName(29, QLatin1Char('W'));
@@ -64,24 +65,24 @@ struct KestrowLayout : ::testing::Test {
     }
     void Pick(const QString& name)
     {
-        const int i = main->CB_Engines->findText(name);
+        const int i = Named<QComboBox>(*main, "CB_Engines")->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
-        main->CB_Engines->setCurrentIndex(i);
-        emit main->CB_Engines->activated(i);
+        Named<QComboBox>(*main, "CB_Engines")->setCurrentIndex(i);
+        emit Named<QComboBox>(*main, "CB_Engines")->activated(i);
     }
     // "GET    RESULTS", then "Go" at each angle with the animation and the
     // schedule opened after it.
     void RunAngles(const std::string& engine)
     {
-        main->ChBDims->setChecked(true); // the dimensions window with the engine's diagram
+        Named<QCheckBox>(*main, "ChBDims")->setChecked(true); // the dimensions window with the engine's diagram
         ExpectTidy(engine + " picked");
-        main->BtResults->click();
+        Named<QPushButton>(*main, "BtResults")->click();
         ExpectTidy(engine + " on the results form");
         for (const char* angle : {"-20", "8", "30"}) {
-            results->EdLa_ang->setText(angle);
-            results->BtGo->click();
+            Named<QLineEdit>(*results, "EdLa_ang")->setText(angle);
+            Named<QPushButton>(*results, "BtGo")->click();
             ExpectTidy(engine + ", Go at " + angle);
-            results->BtAnima->click();
+            Named<QPushButton>(*results, "BtAnima")->click();
             forms->anima->DrawStill(20);
             ExpectTidy(engine + ", animation after Go at " + angle);
         }
@@ -89,11 +90,11 @@ struct KestrowLayout : ::testing::Test {
         ScheduleWindow* s = results->Schedule();
         ASSERT_NE(s, nullptr);
         Pump(10);
-        s->CutoffBox()->setText("25");
-        s->FindButton()->click();
+        Named<QLineEdit>(*s, "EdCutoff")->setText("25");
+        Named<QPushButton>(*s, "BtFind")->click();
         ExpectTidy(engine + ", schedule after a run");
         s->close();
-        main->CB_Engines->setCurrentIndex(-1);
+        Named<QComboBox>(*main, "CB_Engines")->setCurrentIndex(-1);
     }
 };
 
@@ -113,11 +114,11 @@ TEST_F(KestrowLayout, EveryWindowIsTidyInEveryState)
 
     // A long name of wide letters: typed as a new engine, then saved with the
     // Pacific's dimensions and picked from the list.
-    main->EdNewEng->setText(WideName);
+    Named<QLineEdit>(*main, "EdNewEng")->setText(WideName);
     ExpectTidy("a new engine of 29 wide letters");
     Pick("Pacific 20x28");
-    main->EdName->setText(WideName);
-    main->BtSave->click();
+    Named<QLineEdit>(*main, "EdName")->setText(WideName);
+    Named<QPushButton>(*main, "BtSave")->click();
     Pick(WideName);
     RunAngles("29 wide letters");
 }
@@ -128,36 +129,36 @@ TEST_F(KestrowLayout, LongNamesShowTheirStartWithTheWholeNameInTheTooltip)
 {
     const QString mogul = "Mogul 18x26 slide valves";
     Pick(mogul);
-    ASSERT_EQ(main->EdName->text(), mogul);
-    EXPECT_EQ(main->EdName->cursorPosition(), 0) << "CURRENT ENGINE shows the start of the name";
-    EXPECT_EQ(main->EdName->toolTip(), mogul);
-    EXPECT_EQ(main->CB_Engines->lineEdit()->cursorPosition(), 0) << "SELECT ENGINE shows the start of the name";
-    EXPECT_TRUE(main->CB_Engines->toolTip().contains(mogul));
-    const int at = main->CB_Engines->findText(mogul);
-    EXPECT_EQ(main->CB_Engines->itemData(at, Qt::ToolTipRole).toString(), mogul) << "the list's item";
+    ASSERT_EQ(Named<QLineEdit>(*main, "EdName")->text(), mogul);
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 0) << "CURRENT ENGINE shows the start of the name";
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->toolTip(), mogul);
+    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->lineEdit()->cursorPosition(), 0) << "SELECT ENGINE shows the start of the name";
+    EXPECT_TRUE(Named<QComboBox>(*main, "CB_Engines")->toolTip().contains(mogul));
+    const int at = Named<QComboBox>(*main, "CB_Engines")->findText(mogul);
+    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->itemData(at, Qt::ToolTipRole).toString(), mogul) << "the list's item";
 
-    main->EdNewEng->setText(WideName);
-    EXPECT_EQ(main->EdName->cursorPosition(), 0);
-    EXPECT_EQ(main->EdName->toolTip(), WideName);
+    Named<QLineEdit>(*main, "EdNewEng")->setText(WideName);
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 0);
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->toolTip(), WideName);
 
     // Typing goes on at the cursor; leaving the box shows the start again.
     QApplication::setActiveWindow(main);
-    main->EdName->setFocus();
-    main->EdName->setCursorPosition(WideName.size());
-    main->EdName->insert("X");
-    EXPECT_EQ(main->EdName->cursorPosition(), 30) << "the user types at the end";
-    EXPECT_EQ(main->EdName->toolTip(), WideName + "X");
+    Named<QLineEdit>(*main, "EdName")->setFocus();
+    Named<QLineEdit>(*main, "EdName")->setCursorPosition(WideName.size());
+    Named<QLineEdit>(*main, "EdName")->insert("X");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 30) << "the user types at the end";
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->toolTip(), WideName + "X");
 
     // The results and animation forms: the label narrowed to fit, the whole
     // name in its tooltip.
     Pick("Pacific 20x28");
-    main->EdName->setText(WideName);
-    main->BtResults->click();
-    EXPECT_EQ(results->LbName->toolTip(), WideName);
-    const QFontMetrics fm(results->LbName->font());
-    EXPECT_LE(results->LbName->x() + fm.horizontalAdvance(results->LbName->text()), 358)
+    Named<QLineEdit>(*main, "EdName")->setText(WideName);
+    Named<QPushButton>(*main, "BtResults")->click();
+    EXPECT_EQ(Named<QLabel>(*results, "LbName")->toolTip(), WideName);
+    const QFontMetrics fm(Named<QLabel>(*results, "LbName")->font());
+    EXPECT_LE(Named<QLabel>(*results, "LbName")->x() + fm.horizontalAdvance(Named<QLabel>(*results, "LbName")->text()), 358)
         << "ends before the angle's caption";
-    EXPECT_TRUE(results->LbName->text().startsWith("WWW"));
+    EXPECT_TRUE(Named<QLabel>(*results, "LbName")->text().startsWith("WWW"));
 }
 
 } // namespace

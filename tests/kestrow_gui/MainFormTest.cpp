@@ -23,6 +23,7 @@
 namespace {
 
 using namespace kestrow::gui;
+using steam::test::Named;
 using namespace plat::colors;
 using B = kestrow::DimensionBox;
 using test::Pump;
@@ -50,16 +51,16 @@ struct MainFixture : ::testing::Test {
     QStringList Names() const
     {
         QStringList n;
-        for (int i = 0; i < main->CB_Engines->count(); ++i)
-            n << main->CB_Engines->itemText(i);
+        for (int i = 0; i < Named<QComboBox>(*main, "CB_Engines")->count(); ++i)
+            n << Named<QComboBox>(*main, "CB_Engines")->itemText(i);
         return n;
     }
     void Pick(const QString& name)
     {
-        const int i = main->CB_Engines->findText(name);
+        const int i = Named<QComboBox>(*main, "CB_Engines")->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
-        main->CB_Engines->setCurrentIndex(i);
-        emit main->CB_Engines->activated(i);
+        Named<QComboBox>(*main, "CB_Engines")->setCurrentIndex(i);
+        emit Named<QComboBox>(*main, "CB_Engines")->activated(i);
     }
     QString Text(B b) const { return main->Dim(b)->text(); }
     bool Marked(B b) const { return Text(b) == "???" && plat::TextColor(main->Dim(b)) == clRed; }
@@ -84,25 +85,25 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
         EXPECT_FALSE(main->Dim(static_cast<B>(i))->isEnabled());
 
     Pick("Pacific 20x28");
-    EXPECT_EQ(main->EdName->text(), "Pacific 20x28");
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), kestrow::InsideAdmission);
-    EXPECT_EQ(main->RadioGroup2->ItemIndex(), kestrow::SlotAndDie);
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "Pacific 20x28");
+    EXPECT_EQ(Named<plat::RadioGroup>(*main, "RadioGroup1")->ItemIndex(), kestrow::InsideAdmission);
+    EXPECT_EQ(Named<plat::RadioGroup>(*main, "RadioGroup2")->ItemIndex(), kestrow::SlotAndDie);
     EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled());
     EXPECT_FALSE(main->Dim(B::EdSusp)->isEnabled());
     EXPECT_FALSE(Text(B::EdMcrank).isEmpty());
 
     TResultForm& results = *forms->results;
-    main->BtResults->click();
+    Named<QPushButton>(*main, "BtResults")->click();
     Pump(30); // the results form becomes the active window
     ASSERT_TRUE(ui.shown.empty()) << ui.shown[0].text;
     ASSERT_TRUE(results.isVisible());
     EXPECT_TRUE(results.isEnabled());
-    EXPECT_FALSE(results.BtGo->isEnabled());
-    EXPECT_EQ(results.LbName->text(), "Pacific 20x28");
+    EXPECT_FALSE(Named<QPushButton>(results, "BtGo")->isEnabled());
+    EXPECT_EQ(Named<QLabel>(results, "LbName")->text(), "Pacific 20x28");
 
-    results.EdLa_ang->setText("8");
-    EXPECT_TRUE(results.BtGo->isEnabled());
-    results.BtGo->click();
+    Named<QLineEdit>(results, "EdLa_ang")->setText("8");
+    EXPECT_TRUE(Named<QPushButton>(results, "BtGo")->isEnabled());
+    Named<QPushButton>(results, "BtGo")->click();
     ASSERT_TRUE(ui.shown.empty()) << ui.shown[0].text;
 
     test::WorkFolder other(false);
@@ -126,22 +127,22 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
     for (int i = 0; i < 180; ++i) {
         const int x = results.OvalX(results.Link().OvalX(i)), y = results.OvalY(results.Link().OvalY(i));
         if (x < 280 && y < 183) {
-            ASSERT_EQ(results.Oval->Image().pixelColor(x, y), clRed) << i;
+            ASSERT_EQ(Named<plat::ImageBox>(results, "Oval")->Image().pixelColor(x, y), clRed) << i;
         }
     }
 
     // Animate, then clear: the picture is blank inside its blue border.
-    results.BtAnima->click();
+    Named<QPushButton>(results, "BtAnima")->click();
     Pump(30);
     EXPECT_TRUE(forms->anima->isVisible());
-    EXPECT_EQ(forms->anima->LbName->text(), "Pacific 20x28");
-    forms->anima->BtTog->click();
+    EXPECT_EQ(Named<QLabel>(*forms->anima, "LbName")->text(), "Pacific 20x28");
+    Named<QPushButton>(*forms->anima, "BtTog")->click();
     Pump(100);
     EXPECT_GT(forms->anima->FramesDrawn(), 2);
-    results.BtClear->click();
+    Named<QPushButton>(results, "BtClear")->click();
     for (int y = 2; y < 181; ++y)
         for (int x = 2; x < 278; ++x)
-            ASSERT_EQ(results.Oval->Image().pixelColor(x, y), clWhite) << x << "," << y;
+            ASSERT_EQ(Named<plat::ImageBox>(results, "Oval")->Image().pixelColor(x, y), clWhite) << x << "," << y;
 
     // Back to the data-entry form: the animation stops, both windows close.
     QApplication::setActiveWindow(main);
@@ -154,27 +155,27 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
 
 TEST_F(MainFixture, ANewEngineIsSavedIntoTheListAndLeavesTheFormEmptyThenDeleted)
 {
-    main->CB_Engines->setEditText("Pac");
-    main->EdNewEng->setText("Test engine");
-    EXPECT_EQ(main->EdName->text(), "Test engine");
-    EXPECT_EQ(main->CB_Engines->currentText(), "");
+    Named<QComboBox>(*main, "CB_Engines")->setEditText("Pac");
+    Named<QLineEdit>(*main, "EdNewEng")->setText("Test engine");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "Test engine");
+    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->currentText(), "");
     EXPECT_FALSE(main->Dim(B::EdConrod)->isEnabled());
 
-    main->RadioGroup1->Button(kestrow::OutsideAdmission)->click();
+    Named<plat::RadioGroup>(*main, "RadioGroup1")->Button(kestrow::OutsideAdmission)->click();
     EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled());
-    main->RadioGroup2->Button(kestrow::SlotAndDie)->click();
+    Named<plat::RadioGroup>(*main, "RadioGroup2")->Button(kestrow::SlotAndDie)->click();
     EXPECT_FALSE(main->Dim(B::EdSusp)->isEnabled());
     for (int i = 0; i < kestrow::CheckedBoxCount; ++i)
         main->Dim(static_cast<B>(i))->setText(QString::number(10 + i) + ".5");
     main->Dim(B::EdMcrank)->setText("13");
 
-    main->BtSave->click();
+    Named<QPushButton>(*main, "BtSave")->click();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Test engine", "Records stored"}));
     EXPECT_EQ(ui.shown[1].caption, "Saving ");
     EXPECT_EQ(Names(), (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28",
                                     "Test engine"}));
-    EXPECT_EQ(main->EdName->text(), "");
-    EXPECT_EQ(main->EdNewEng->text(), "");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdNewEng")->text(), "");
     EXPECT_EQ(Text(B::EdConrod), "");
     EXPECT_FALSE(main->Dim(B::EdConrod)->isEnabled());
     EXPECT_EQ(main->Current().Mcrank, 26);
@@ -184,15 +185,15 @@ TEST_F(MainFixture, ANewEngineIsSavedIntoTheListAndLeavesTheFormEmptyThenDeleted
     Pick("Test engine");
     EXPECT_EQ(Text(B::EdMcrank), "13");
     EXPECT_EQ(Text(B::EdConrod), "10.5");
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), kestrow::OutsideAdmission);
+    EXPECT_EQ(Named<plat::RadioGroup>(*main, "RadioGroup1")->ItemIndex(), kestrow::OutsideAdmission);
     ui.shown.clear();
     ui.answers.push_back(plat::Answer::Cancel);
-    main->BtDelete->click();
+    Named<QPushButton>(*main, "BtDelete")->click();
     EXPECT_EQ(Names().size(), 4);
-    main->BtDelete->click();
+    Named<QPushButton>(*main, "BtDelete")->click();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Are you sure?"}));
     EXPECT_EQ(Names(), (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28"}));
-    EXPECT_EQ(main->EdName->text(), "");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "");
     EXPECT_TRUE(main->Dim(B::EdConrod)->isEnabled()) << "the boxes stay enabled and empty";
     EXPECT_EQ(Text(B::EdConrod), "");
 }
@@ -216,32 +217,32 @@ TEST_F(MainFixture, EnginesSavedByAnotherProgramAreKeptAndListed)
     };
     import("From the other program");
 
-    main->EdNewEng->setText("Test engine");
-    main->RadioGroup1->Button(kestrow::InsideAdmission)->click();
-    main->RadioGroup2->Button(kestrow::SlotAndDie)->click();
+    Named<QLineEdit>(*main, "EdNewEng")->setText("Test engine");
+    Named<plat::RadioGroup>(*main, "RadioGroup1")->Button(kestrow::InsideAdmission)->click();
+    Named<plat::RadioGroup>(*main, "RadioGroup2")->Button(kestrow::SlotAndDie)->click();
     for (int i = 0; i < kestrow::CheckedBoxCount; ++i)
         main->Dim(static_cast<B>(i))->setText(QString::number(10 + i) + ".5");
-    main->BtSave->click();
+    Named<QPushButton>(*main, "BtSave")->click();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Test engine", "Records stored"}));
     const QStringList both{"4-6-0 19x28 suspension link", "From the other program", "Mogul 18x26 slide valves",
                            "Pacific 20x28", "Test engine"};
     EXPECT_EQ(Names(), both);
 
     import("Later still");
-    main->CB_Engines->setEditText("Pac");
-    main->CB_Engines->showPopup();
+    Named<QComboBox>(*main, "CB_Engines")->setEditText("Pac");
+    Named<QComboBox>(*main, "CB_Engines")->showPopup();
     Pump(20);
-    main->CB_Engines->hidePopup();
+    Named<QComboBox>(*main, "CB_Engines")->hidePopup();
     QStringList all = both;
     all.insert(2, "Later still");
     EXPECT_EQ(Names(), all);
-    EXPECT_EQ(main->CB_Engines->currentText(), "Pac");
+    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->currentText(), "Pac");
     EXPECT_EQ(static_cast<int>(folder.Read("wal_data.dat").size()), 6 * 216);
 }
 
 TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
 {
-    main->BtResults->click();
+    Named<QPushButton>(*main, "BtResults")->click();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Engine name required"}));
     EXPECT_FALSE(forms->results->isVisible());
 
@@ -250,7 +251,7 @@ TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
     main->Dim(B::EdRcrank)->setText("");
     main->Dim(B::EdSlap)->setText("");
     main->Dim(B::EdPort)->setText("???");
-    main->BtResults->click();
+    Named<QPushButton>(*main, "BtResults")->click();
     ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Data missing at ???"}));
     EXPECT_EQ(ui.shown[0].caption, "Message");
     EXPECT_TRUE(Marked(B::EdRcrank));
@@ -264,7 +265,7 @@ TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
     Pump(10);
     EXPECT_EQ(plat::TextColor(main->Dim(B::EdRcrank)), clBlack);
     EXPECT_EQ(Text(B::EdRcrank), "???");
-    main->BtSave->click();
+    Named<QPushButton>(*main, "BtSave")->click();
     EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
 }
 
@@ -272,7 +273,7 @@ TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedAndTheResultsFormStaysShut)
 {
     Pick("Pacific 20x28");
     main->Dim(B::EdRcrank)->setText("0");
-    main->BtResults->click();
+    Named<QPushButton>(*main, "BtResults")->click();
     ASSERT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Engine \"Pacific 20x28\": Rcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"}));
     EXPECT_EQ(ui.shown[0].caption, "Message");
@@ -296,7 +297,7 @@ TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty
     EXPECT_EQ(ui.shown[0].caption, "Message");
     EXPECT_EQ(Text(B::EdLarm), "");
     EXPECT_EQ(Text(B::EdConrod), "126");
-    main->BtResults->click();
+    Named<QPushButton>(*main, "BtResults")->click();
     EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
     EXPECT_TRUE(Marked(B::EdLarm));
     EXPECT_FALSE(forms->results->isVisible());
@@ -309,7 +310,7 @@ TEST_F(MainFixture, ANonNumberStopsAtTheConversionErrorAfterMarkingTheEmptyBoxes
     main->Dim(B::EdConrod)->setText("");
     main->Dim(B::EdMcrank)->setText("");
     main->Dim(B::EdRcrank)->setText("12,x");
-    main->BtSave->click();
+    Named<QPushButton>(*main, "BtSave")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Error);
     EXPECT_EQ(ui.shown[0].text, "'12,x' is not a valid floating point value");
@@ -325,7 +326,7 @@ TEST_F(MainFixture, AGearThatCannotBeBuiltSaysWhatToCheckBehindItsBoxes)
 {
     Pick("Pacific 20x28");
     main->Dim(B::EdLarm)->setText("1");
-    main->BtResults->click();
+    Named<QPushButton>(*main, "BtResults")->click();
     Pump(20);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::MathError);
@@ -385,29 +386,29 @@ TEST_F(MainFixture, EnterMovesThroughTheBoxesInTabOrderSkippingDisabledOnesToSav
             bool red = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    red |= main->DataForm->Img_Scantlings->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
+                    red |= Named<plat::ImageBox>(*main->DataForm, "Img_Scantlings")->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
             EXPECT_TRUE(red);
         }
     }
     // From the last control of the order the focus goes round to the first.
-    main->BtDelete->setFocus(Qt::TabFocusReason);
+    Named<QPushButton>(*main, "BtDelete")->setFocus(Qt::TabFocusReason);
     main->FocusNextField();
-    EXPECT_EQ(plat::FocusedInOrder(main->TabOrder()), main->CB_Engines);
+    EXPECT_EQ(plat::FocusedInOrder(main->TabOrder()), Named<QComboBox>(*main, "CB_Engines"));
 }
 
 TEST_F(MainFixture, PickingAnEngineAfterANewNameEmptiesTheNameBoxAndKeepsTheDiagramRules)
 {
-    main->EdNewEng->setText("Half typed");
-    main->ChBDims->setChecked(true);
+    Named<QLineEdit>(*main, "EdNewEng")->setText("Half typed");
+    Named<QCheckBox>(*main, "ChBDims")->setChecked(true);
     EXPECT_TRUE(main->DataForm->isVisible());
     Pick("4-6-0 19x28 suspension link");
-    EXPECT_EQ(main->EdNewEng->text(), "");
-    EXPECT_EQ(main->EdName->text(), "4-6-0 19x28 suspension link");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdNewEng")->text(), "");
+    EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "4-6-0 19x28 suspension link");
     EXPECT_FALSE(main->DataForm->isVisible());
-    EXPECT_FALSE(main->ChBDims->isChecked());
+    EXPECT_FALSE(Named<QCheckBox>(*main, "ChBDims")->isChecked());
     EXPECT_TRUE(main->Dim(B::EdSusp)->isEnabled());
     EXPECT_FALSE(Text(B::EdSusploc).isEmpty());
-    EXPECT_EQ(main->Diagram().SpindleRow, main->RadioGroup1->ItemIndex() == kestrow::InsideAdmission ? 100 : 70);
+    EXPECT_EQ(main->Diagram().SpindleRow, Named<plat::RadioGroup>(*main, "RadioGroup1")->ItemIndex() == kestrow::InsideAdmission ? 100 : 70);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace kestrow::gui;
+using steam::test::Named;
 using namespace plat::colors;
 
 struct ResultsFixture : ::testing::Test {
@@ -35,10 +36,10 @@ struct ResultsFixture : ::testing::Test {
     }
     void Go(const QString& angle)
     {
-        form.EdLa_ang->setText(angle);
-        form.BtGo->click();
+        Named<QLineEdit>(form, "EdLa_ang")->setText(angle);
+        Named<QPushButton>(form, "BtGo")->click();
     }
-    QColor Pixel(int x, int y) const { return form.Oval->Image().pixelColor(x, y); }
+    QColor Pixel(int x, int y) const { return Named<plat::ImageBox>(form, "Oval")->Image().pixelColor(x, y); }
     QPoint CurvePixel(int step) const
     {
         return {form.OvalX(form.Link().OvalX(step)), form.OvalY(form.Link().OvalY(step))};
@@ -102,8 +103,8 @@ TEST_F(ResultsFixture, EveryGoAddsItsOvalUntilClearFillsInsideTheBlueBorder)
         ASSERT_EQ(Pixel(CurvePixel(i).x(), CurvePixel(i).y()), clRed);
     EXPECT_NE(Label("LbCoB"), QString()) << "the labels show the second run";
 
-    form.BtClear->click();
-    const QImage& img = form.Oval->Image();
+    Named<QPushButton>(form, "BtClear")->click();
+    const QImage& img = Named<plat::ImageBox>(form, "Oval")->Image();
     for (int y = 2; y < img.height() - 2; ++y)
         for (int x = 2; x < img.width() - 2; ++x)
             ASSERT_EQ(img.pixelColor(x, y), clWhite) << x << "," << y;
@@ -119,12 +120,12 @@ TEST_F(ResultsFixture, EveryGoAddsItsOvalUntilClearFillsInsideTheBlueBorder)
 
 TEST_F(ResultsFixture, ClearBeforeAnyGoFillsTheWholePicture)
 {
-    plat::Canvas& c = form.Oval->GetCanvas();
+    plat::Canvas& c = Named<plat::ImageBox>(form, "Oval")->GetCanvas();
     c.pen.color = clRed;
     c.MoveTo(0, 0);
     c.LineTo(279, 182);
-    form.BtClear->click();
-    const QImage& img = form.Oval->Image();
+    Named<QPushButton>(form, "BtClear")->click();
+    const QImage& img = Named<plat::ImageBox>(form, "Oval")->Image();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_EQ(img.pixelColor(x, y), clWhite) << x << "," << y;
@@ -132,14 +133,14 @@ TEST_F(ResultsFixture, ClearBeforeAnyGoFillsTheWholePicture)
 
 TEST_F(ResultsFixture, AngleChangeEnablesGoAndDisablesAnimateWhichGoEnables)
 {
-    form.BtGo->setEnabled(false);
-    form.EdLa_ang->setText("5");
-    EXPECT_TRUE(form.BtGo->isEnabled());
-    EXPECT_FALSE(form.BtAnima->isEnabled());
-    form.BtGo->click();
-    EXPECT_TRUE(form.BtAnima->isEnabled());
-    form.EdLa_ang->setText("6");
-    EXPECT_FALSE(form.BtAnima->isEnabled());
+    Named<QPushButton>(form, "BtGo")->setEnabled(false);
+    Named<QLineEdit>(form, "EdLa_ang")->setText("5");
+    EXPECT_TRUE(Named<QPushButton>(form, "BtGo")->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(form, "BtAnima")->isEnabled());
+    Named<QPushButton>(form, "BtGo")->click();
+    EXPECT_TRUE(Named<QPushButton>(form, "BtAnima")->isEnabled());
+    Named<QLineEdit>(form, "EdLa_ang")->setText("6");
+    EXPECT_FALSE(Named<QPushButton>(form, "BtAnima")->isEnabled());
 }
 
 TEST_F(ResultsFixture, AnAngleThatIsNotANumberStopsAtTheConversionErrorBox)
@@ -151,7 +152,7 @@ TEST_F(ResultsFixture, AnAngleThatIsNotANumberStopsAtTheConversionErrorBox)
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Error);
     EXPECT_EQ(ui.shown[0].text, "'8x' is not a valid floating point value");
-    EXPECT_TRUE(form.BtAnima->isEnabled()) << "enabled before the sweep";
+    EXPECT_TRUE(Named<QPushButton>(form, "BtAnima")->isEnabled()) << "enabled before the sweep";
     EXPECT_EQ(Label("LbCoB"), before);
     EXPECT_EQ(folder.Read("results.txt"), results);
 }
@@ -161,8 +162,8 @@ TEST_F(ResultsFixture, MidGearZeroShowsUpAndTheNameComesFromTheDataEntryForm)
     form.EngineName = [] { return QString("A name longer than twenty-nine characters"); };
     form.hide();
     form.show();
-    EXPECT_EQ(form.LbName->text(), QString("A name longer than twenty-nine characters").left(29));
-    EXPECT_LE(form.LbName->x() + form.LbName->fontMetrics().horizontalAdvance(form.LbName->text()), 358)
+    EXPECT_EQ(Named<QLabel>(form, "LbName")->text(), QString("A name longer than twenty-nine characters").left(29));
+    EXPECT_LE(Named<QLabel>(form, "LbName")->x() + Named<QLabel>(form, "LbName")->fontMetrics().horizontalAdvance(Named<QLabel>(form, "LbName")->text()), 358)
         << "ends before the angle's caption";
     EXPECT_TRUE(Label("LbMid_deg").startsWith(" down ") || Label("LbMid_deg").startsWith(" up "));
     EXPECT_TRUE(Label("LbMid_deg").endsWith(" deg. "));
@@ -203,7 +204,7 @@ TEST_F(ResultsFixture, AFaultInTheSweepShowsItsBoxesAndTheFormCarriesOn)
     EXPECT_EQ(ui.shown[1].kind, plat::ShownBox::Kind::Error);
     EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
     EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
-    EXPECT_TRUE(form.BtAnima->isEnabled()) << "enabled before the sweep";
+    EXPECT_TRUE(Named<QPushButton>(form, "BtAnima")->isEnabled()) << "enabled before the sweep";
 
     form.ShowEngine(kestrow::SampleEngines().at(0).record);
     Go("8");
@@ -249,7 +250,7 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
     EXPECT_FALSE(problem.isEmpty());
 
     Go("8");
-    const QImage shown = form.Oval->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Named<plat::ImageBox>(form, "Oval")->Image().convertToFormat(QImage::Format_RGB32);
     const auto holdsTheCurve = [&](const QImage& saved) {
         ASSERT_EQ(saved.size(), shown.size());
         for (int i = 0; i < 180; ++i)
@@ -301,21 +302,21 @@ TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixels
     Go("8");
     Go("-6");
     ASSERT_TRUE(form.SaveOvalPicture("two.svg", problem)) << problem.toStdString();
-    ExpectVectorOval("two.svg", form.Oval->Image());
+    ExpectVectorOval("two.svg", Named<plat::ImageBox>(form, "Oval")->Image());
 
-    form.BtClear->click();
+    Named<QPushButton>(form, "BtClear")->click();
     Go("12");
     ASSERT_TRUE(form.SaveOvalPicture("cleared.svg", problem)) << problem.toStdString();
-    ExpectVectorOval("cleared.svg", form.Oval->Image());
+    ExpectVectorOval("cleared.svg", Named<plat::ImageBox>(form, "Oval")->Image());
     // The ovals cleared are dropped, not kept hidden under the fill.
     int red = 0;
-    for (const plat::Mark& m : form.Oval->GetCanvas().Recorded()->Marks())
+    for (const plat::Mark& m : Named<plat::ImageBox>(form, "Oval")->GetCanvas().Recorded()->Marks())
         red += m.pen.color == clRed;
     EXPECT_LT(red, 200) << "the 180 segments of one curve, and the few of the cleared ones that still show on "
                            "the border, where the fill does not reach";
 
     // A picture changed other than through its canvas is saved as it shows.
-    form.Oval->Image().setPixel(140, 60, qRgb(0, 0, 0));
+    Named<plat::ImageBox>(form, "Oval")->Image().setPixel(140, 60, qRgb(0, 0, 0));
     ASSERT_TRUE(form.SaveOvalPicture("changed.svg", problem)) << problem.toStdString();
     EXPECT_NE(ReadAll("changed.svg").find("data:image/png;base64,"), std::string::npos);
 }
@@ -323,7 +324,7 @@ TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixels
 TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
 {
     Go("8");
-    const QImage shown = form.Oval->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Named<plat::ImageBox>(form, "Oval")->Image().convertToFormat(QImage::Format_RGB32);
     const auto batch = [](std::vector<std::string> args, std::string& error, const kestrow::OvalPictureWriter& w) {
         args.insert(args.begin(), {"kestrow", "--batch", "--engine",
                                    shed::NameText(kestrow::SampleEngines().at(0).record.Name), "--angle", "8"});

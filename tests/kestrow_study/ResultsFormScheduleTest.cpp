@@ -1,6 +1,7 @@
 // The Schedule window opened from the results form, and its angle used there.
 #include "GearStudy.h"
 #include "KestrowSampleEngines.h"
+#include "NamedControl.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
 #include "ScheduleWindow.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace kestrow::gui;
+using steam::test::Named;
 
 TEST(ResultsFormScheduleTest, ScheduleButtonOpensTheWindowAndUseThisAngleFillsTheAngleBox)
 {
@@ -32,20 +34,20 @@ TEST(ResultsFormScheduleTest, ScheduleButtonOpensTheWindowAndUseThisAngleFillsTh
         TResultForm form{FormContext{ui, group}};
         const shed::KestrowEngine pacific = kestrow::SampleEngines().at(0).record;
         form.ShowEngine(pacific);
-        ASSERT_TRUE(form.BtSchedule->isVisible());
-        form.BtSchedule->click();
+        ASSERT_TRUE(Named<QPushButton>(form, "BtSchedule")->isVisible());
+        Named<QPushButton>(form, "BtSchedule")->click();
         ScheduleWindow* w = form.Schedule();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_GT(w->Table()->rowCount(), 100);
+        EXPECT_GT(Named<QTableWidget>(*w, "Table")->rowCount(), 100);
 
-        w->CutoffBox()->setText("30");
-        w->FindButton()->click();
-        ASSERT_TRUE(w->UseButton()->isEnabled()) << w->FoundLabel()->text().toStdString();
-        w->UseButton()->click();
-        const std::string angle = form.EdLa_ang->text().toStdString();
+        Named<QLineEdit>(*w, "EdCutoff")->setText("30");
+        Named<QPushButton>(*w, "BtFind")->click();
+        ASSERT_TRUE(Named<QPushButton>(*w, "BtUse")->isEnabled()) << Named<QLabel>(*w, "LbFound")->text().toStdString();
+        Named<QPushButton>(*w, "BtUse")->click();
+        const std::string angle = Named<QLineEdit>(form, "EdLa_ang")->text().toStdString();
         EXPECT_EQ(angle, w->Session()->AngleForResultsForm());
-        form.BtGo->click();
+        Named<QPushButton>(form, "BtGo")->click();
         ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
         const double front = form.LabelNamed("LbCoF")->text().toDouble();
         const double back = form.LabelNamed("LbCoB")->text().toDouble();

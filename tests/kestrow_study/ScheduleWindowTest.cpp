@@ -1,6 +1,7 @@
 // The Schedule window driven as a user would: its table, chart, finder and
 // exports.
 #include "GearStudyCommands.h"
+#include "NamedControl.h"
 #include "NumFmt.h"
 #include "ScheduleWindow.h"
 #include "StudyFolder.h"
@@ -23,6 +24,7 @@ namespace kestrow::gui {
 namespace {
 
 using ::study::test::SampleFolder;
+using steam::test::Named;
 
 shed::KestrowEngine Stored(const SampleFolder& f, const std::string& name)
 {
@@ -40,35 +42,35 @@ TEST(ScheduleWindowTest, ShowsTheScheduleFindsAnAngleAndHandsItOver)
     const shed::KestrowEngine gear = Stored(f, "4-6-0 19x28 suspension link");
     w.SetEngine(gear);
     const auto whole = study::DefaultSchedule(study::GearSweeper(gear));
-    ASSERT_EQ(w.Table()->rowCount(), static_cast<int>(whole.size()));
-    EXPECT_EQ(w.Table()->item(0, 0)->text().toStdString(), plat::FormatGeneral(whole.front().angleDeg, 4));
-    const auto series = w.Chart()->chart()->series();
+    ASSERT_EQ(Named<QTableWidget>(w, "Table")->rowCount(), static_cast<int>(whole.size()));
+    EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(0, 0)->text().toStdString(), plat::FormatGeneral(whole.front().angleDeg, 4));
+    const auto series = Named<QChartView>(w, "Chart")->chart()->series();
     ASSERT_EQ(series.size(), 2);
     EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), static_cast<int>(whole.size()));
 
     // A range past the back-gear end lists the angles where the gear fails.
-    w.WholeRange()->setChecked(false);
-    w.From()->setValue(whole.front().angleDeg - 2);
-    w.To()->setValue(whole.front().angleDeg);
-    w.Step()->setValue(1);
-    w.ComputeButton()->click();
-    ASSERT_EQ(w.Table()->rowCount(), 3);
-    EXPECT_TRUE(w.Table()->item(0, 1)->text().startsWith("not assembled: "));
-    EXPECT_EQ(static_cast<QLineSeries*>(w.Chart()->chart()->series()[0])->count(), 1);
+    Named<QCheckBox>(w, "ChWholeRange")->setChecked(false);
+    Named<QDoubleSpinBox>(w, "EdFrom")->setValue(whole.front().angleDeg - 2);
+    Named<QDoubleSpinBox>(w, "EdTo")->setValue(whole.front().angleDeg);
+    Named<QDoubleSpinBox>(w, "EdStep")->setValue(1);
+    Named<QPushButton>(w, "BtCompute")->click();
+    ASSERT_EQ(Named<QTableWidget>(w, "Table")->rowCount(), 3);
+    EXPECT_TRUE(Named<QTableWidget>(w, "Table")->item(0, 1)->text().startsWith("not assembled: "));
+    EXPECT_EQ(static_cast<QLineSeries*>(Named<QChartView>(w, "Chart")->chart()->series()[0])->count(), 1);
 
     // Out of reach: said why, nothing to use.
-    w.CutoffBox()->setText("99");
-    w.FindButton()->click();
-    EXPECT_TRUE(w.FoundLabel()->text().contains("out of reach in fore gear")) << w.FoundLabel()->text().toStdString();
-    EXPECT_FALSE(w.UseButton()->isEnabled());
+    Named<QLineEdit>(w, "EdCutoff")->setText("99");
+    Named<QPushButton>(w, "BtFind")->click();
+    EXPECT_TRUE(Named<QLabel>(w, "LbFound")->text().contains("out of reach in fore gear")) << Named<QLabel>(w, "LbFound")->text().toStdString();
+    EXPECT_FALSE(Named<QPushButton>(w, "BtUse")->isEnabled());
 
     QSignalSpy chosen(&w, &ScheduleWindow::AngleChosen);
-    w.CutoffBox()->setText("40");
-    w.EndBox()->setCurrentText("front");
-    w.BackGear()->setChecked(true);
-    w.FindButton()->click();
-    ASSERT_TRUE(w.UseButton()->isEnabled()) << w.FoundLabel()->text().toStdString();
-    w.UseButton()->click();
+    Named<QLineEdit>(w, "EdCutoff")->setText("40");
+    Named<QComboBox>(w, "CbEnd")->setCurrentText("front");
+    Named<QCheckBox>(w, "ChBackGear")->setChecked(true);
+    Named<QPushButton>(w, "BtFind")->click();
+    ASSERT_TRUE(Named<QPushButton>(w, "BtUse")->isEnabled()) << Named<QLabel>(w, "LbFound")->text().toStdString();
+    Named<QPushButton>(w, "BtUse")->click();
     ASSERT_EQ(chosen.count(), 1);
     const double angle = chosen[0][0].toString().toDouble();
     EXPECT_LT(angle, 0);
@@ -99,7 +101,7 @@ TEST(ScheduleWindowTest, OpensSmallEnoughAndItsTableAndChartFollowTheWindow)
     SampleFolder f;
     ScheduleWindow w;
     w.SetEngine(Stored(f, "Pacific 20x28"));
-    ::study::test::ExpectPartsFollowTheWindow(w, {w.Table(), w.Chart()});
+    ::study::test::ExpectPartsFollowTheWindow(w, {Named<QTableWidget>(w, "Table"), Named<QChartView>(w, "Chart")});
 }
 
 } // namespace

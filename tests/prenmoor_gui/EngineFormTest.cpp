@@ -45,23 +45,23 @@ TEST_F(PrenmoorEngineForm, LocomotiveAndStationaryPicksSetTheBoxesTheUnitAndTheE
         SCOPED_TRACE(c.engine);
         p.Pick(c.engine);
         const shed::PrenmoorEngine e = StoredEngine(c.engine);
-        EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), c.engine);
-        EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdLoco")), c.loco ? "1" : "0");
-        EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Nc")), std::to_string(e.Nc));
-        EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_po")), plat::FormatGeneral(e.Po, 3));
-        EXPECT_EQ(Control<QLabel>(f(), "LblSpeed")->text().toStdString(), c.unit);
-        EXPECT_EQ(Control<QLineEdit>(f(), "Ed_pex")->isEnabled(), !c.loco);
-        EXPECT_EQ(Control<QLineEdit>(f(), "Ed_wdia")->isEnabled(), c.loco);
-        EXPECT_EQ(Control<QLineEdit>(f(), "Ed_Db")->isEnabled(), c.loco);
+        EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), c.engine);
+        EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdLoco")), c.loco ? "1" : "0");
+        EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Nc")), std::to_string(e.Nc));
+        EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_po")), plat::FormatGeneral(e.Po, 3));
+        EXPECT_EQ(Named<QLabel>(f(), "LblSpeed")->text().toStdString(), c.unit);
+        EXPECT_EQ(Named<QLineEdit>(f(), "Ed_pex")->isEnabled(), !c.loco);
+        EXPECT_EQ(Named<QLineEdit>(f(), "Ed_wdia")->isEnabled(), c.loco);
+        EXPECT_EQ(Named<QLineEdit>(f(), "Ed_Db")->isEnabled(), c.loco);
         if (c.loco) {
-            EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_pex")), "0");
-            EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_wdia")), plat::FormatGeneral(e.Wdia, 3));
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_pex")), "0");
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_wdia")), plat::FormatGeneral(e.Wdia, 3));
         } else {
-            EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_wdia")), "0");
-            EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Db")), "0");
-            EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_pex")), plat::FormatGeneral(e.Pex, 3));
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_wdia")), "0");
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Db")), "0");
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_pex")), plat::FormatGeneral(e.Pex, 3));
         }
-        EXPECT_TRUE(Control<QPushButton>(f(), "BtnPerform")->isEnabled());
+        EXPECT_TRUE(Named<QPushButton>(f(), "BtnPerform")->isEnabled());
     }
     EXPECT_TRUE(p.ui.shown.empty());
 }
@@ -70,7 +70,7 @@ TEST_F(PrenmoorEngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
 {
     p.Pick("Pacific 20x28");
     p.Pick("Mill engine 18x36");
-    Control<QPushButton>(f(), "BtnExit")->click(); // closes the files
+    Named<QPushButton>(f(), "BtnExit")->click(); // closes the files
     EXPECT_EQ(folder.Read("Results.txt"),
               "Engine: Mill engine 18x36\r\n"
               "Cut-off\tSpeed\tSt.cons\tSt,cMod\tIHP\tBackP\tITE\tMEP\tEffy\tCover\r\n"
@@ -92,27 +92,27 @@ TEST_F(PrenmoorEngineForm, APickWhoseResultFilesCannotBeWrittenSaysWhy)
                                   "Is a directory. Runs will not be recorded.");
     EXPECT_EQ(p.ui.shown[0].caption, "Message");
     EXPECT_EQ(folder.Read("Results.txt"), "earlier rows\r\n");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "Pacific 20x28") << "the engine is picked all the same";
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "Pacific 20x28") << "the engine is picked all the same";
 }
 
 TEST_F(PrenmoorEngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheForm)
 {
     const std::vector<std::string> before = StoredNames();
     p.Pick("Pacific 20x28");
-    p.Type(Control<QLineEdit>(f(), "Ed_EnterNew"), "Tank engine 16x24 with a name too long to keep");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "Tank engine 16x24 with a name");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")).size(), 29u);
-    EXPECT_EQ(Control<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Lap")), "0");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_pex")), "0");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Cb")), "0.9") << "the blast coefficient is not an engine field";
+    p.Type(Named<QLineEdit>(f(), "Ed_EnterNew"), "Tank engine 16x24 with a name too long to keep");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "Tank engine 16x24 with a name");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")).size(), 29u);
+    EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Lap")), "0");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_pex")), "0");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Cb")), "0.9") << "the blast coefficient is not an engine field";
 
-    p.Type(Control<QLineEdit>(f(), "EdLoco"), "1");
-    p.Type(Control<QLineEdit>(f(), "Ed_Lap"), "1.066");
-    p.Type(Control<QLineEdit>(f(), "Ed_m"), "1.3");
-    p.Type(Control<QLineEdit>(f(), "Ed_Nc"), "2");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    p.Type(Named<QLineEdit>(f(), "EdLoco"), "1");
+    p.Type(Named<QLineEdit>(f(), "Ed_Lap"), "1.066");
+    p.Type(Named<QLineEdit>(f(), "Ed_m"), "1.3");
+    p.Type(Named<QLineEdit>(f(), "Ed_Nc"), "2");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnSave")->click();
 
     // The new engine first, then the others in the reverse of their order.
     const std::vector<std::string> names{"Tank engine 16x24 with a name", before[1], before[0]};
@@ -127,11 +127,11 @@ TEST_F(PrenmoorEngineForm, ANewNameZeroesTheBoxesAndSavingStoresItAndEmptiesTheF
     EXPECT_EQ(p.ui.shown[0].caption, "Saving ");
     EXPECT_EQ(p.ui.shown[1].text, "Records stored");
     // The form is left with every field at 0 and no name, the list reloaded.
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_EnterNew")), "");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Lap")), "0");
-    EXPECT_EQ(Control<QComboBox>(f(), "CbEngine")->count(), 3);
-    EXPECT_EQ(Control<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_EnterNew")), "");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Lap")), "0");
+    EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->count(), 3);
+    EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "");
 }
 
 // Another program in the same folder (a second Prenmoor, the command line)
@@ -160,24 +160,24 @@ TEST_F(PrenmoorEngineForm, EnginesSavedByAnotherProgramAreKeptAndListed)
     };
     p.Pick("Pacific 20x28");
     import("From the other program");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnSave")->click();
     EXPECT_EQ(p.ui.Texts(), (std::vector<std::string>{"Pacific 20x28", "Records stored"}));
     const auto names = [&] {
         std::vector<std::string> n;
-        for (int i = 0; i < Control<QComboBox>(f(), "CbEngine")->count(); ++i)
-            n.push_back(Control<QComboBox>(f(), "CbEngine")->itemText(i).toStdString());
+        for (int i = 0; i < Named<QComboBox>(f(), "CbEngine")->count(); ++i)
+            n.push_back(Named<QComboBox>(f(), "CbEngine")->itemText(i).toStdString());
         return n;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"From the other program", "Mill engine 18x36", "Pacific 20x28"}));
 
     p.Pick("Mill engine 18x36");
     import("Later still");
-    Control<QComboBox>(f(), "CbEngine")->showPopup();
-    Control<QComboBox>(f(), "CbEngine")->hidePopup();
+    Named<QComboBox>(f(), "CbEngine")->showPopup();
+    Named<QComboBox>(f(), "CbEngine")->hidePopup();
     EXPECT_EQ(names(), (std::vector<std::string>{"From the other program", "Later still", "Mill engine 18x36",
                                                   "Pacific 20x28"}));
-    EXPECT_EQ(Control<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "Mill engine 18x36")
+    EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "Mill engine 18x36")
         << "the pick stays chosen";
     EXPECT_EQ(StoredNames().size(), 4u);
 }
@@ -197,18 +197,18 @@ TEST_F(PrenmoorEngineForm, NamesArePickedAndSavedAsTheRecordHoldsThem)
     full.Encode(bytes.data() + shed::PrenmoorEngine::RecordSize);
     std::ofstream("eng_cyl.dat", std::ios::binary | std::ios::app)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    Control<QComboBox>(f(), "CbEngine")->showPopup();
-    Control<QComboBox>(f(), "CbEngine")->hidePopup();
+    Named<QComboBox>(f(), "CbEngine")->showPopup();
+    Named<QComboBox>(f(), "CbEngine")->hidePopup();
 
     p.Pick("Vapeur \u00e9t\u00e9 1900");
-    EXPECT_EQ(Control<QLineEdit>(f(), "EdName")->text(), QString::fromUtf8("Vapeur \u00e9t\u00e9 1900"));
+    EXPECT_EQ(Named<QLineEdit>(f(), "EdName")->text(), QString::fromUtf8("Vapeur \u00e9t\u00e9 1900"));
     p.Pick("Tank engine with a long name,");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "Tank engine with a long name,");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "Tank engine with a long name,");
     EXPECT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text; // no "Engine not found"
 
     p.Pick("Vapeur \u00e9t\u00e9 1900");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnSave")->click();
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Vapeur \xe9t\xe9 1900", "Tank engine with a long name,",
                                                         "Mill engine 18x36", "Pacific 20x28"}));
 }
@@ -217,9 +217,9 @@ TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompr
 {
     p.Pick("Pacific 20x28");
     const shed::PrenmoorEngine before = StoredEngine("Pacific 20x28");
-    p.Type(Control<QLineEdit>(f(), "Ed_Lap"), "1.066"); // as a record written elsewhere might show it
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    p.Type(Named<QLineEdit>(f(), "Ed_Lap"), "1.066"); // as a record written elsewhere might show it
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnSave")->click();
     shed::PrenmoorEngine after = StoredEngine("Pacific 20x28");
     EXPECT_DOUBLE_EQ(after.Lap, 1.066);
     EXPECT_DOUBLE_EQ(after.M, plat::StrToFloat(plat::FormatGeneral(before.M, 3)) + 0.0001);
@@ -228,8 +228,8 @@ TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompr
 
     // Picked again it shows 1.07, and saved again it is stored as 1.07.
     p.Pick("Pacific 20x28");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Lap")), "1.07");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Lap")), "1.07");
+    Named<QPushButton>(f(), "BtnSave")->click();
     after = StoredEngine("Pacific 20x28");
     EXPECT_DOUBLE_EQ(after.Lap, 1.07);
     EXPECT_DOUBLE_EQ(after.M, plat::StrToFloat(plat::FormatGeneral(before.M, 3)) + 0.0001)
@@ -240,21 +240,21 @@ TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompr
 TEST_F(PrenmoorEngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
 {
     const std::string file = folder.Read("eng_cyl.dat");
-    p.Type(Control<QLineEdit>(f(), "Ed_EnterNew"), "Half typed");
-    Control<QPushButton>(f(), "BtnSave")->click(); // the cover temperature box is empty
+    p.Type(Named<QLineEdit>(f(), "Ed_EnterNew"), "Half typed");
+    Named<QPushButton>(f(), "BtnSave")->click(); // the cover temperature box is empty
     ASSERT_EQ(p.ui.shown.size(), 1u);
     EXPECT_EQ(p.ui.shown[0].kind, ShownBox::Kind::Error);
     EXPECT_EQ(p.ui.shown[0].text, "'' is not a valid floating point value");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    p.Type(Control<QLineEdit>(f(), "Ed_Nc"), "2.5");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    p.Type(Named<QLineEdit>(f(), "Ed_Nc"), "2.5");
+    Named<QPushButton>(f(), "BtnSave")->click();
     ASSERT_EQ(p.ui.shown.size(), 2u);
     EXPECT_EQ(p.ui.shown[1].text, "'2.5' is not a valid integer value");
     EXPECT_EQ(folder.Read("eng_cyl.dat"), file) << "nothing stored";
 
-    Control<QLineEdit>(f(), "Ed_EnterNew")->clear();
-    Control<QLineEdit>(f(), "EdName")->clear();
-    Control<QPushButton>(f(), "BtnSave")->click();
+    Named<QLineEdit>(f(), "Ed_EnterNew")->clear();
+    Named<QLineEdit>(f(), "EdName")->clear();
+    Named<QPushButton>(f(), "BtnSave")->click();
     ASSERT_EQ(p.ui.shown.size(), 3u);
     EXPECT_EQ(p.ui.shown[2].text, "Engine name required");
     EXPECT_EQ(p.ui.shown[2].caption, "Message");
@@ -264,15 +264,15 @@ TEST_F(PrenmoorEngineForm, DeletingAsksFirstAndRemovesThePickedEngine)
 {
     p.Pick("Mill engine 18x36");
     p.ui.answers = {Answer::Cancel};
-    Control<QPushButton>(f(), "BtnDelete")->click();
+    Named<QPushButton>(f(), "BtnDelete")->click();
     EXPECT_EQ(StoredNames().size(), 2u);
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "Mill engine 18x36");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "Mill engine 18x36");
 
-    Control<QPushButton>(f(), "BtnDelete")->click(); // OK
+    Named<QPushButton>(f(), "BtnDelete")->click(); // OK
     EXPECT_EQ(StoredNames(), std::vector<std::string>{"Pacific 20x28"});
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(f(), "Ed_Lap")), "");
-    EXPECT_EQ(Control<QComboBox>(f(), "CbEngine")->count(), 1);
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "");
+    EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Lap")), "");
+    EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->count(), 1);
     ASSERT_EQ(p.ui.shown.size(), 2u);
     EXPECT_EQ(p.ui.shown[1].text, "Are you sure?");
     EXPECT_EQ(p.ui.shown[1].caption, "Message");
@@ -282,13 +282,13 @@ TEST_F(PrenmoorEngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesThe
 {
     const std::vector<std::string> before = StoredNames();
     p.Pick("Pacific 20x28");
-    p.Type(Control<QLineEdit>(f(), "Ed_EnterNew"), "Pacific 20x28");
-    Control<QPushButton>(f(), "BtnDelete")->click();
+    p.Type(Named<QLineEdit>(f(), "Ed_EnterNew"), "Pacific 20x28");
+    Named<QPushButton>(f(), "BtnDelete")->click();
     // Emptying the new-name box blanked the name first: no engine has the
     // empty name, and the file is written anew (in the list's order, which
     // is the file's reversed).
     EXPECT_EQ(StoredNames(), std::vector<std::string>(before.rbegin(), before.rend()));
-    EXPECT_EQ(Control<QComboBox>(f(), "CbEngine")->count(), 2);
+    EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->count(), 2);
 }
 
 // The causes of run faults name the boxes by the labels beside them.
@@ -319,7 +319,7 @@ TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
 
 TEST_F(PrenmoorEngineForm, PrintFormPrintsAtOnce)
 {
-    Control<QPushButton>(f(), "Button1")->click();
+    Named<QPushButton>(f(), "Button1")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
     EXPECT_EQ(p.printer.printed[0], p.main.get());
     EXPECT_TRUE(p.ui.shown.empty());
@@ -328,7 +328,7 @@ TEST_F(PrenmoorEngineForm, PrintFormPrintsAtOnce)
 TEST_F(PrenmoorEngineForm, TabOrderFollowsTheHint)
 {
     std::vector<std::string> order;
-    QWidget* w = Control<QComboBox>(f(), "CbEngine");
+    QWidget* w = Named<QComboBox>(f(), "CbEngine");
     for (int i = 0; i < 31; ++i) {
         order.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();

@@ -26,22 +26,22 @@ protected:
     void Perform()
     {
         p.Pick("Pacific 20x28");
-        p.Type(Control<QLineEdit>(*p.main, "EdSpeed"), "40");
-        p.Type(Control<QLineEdit>(*p.main, "Ed_Tcover"), "150");
-        Control<QPushButton>(*p.main, "BtnPerform")->click();
+        p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "40");
+        p.Type(Named<QLineEdit>(*p.main, "Ed_Tcover"), "150");
+        Named<QPushButton>(*p.main, "BtnPerform")->click();
         ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
     }
 };
 
 TEST_F(PrenmoorExport, PerformanceMapOpensTheMapWindowForTheEnginePicked)
 {
-    Control<QAction>(*p.main, "ActMap")->trigger();
+    Named<QAction>(*p.main, "ActMap")->trigger();
     EXPECT_EQ(p.main->Map(), nullptr) << "no engine picked yet";
     ASSERT_EQ(p.ui.Texts().size(), 1u);
 
     p.ui.shown.clear();
     p.Pick("Pacific 20x28");
-    Control<QAction>(*p.main, "ActMap")->trigger();
+    Named<QAction>(*p.main, "ActMap")->trigger();
     EXPECT_TRUE(p.ui.Texts().empty());
     ASSERT_NE(p.main->Map(), nullptr);
     EXPECT_TRUE(p.main->Map()->isVisible());
@@ -51,7 +51,7 @@ TEST_F(PrenmoorExport, PerformanceMapOpensTheMapWindowForTheEnginePicked)
     EXPECT_TRUE(named) << "the map is of the engine picked";
     // On the form's context menu.
     EXPECT_EQ(p.main->contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_TRUE(p.main->actions().contains(Control<QAction>(*p.main, "ActMap")));
+    EXPECT_TRUE(p.main->actions().contains(Named<QAction>(*p.main, "ActMap")));
 }
 
 // The SVG draws the picture as vectors, no image embedded, and rendered at
@@ -103,39 +103,39 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
     EXPECT_FALSE(p.display->SaveCardData("card.csv", problem)) << "no card before a run";
     EXPECT_FALSE(problem.isEmpty());
     Perform();
-    Control<QPushButton>(*p.display, "BtValve")->click();
-    Control<QPushButton>(*p.display, "BtFilm")->click();
+    Named<QPushButton>(*p.display, "BtValve")->click();
+    Named<QPushButton>(*p.display, "BtFilm")->click();
     const std::string pressure = "crank_angle_deg (deg),x_front (fraction of stroke),p_ratio_front (cylinder / chest "
                                  "pressure),x_back (fraction of stroke),p_ratio_back (cylinder / chest pressure)";
     {
         SCOPED_TRACE("indicator card");
         TDisplayForm* d = p.display.get();
         ExpectSavedPictures([d](const QString& f, QString& e) { return d->SaveCardPicture(f, e); },
-                            Control<plat::ImageBox>(*d, "IndCard")->Image(), folder);
+                            Named<plat::ImageBox>(*d, "IndCard")->Image(), folder);
         ExpectSavedData([d](const QString& f, QString& e) { return d->SaveCardData(f, e); }, pressure, folder);
     }
     {
         SCOPED_TRACE("pressure");
         TValveForm* v = p.valve.get();
         ExpectSavedPictures([v](const QString& f, QString& e) { return v->SavePicture(f, e); },
-                            Control<plat::ImageBox>(*v, "Card")->Image(), folder);
+                            Named<plat::ImageBox>(*v, "Card")->Image(), folder);
         ExpectSavedData([v](const QString& f, QString& e) { return v->SaveData(f, e); }, pressure, folder);
-        EXPECT_TRUE(Control<QPushButton>(*v, "BtSavePicture")->isVisible());
-        const QRect clear = Control<QPushButton>(*v, "Button1")->geometry();
-        EXPECT_FALSE(Control<QPushButton>(*v, "BtSavePicture")->geometry().intersects(clear));
-        EXPECT_FALSE(Control<QPushButton>(*v, "BtSaveData")->geometry().intersects(clear));
+        EXPECT_TRUE(Named<QPushButton>(*v, "BtSavePicture")->isVisible());
+        const QRect clear = Named<QPushButton>(*v, "Button1")->geometry();
+        EXPECT_FALSE(Named<QPushButton>(*v, "BtSavePicture")->geometry().intersects(clear));
+        EXPECT_FALSE(Named<QPushButton>(*v, "BtSaveData")->geometry().intersects(clear));
     }
     {
         SCOPED_TRACE("film");
         TFilmForm* m = p.film.get();
         ExpectSavedPictures([m](const QString& f, QString& e) { return m->SavePicture(f, e); },
-                            Control<plat::ImageBox>(*m, "ImFilm")->Image(), folder);
+                            Named<plat::ImageBox>(*m, "ImFilm")->Image(), folder);
         ExpectSavedData([m](const QString& f, QString& e) { return m->SaveData(f, e); },
                         "crank_angle_deg (deg),x_front (fraction of stroke),film_front (mm),"
                         "x_back (fraction of stroke),film_back (mm)",
                         folder);
-        for (QPushButton* b : {Control<QPushButton>(*m, "BtSavePicture"), Control<QPushButton>(*m, "BtSaveData")})
-            for (QPushButton* s : {Control<QPushButton>(*m, "BtClear"), Control<QPushButton>(*m, "BtPrint")})
+        for (QPushButton* b : {Named<QPushButton>(*m, "BtSavePicture"), Named<QPushButton>(*m, "BtSaveData")})
+            for (QPushButton* s : {Named<QPushButton>(*m, "BtClear"), Named<QPushButton>(*m, "BtPrint")})
                 EXPECT_FALSE(b->geometry().intersects(s->geometry()));
     }
 }
@@ -143,15 +143,15 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
 TEST_F(PrenmoorExport, TheCardSvgFollowsTheCardThroughClearAndTheRunsDrawnOverIt)
 {
     Perform();
-    p.Type(Control<QLineEdit>(*p.main, "EdSpeed"), "70");
-    Control<QPushButton>(*p.main, "BtnPerform")->click();
+    p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "70");
+    Named<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
-    Control<QPushButton>(*p.display, "BtnClose")->click(); // the card flooded white and framed in maroon
+    Named<QPushButton>(*p.display, "BtnClose")->click(); // the card flooded white and framed in maroon
     Perform();                    // drawn over the cleared card
     QString problem;
     ASSERT_TRUE(p.display->SaveCardPicture("card.svg", problem)) << problem.toStdString();
     ExpectVectorPicture("card.svg",
-                        Control<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32),
+                        Named<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32),
                         folder);
 }
 
@@ -159,13 +159,13 @@ TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
 {
     // Two runs on the form: the second card drawn over the first.
     Perform();
-    p.Type(Control<QLineEdit>(*p.main, "EdSpeed"), "70");
-    Control<QPushButton>(*p.main, "BtnPerform")->click();
+    p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "70");
+    Named<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
-    const QImage shown = Control<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = Named<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32);
     // The form lets go of the result files, which a batch in its folder
     // would otherwise find busy.
-    Control<QPushButton>(*p.main, "BtnExit")->click();
+    Named<QPushButton>(*p.main, "BtnExit")->click();
 
     const auto batch = [](std::vector<std::string> args, std::string& error, const CardPictureWriter& writer) {
         args.insert(args.begin(), {"prenmoor", "--batch", "--engine", "Pacific 20x28", "--cover", "150"});

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DisplayUnit.h"
-#include "../FormControl.h"
+#include "NamedControl.h"
 #include "FilmUnit.h"
 #include "FormPrinter.h"
 #include "KestrowLauncher.h"
@@ -38,7 +38,7 @@ namespace prenmoor::gui::test {
 
 namespace fs = std::filesystem;
 
-using steam::test::Control;
+using steam::test::Named;
 
 struct FakeKestrow : IKestrowStarter {
     int runs = 0;
@@ -148,7 +148,7 @@ struct Program {
     // A pick from the list as the user makes it.
     void Pick(const std::string& name)
     {
-        QComboBox* list = Control<QComboBox>(*main, "CbEngine");
+        QComboBox* list = Named<QComboBox>(*main, "CbEngine");
         const int i = list->findText(QString::fromStdString(name));
         ASSERT_GE(i, 0) << name;
         list->setCurrentIndex(i);

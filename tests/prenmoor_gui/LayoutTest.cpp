@@ -47,13 +47,13 @@ protected:
     {
         p.Pick(engine);
         ExpectTidy(engine + " picked");
-        Control<QCheckBox>(f(), "CbOutside")->setChecked(outside);
-        p.Type(Control<QLineEdit>(f(), "EdSpeed"), speed);
-        p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), cover);
-        Control<QPushButton>(f(), "BtnPerform")->click();
+        Named<QCheckBox>(f(), "CbOutside")->setChecked(outside);
+        p.Type(Named<QLineEdit>(f(), "EdSpeed"), speed);
+        p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), cover);
+        Named<QPushButton>(f(), "BtnPerform")->click();
         ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
-        Control<QPushButton>(*p.display, "BtValve")->click();
-        Control<QPushButton>(*p.display, "BtFilm")->click();
+        Named<QPushButton>(*p.display, "BtValve")->click();
+        Named<QPushButton>(*p.display, "BtFilm")->click();
         ExpectTidy(engine + " run at " + speed);
     }
 };
@@ -66,12 +66,12 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
 
     // A long name of wide letters: typed as a new engine, then saved with the
     // Pacific's figures, picked and run.
-    Control<QLineEdit>(f(), "Ed_EnterNew")->setText(WideName);
+    Named<QLineEdit>(f(), "Ed_EnterNew")->setText(WideName);
     ExpectTidy("a new engine of 29 wide letters");
     p.Pick("Pacific 20x28");
-    Control<QLineEdit>(f(), "EdName")->setText(WideName);
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    Named<QLineEdit>(f(), "EdName")->setText(WideName);
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnSave")->click();
     p.ui.shown.clear();
     Run(WideName.toStdString(), "55", "150", false);
 
@@ -94,10 +94,10 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     MapWindow* map = f().Map();
     ASSERT_NE(map, nullptr);
     ExpectTidy("the map opened");
-    Control<QLineEdit>(*map, "EdCutoffs")->setText("25,40");
-    Control<QLineEdit>(*map, "EdSpeeds")->setText("20,60");
-    Control<QSpinBox>(*map, "SpThreads")->setValue(1);
-    Control<QPushButton>(*map, "BtRun")->click();
+    Named<QLineEdit>(*map, "EdCutoffs")->setText("25,40");
+    Named<QLineEdit>(*map, "EdSpeeds")->setText("20,60");
+    Named<QSpinBox>(*map, "SpThreads")->setValue(1);
+    Named<QPushButton>(*map, "BtRun")->click();
     QElapsedTimer t;
     t.start();
     while (map->Running() && t.elapsed() < 60000)
@@ -105,10 +105,10 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     QCoreApplication::processEvents();
     ASSERT_FALSE(map->Running());
     ExpectTidy("the map after a run");
-    Control<QComboBox>(*map, "CbGear")->setCurrentText(WideName);
-    ASSERT_EQ(Control<QComboBox>(*map, "CbGear")->currentText(), WideName);
+    Named<QComboBox>(*map, "CbGear")->setCurrentText(WideName);
+    ASSERT_EQ(Named<QComboBox>(*map, "CbGear")->currentText(), WideName);
     ExpectTidy("the map with a gear of 29 wide letters");
-    EXPECT_EQ(Control<QComboBox>(*map, "CbGear")->toolTip(), WideName);
+    EXPECT_EQ(Named<QComboBox>(*map, "CbGear")->toolTip(), WideName);
 }
 
 // Where an engine's name is shown and does not fit, its start is shown and
@@ -116,23 +116,23 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
 TEST_F(PrenmoorLayout, LongNamesShowTheirStartWithTheWholeNameInTheTooltip)
 {
     p.Pick("Pacific 20x28");
-    Control<QLineEdit>(f(), "EdName")->setText(WideName);
-    EXPECT_EQ(Control<QLineEdit>(f(), "EdName")->cursorPosition(), 0)
+    Named<QLineEdit>(f(), "EdName")->setText(WideName);
+    EXPECT_EQ(Named<QLineEdit>(f(), "EdName")->cursorPosition(), 0)
         << "the engine name box shows the start of the name";
-    EXPECT_EQ(Control<QLineEdit>(f(), "EdName")->toolTip(), WideName);
-    p.Type(Control<QLineEdit>(f(), "EdSpeed"), "40");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnSave")->click();
+    EXPECT_EQ(Named<QLineEdit>(f(), "EdName")->toolTip(), WideName);
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnSave")->click();
     p.ui.shown.clear();
     p.Pick(WideName.toStdString());
-    QComboBox* list = Control<QComboBox>(f(), "CbEngine");
+    QComboBox* list = Named<QComboBox>(f(), "CbEngine");
     EXPECT_TRUE(list->toolTip().startsWith(WideName));
     EXPECT_TRUE(list->toolTip().contains("Select engine")) << "the list keeps its hint";
     EXPECT_EQ(list->itemData(list->currentIndex(), Qt::ToolTipRole).toString(), WideName);
 
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    Named<QPushButton>(f(), "BtnPerform")->click();
     ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
-    QLabel* name = Control<QLabel>(*p.display, "LbEngName");
+    QLabel* name = Named<QLabel>(*p.display, "LbEngName");
     EXPECT_EQ(name->toolTip(), WideName) << "narrowed to fit, whole in the tooltip";
     EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width());
     EXPECT_TRUE(name->text().startsWith("WWW"));

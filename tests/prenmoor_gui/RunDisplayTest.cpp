@@ -46,9 +46,9 @@ protected:
     void Perform(const std::string& engine, const std::string& speed, const std::string& cover)
     {
         p.Pick(engine);
-        p.Type(Control<QLineEdit>(f(), "EdSpeed"), speed);
-        p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), cover);
-        Control<QPushButton>(f(), "BtnPerform")->click();
+        p.Type(Named<QLineEdit>(f(), "EdSpeed"), speed);
+        p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), cover);
+        Named<QPushButton>(f(), "BtnPerform")->click();
     }
     static QRgb Pixel(const plat::ImageBox* box, int x, int y) { return box->Image().pixel(x, y) & 0xFFFFFF; }
 };
@@ -66,8 +66,8 @@ TEST_F(PrenmoorRunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
                          Case{"Pacific 20x28", "55", "120", "0.85", true},
                          Case{"Mill engine 18x36", "90", "110", "0.9", false}}) {
         SCOPED_TRACE(std::string(c.engine) + " at " + c.speed);
-        p.Type(Control<QLineEdit>(f(), "Ed_Cb"), c.cb);
-        Control<QCheckBox>(f(), "CbOutside")->setChecked(c.outside);
+        p.Type(Named<QLineEdit>(f(), "Ed_Cb"), c.cb);
+        Named<QCheckBox>(f(), "CbOutside")->setChecked(c.outside);
         Perform(c.engine, c.speed, c.cover);
         ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
 
@@ -95,20 +95,20 @@ TEST_F(PrenmoorRunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
 TEST_F(PrenmoorRunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
 {
     p.Pick("Pacific 20x28");
-    p.Type(Control<QLineEdit>(f(), "EdSpeed"), "45.56");
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "45.56");
+    Named<QPushButton>(f(), "BtnPerform")->click();
     ASSERT_EQ(p.ui.shown.size(), 1u);
     EXPECT_EQ(p.ui.shown[0].text, "Set Speed and Cover Temperature");
     EXPECT_EQ(p.ui.shown[0].caption, "Note !");
     EXPECT_EQ(d().Text("EdSpeed"), "45.6");
     EXPECT_EQ(d().Text("R_Ihp"), "");
-    Control<QPushButton>(f(), "BtnExit")->click();
+    Named<QPushButton>(f(), "BtnExit")->click();
     const std::string results = folder.Read("Results.txt");
     EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 3) << "headings only";
 
-    p.Type(Control<QLineEdit>(f(), "EdSpeed"), "fast");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "fast");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnPerform")->click();
     ASSERT_EQ(p.ui.shown.size(), 2u);
     EXPECT_EQ(p.ui.shown[1].kind, ShownBox::Kind::Error);
     EXPECT_EQ(p.ui.shown[1].text, "'fast' is not a valid floating point value");
@@ -117,15 +117,15 @@ TEST_F(PrenmoorRunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
 TEST_F(PrenmoorRunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemperatureLastRead)
 {
     Perform("Pacific 20x28", "40", "150");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "100");
-    Control<QPushButton>(f(), "BtnDelete")->click();
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "100");
+    Named<QPushButton>(f(), "BtnDelete")->click();
     ASSERT_EQ(StoredNames(), std::vector<std::string>{"Mill engine 18x36"});
-    ASSERT_EQ(p.Text(Control<QLineEdit>(f(), "EdName")), "");
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    ASSERT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "");
+    Named<QPushButton>(f(), "BtnPerform")->click();
     ASSERT_EQ(p.ui.shown.size(), 1u) << "only the delete's question";
     EXPECT_EQ(d().Text("LbEngName"), "Pacific 20x28");
     EXPECT_EQ(d().Text("Ed_Tcover"), "100") << "the display shows the temperature typed";
-    Control<QPushButton>(f(), "BtnExit")->click();
+    Named<QPushButton>(f(), "BtnExit")->click();
     const std::string results = folder.Read("Results.txt");
     EXPECT_EQ(results.substr(results.rfind('\t') + 1), " 150\r\n")
         << "the run takes the cover temperature of the last ReadEngineFields";
@@ -137,15 +137,15 @@ TEST_F(PrenmoorRunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemper
 TEST_F(PrenmoorRunDisplay, AfterASaveUnderANewNameTheSavedRecordIsRun)
 {
     p.Pick("Pacific 20x28");
-    p.Type(Control<QLineEdit>(f(), "EdName"), "Pacific copy");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "120");
-    Control<QPushButton>(f(), "BtnSave")->click();
-    p.Type(Control<QLineEdit>(f(), "EdName"), ""); // an empty name box: the run reads nothing
-    p.Type(Control<QLineEdit>(f(), "EdSpeed"), "40");
-    p.Type(Control<QLineEdit>(f(), "Ed_Tcover"), "150");
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    p.Type(Named<QLineEdit>(f(), "EdName"), "Pacific copy");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "120");
+    Named<QPushButton>(f(), "BtnSave")->click();
+    p.Type(Named<QLineEdit>(f(), "EdName"), ""); // an empty name box: the run reads nothing
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnPerform")->click();
     EXPECT_EQ(d().Text("LbEngName"), "Pacific copy");
-    Control<QPushButton>(f(), "BtnExit")->click();
+    Named<QPushButton>(f(), "BtnExit")->click();
     const std::string results = folder.Read("Results.txt");
     EXPECT_EQ(results.substr(results.rfind('\t') + 1), " 120\r\n")
         << "the run takes the cover temperature the save read";
@@ -160,15 +160,15 @@ TEST(PrenmoorDecimalSeparator, TheFormsReadAndShowTheUsersSeparatorAndTheFilesKe
     Program p;
     p.Start();
     p.Pick("Pacific 20x28");
-    EXPECT_EQ(p.Text(Control<QLineEdit>(*p.main, "Ed_lead")), "0,25");
-    p.Type(Control<QLineEdit>(*p.main, "Ed_Cb"), "0,9");
-    p.Type(Control<QLineEdit>(*p.main, "EdSpeed"), "40");
-    p.Type(Control<QLineEdit>(*p.main, "Ed_Tcover"), "150");
-    Control<QPushButton>(*p.main, "BtnPerform")->click();
+    EXPECT_EQ(p.Text(Named<QLineEdit>(*p.main, "Ed_lead")), "0,25");
+    p.Type(Named<QLineEdit>(*p.main, "Ed_Cb"), "0,9");
+    p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "40");
+    p.Type(Named<QLineEdit>(*p.main, "Ed_Tcover"), "150");
+    Named<QPushButton>(*p.main, "BtnPerform")->click();
     QLocale::setDefault(before);
     ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
     EXPECT_EQ(p.display->Text("EdCutoff"), "29,6");
-    Control<QPushButton>(*p.main, "BtnExit")->click();
+    Named<QPushButton>(*p.main, "BtnExit")->click();
     EXPECT_NE(folder.Read("Results.txt").find("29.6\t40.0\t"), std::string::npos);
 }
 
@@ -182,7 +182,7 @@ TEST_F(PrenmoorRunDisplay, AnAbandonedRunLeavesTheProgramRunning)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // With the file back the next run goes through.
     fs::copy_file(PRENMOOR_SAMPLE_VALVE, "valve.bin");
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    Named<QPushButton>(f(), "BtnPerform")->click();
     EXPECT_EQ(p.ui.shown.size(), 1u);
     EXPECT_NE(d().Text("R_Ihp"), "");
 }
@@ -191,7 +191,7 @@ TEST_F(PrenmoorRunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
 {
     Perform("Pacific 20x28", "40", "150");
     const TValvePlotData& run = p.valve->Data(); // the run's per-degree arrays
-    const plat::ImageBox* card = Control<plat::ImageBox>(d(), "IndCard");
+    const plat::ImageBox* card = Named<plat::ImageBox>(d(), "IndCard");
     const TPlotFrame frame = CardFrame(card->width(), card->height());
     ASSERT_EQ(card->width(), 221);
     ASSERT_EQ(card->height(), 163);
@@ -214,8 +214,8 @@ TEST_F(PrenmoorRunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)
     EXPECT_GT(back, 300);
     // A second run draws over the first: the card is not erased.
     const QImage first = card->Image();
-    p.Type(Control<QLineEdit>(f(), "EdSpeed"), "60");
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "60");
+    Named<QPushButton>(f(), "BtnPerform")->click();
     int kept = 0, changed = 0;
     for (int y = 0; y < 163; ++y)
         for (int x = 0; x < 221; ++x) {
@@ -237,7 +237,7 @@ TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon
 {
     Perform("Pacific 20x28", "40", "150");
     const std::string backCutOff = d().Text("LbBackCo");
-    Control<QPushButton>(d(), "BtnClose")->click();
+    Named<QPushButton>(d(), "BtnClose")->click();
     for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB",
                              "R_Teff", "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
         EXPECT_EQ(d().Text(name), "") << name;
@@ -251,7 +251,7 @@ TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon
     // No maroon in the drawing: the whole card is flooded white; then the
     // frame, 3 pixels wide, shows along the top and left edges (its right and
     // bottom lines lie on the image's far edges).
-    const plat::ImageBox* card = Control<plat::ImageBox>(d(), "IndCard");
+    const plat::ImageBox* card = Named<plat::ImageBox>(d(), "IndCard");
     const QRgb maroon = c::clMaroon.rgb() & 0xFFFFFF;
     for (int y = 0; y < 163; ++y)
         for (int x = 0; x < 221; ++x) {
@@ -266,22 +266,22 @@ TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon
         EXPECT_EQ(Pixel(card, 0, i), maroon) << i;
         EXPECT_EQ(Pixel(card, i, 0), maroon) << i;
     }
-    EXPECT_EQ(Control<plat::ImageBox>(d(), "IndCard")->GetCanvas().pen.color, c::clMaroon)
+    EXPECT_EQ(Named<plat::ImageBox>(d(), "IndCard")->GetCanvas().pen.color, c::clMaroon)
         << "the card's pen keeps the frame's colour";
-    EXPECT_EQ(Control<plat::ImageBox>(d(), "IndCard")->GetCanvas().pen.width, 3);
+    EXPECT_EQ(Named<plat::ImageBox>(d(), "IndCard")->GetCanvas().pen.width, 3);
 
     // The next card's border is drawn with that pen, and the fill of a later
     // Clear stops at the maroon lines it drew: pixels outside stay as they are.
-    Control<QPushButton>(f(), "BtnPerform")->click();
+    Named<QPushButton>(f(), "BtnPerform")->click();
     EXPECT_EQ(Pixel(card, 100, 1), maroon);
 }
 
 TEST_F(PrenmoorRunDisplay, PrintFormAsksFirst)
 {
     p.ui.answers = {Answer::Cancel};
-    Control<QPushButton>(d(), "BtPrint")->click();
+    Named<QPushButton>(d(), "BtPrint")->click();
     EXPECT_TRUE(p.printer.printed.empty());
-    Control<QPushButton>(d(), "BtPrint")->click();
+    Named<QPushButton>(d(), "BtPrint")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
     EXPECT_EQ(p.printer.printed[0], p.display.get());
     ASSERT_EQ(p.ui.shown.size(), 2u);
@@ -292,10 +292,10 @@ TEST_F(PrenmoorRunDisplay, PrintFormAsksFirst)
 TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
 {
     Perform("Pacific 20x28", "40", "150");
-    Control<QPushButton>(d(), "BtValve")->click();
+    Named<QPushButton>(d(), "BtValve")->click();
     ASSERT_TRUE(p.valve->isVisible());
     const TValvePlotData& v = p.valve->Data();
-    const plat::ImageBox* im = Control<plat::ImageBox>(*p.valve, "Card");
+    const plat::ImageBox* im = Named<plat::ImageBox>(*p.valve, "Card");
     const TPlotFrame vf = PressureFrame(im->width(), im->height());
     int inside = 0;
     for (int j = 1; j < 360; ++j) {
@@ -310,10 +310,10 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
     // A back point at X = 0 lies on the right edge.
     EXPECT_EQ(vf.Column(0.1 - 0.0), im->width());
 
-    Control<QPushButton>(d(), "BtFilm")->click();
+    Named<QPushButton>(d(), "BtFilm")->click();
     ASSERT_TRUE(p.film->isVisible());
     const TFilmPlotData& fd = p.film->Data();
-    const plat::ImageBox* fim = Control<plat::ImageBox>(*p.film, "ImFilm");
+    const plat::ImageBox* fim = Named<plat::ImageBox>(*p.film, "ImFilm");
     const TPlotFrame ff = FilmFrame(fim->width(), fim->height());
     inside = 0;
     for (int j = 1; j < 360; ++j) {
@@ -326,7 +326,7 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
     }
     EXPECT_GT(inside, 100);
 
-    for (QPushButton* clear : {Control<QPushButton>(*p.valve, "Button1"), Control<QPushButton>(*p.film, "BtClear")}) {
+    for (QPushButton* clear : {Named<QPushButton>(*p.valve, "Button1"), Named<QPushButton>(*p.film, "BtClear")}) {
         clear->click();
     }
     for (const plat::ImageBox* box : {im, fim})
@@ -338,7 +338,7 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
                   }())
             << "nothing blue is drawn, so Clear whitens the whole image";
 
-    Control<QPushButton>(*p.film, "BtPrint")->click();
+    Named<QPushButton>(*p.film, "BtPrint")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
     EXPECT_EQ(p.printer.printed[0], p.film.get());
 }

@@ -40,12 +40,12 @@ TEST(PrenmoorStartup, NoteThenQueryBeforeAnyWindowAndCancelStartsNothing)
     EXPECT_EQ(p.kestrow.runs, 0);
     EXPECT_FALSE(form.isVisible());
     // FormCreate: the sorted list of the store, nothing picked, no run yet.
-    ASSERT_EQ(Control<QComboBox>(form, "CbEngine")->count(), 2);
-    EXPECT_EQ(Control<QComboBox>(form, "CbEngine")->itemText(0).toStdString(), "Mill engine 18x36");
-    EXPECT_EQ(Control<QComboBox>(form, "CbEngine")->itemText(1).toStdString(), "Pacific 20x28");
-    EXPECT_EQ(Control<QComboBox>(form, "CbEngine")->currentText().toStdString(), "");
-    EXPECT_FALSE(Control<QPushButton>(form, "BtnPerform")->isEnabled());
-    EXPECT_EQ(Control<QLineEdit>(form, "Ed_Cb")->text().toStdString(), "0.9");
+    ASSERT_EQ(Named<QComboBox>(form, "CbEngine")->count(), 2);
+    EXPECT_EQ(Named<QComboBox>(form, "CbEngine")->itemText(0).toStdString(), "Mill engine 18x36");
+    EXPECT_EQ(Named<QComboBox>(form, "CbEngine")->itemText(1).toStdString(), "Pacific 20x28");
+    EXPECT_EQ(Named<QComboBox>(form, "CbEngine")->currentText().toStdString(), "");
+    EXPECT_FALSE(Named<QPushButton>(form, "BtnPerform")->isEnabled());
+    EXPECT_EQ(Named<QLineEdit>(form, "Ed_Cb")->text().toStdString(), "0.9");
 }
 
 TEST(PrenmoorStartup, OkRunsKestrowWhileNoWindowIsShown)
@@ -64,7 +64,7 @@ TEST(PrenmoorStartup, OkRunsKestrowWhileNoWindowIsShown)
     EXPECT_FALSE(p.film->isVisible());
 
     // "Reset valvegear" runs it again without asking.
-    Control<QPushButton>(*p.display, "BtKestrow")->click();
+    Named<QPushButton>(*p.display, "BtKestrow")->click();
     EXPECT_EQ(p.kestrow.runs, 2);
     EXPECT_TRUE(p.ui.shown.empty());
 }
@@ -78,7 +78,7 @@ TEST(PrenmoorStartup, MissingRecordFileIsMadeEmptyWithoutAQuestion)
     EXPECT_EQ(p.ui.shown.size(), 2u);
     EXPECT_TRUE(std::filesystem::exists("eng_cyl.dat"));
     EXPECT_EQ(std::filesystem::file_size("eng_cyl.dat"), 0u);
-    EXPECT_EQ(Control<QComboBox>(form, "CbEngine")->count(), 0);
+    EXPECT_EQ(Named<QComboBox>(form, "CbEngine")->count(), 0);
 }
 
 // A small program in Kestrow's place: it notes its working folder, takes a

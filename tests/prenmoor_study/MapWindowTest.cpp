@@ -1,5 +1,5 @@
 // The Performance map window driven as a user would.
-#include "../FormControl.h"
+#include "NamedControl.h"
 #include "GearStudyCommands.h"
 #include "MapCommands.h"
 #include "MapCharts.h"
@@ -29,7 +29,7 @@
 namespace prenmoor::gui {
 namespace {
 
-using steam::test::Control;
+using steam::test::Named;
 using ::study::test::SampleFolder;
 
 TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
@@ -41,18 +41,18 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     std::string problem;
     ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
     w.SetEngine(engine);
-    EXPECT_EQ(Control<QComboBox>(w, "CbGear")->currentText(), "Pacific 20x28"); // the gear of the same name
-    Control<QLineEdit>(w, "EdCutoffs")->setText("30,99");
-    Control<QLineEdit>(w, "EdSpeeds")->setText("20,40,60");
-    Control<QSpinBox>(w, "SpThreads")->setValue(2);
+    EXPECT_EQ(Named<QComboBox>(w, "CbGear")->currentText(), "Pacific 20x28"); // the gear of the same name
+    Named<QLineEdit>(w, "EdCutoffs")->setText("30,99");
+    Named<QLineEdit>(w, "EdSpeeds")->setText("20,40,60");
+    Named<QSpinBox>(w, "SpThreads")->setValue(2);
     QSignalSpy finished(&w, &MapWindow::Finished);
-    Control<QPushButton>(w, "BtRun")->click();
-    EXPECT_FALSE(Control<QPushButton>(w, "BtRun")->isEnabled());
+    Named<QPushButton>(w, "BtRun")->click();
+    EXPECT_FALSE(Named<QPushButton>(w, "BtRun")->isEnabled());
     ASSERT_TRUE(finished.wait(60000));
-    EXPECT_TRUE(Control<QPushButton>(w, "BtRun")->isEnabled());
-    EXPECT_EQ(Control<QProgressBar>(w, "Progress")->value(), 6);
-    ASSERT_EQ(Control<QTableWidget>(w, "Table")->rowCount(), 6);
-    const QString message = Control<QLabel>(w, "LbMessage")->text();
+    EXPECT_TRUE(Named<QPushButton>(w, "BtRun")->isEnabled());
+    EXPECT_EQ(Named<QProgressBar>(w, "Progress")->value(), 6);
+    ASSERT_EQ(Named<QTableWidget>(w, "Table")->rowCount(), 6);
+    const QString message = Named<QLabel>(w, "LbMessage")->text();
     EXPECT_TRUE(message.contains("failed")) << message.toStdString();
 
     // The same cells as the map on one thread.
@@ -66,9 +66,9 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     EXPECT_EQ(study::MapTable(w.Cells(), true).Csv(), study::MapTable(study::RunMap(r, 1), true).Csv());
 
     // A failed cell says why in the table; the charts draw the others.
-    EXPECT_EQ(Control<QTableWidget>(w, "Table")->item(0, 3)->text(), "yes");
-    EXPECT_EQ(Control<QTableWidget>(w, "Table")->item(3, 3)->text(), "no");
-    EXPECT_TRUE(Control<QTableWidget>(w, "Table")->item(3, 4)->text().contains("out of reach"));
+    EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(0, 3)->text(), "yes");
+    EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(3, 3)->text(), "no");
+    EXPECT_TRUE(Named<QTableWidget>(w, "Table")->item(3, 4)->text().contains("out of reach"));
     const auto series = w.ChartOf(study::MapFigure::Ihp)->chart()->series();
     ASSERT_EQ(series.size(), 2);
     EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), 3);
@@ -95,11 +95,11 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
              {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds from 2 mph up"},
              {"1.5,20", "150", "speed 1.5 is outside the speeds from 2 mph up"}, {"20", "-300", "cover temperature"},
              {"20", "371", "above the steam temperature of engine \"Pacific 20x28\""}}) {
-        Control<QLineEdit>(w, "EdSpeeds")->setText(speeds);
-        Control<QLineEdit>(w, "EdCover")->setText(cover);
-        Control<QPushButton>(w, "BtRun")->click();
+        Named<QLineEdit>(w, "EdSpeeds")->setText(speeds);
+        Named<QLineEdit>(w, "EdCover")->setText(cover);
+        Named<QPushButton>(w, "BtRun")->click();
         EXPECT_FALSE(w.Running());
-        const QString message = Control<QLabel>(w, "LbMessage")->text();
+        const QString message = Named<QLabel>(w, "LbMessage")->text();
         EXPECT_TRUE(message.contains(says)) << message.toStdString();
     }
 }
@@ -164,7 +164,7 @@ TEST(MapWindowTest, OpensSmallEnoughAndItsTableAndChartsFollowTheWindow)
     ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
     w.SetEngine(engine);
     ::study::test::ExpectPartsFollowTheWindow(w,
-                                              {Control<QTableWidget>(w, "Table"), w.ChartOf(study::MapFigure::Ihp)});
+                                              {Named<QTableWidget>(w, "Table"), w.ChartOf(study::MapFigure::Ihp)});
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 
 namespace {
 
+using steam::test::Named;
+
 std::string Str(const QRect& r)
 {
     std::ostringstream s;
@@ -78,22 +80,22 @@ TEST(EveryWindowOnScreen, Kestrow)
     ExpectWholeOnScreen(forms.about.get(), "about");
     forms.about->hide();
 
-    main.ChBDims->click();
+    Named<QCheckBox>(main, "ChBDims")->click();
     ExpectWholeOnScreen(main.DataForm, "dimensions");
 
-    const int pacific = main.CB_Engines->findText("Pacific 20x28");
+    const int pacific = Named<QComboBox>(main, "CB_Engines")->findText("Pacific 20x28");
     ASSERT_GE(pacific, 0);
-    main.CB_Engines->setCurrentIndex(pacific);
-    emit main.CB_Engines->activated(pacific);
-    main.BtResults->click();
+    Named<QComboBox>(main, "CB_Engines")->setCurrentIndex(pacific);
+    emit Named<QComboBox>(main, "CB_Engines")->activated(pacific);
+    Named<QPushButton>(main, "BtResults")->click();
     TResultForm& results = *forms.results;
     ExpectWholeOnScreen(&results, "results");
-    results.EdLa_ang->setText("8");
-    results.BtGo->click();
+    Named<QLineEdit>(results, "EdLa_ang")->setText("8");
+    Named<QPushButton>(results, "BtGo")->click();
     ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
-    results.BtAnima->click();
+    Named<QPushButton>(results, "BtAnima")->click();
     ExpectWholeOnScreen(forms.anima.get(), "animation");
-    results.BtSchedule->click();
+    Named<QPushButton>(results, "BtSchedule")->click();
     ExpectWholeOnScreen(results.Schedule(), "schedule");
 
     ExpectEveryShownWindowOnScreen();
@@ -111,15 +113,15 @@ TEST(EveryWindowOnScreen, Prenmoor)
     ExpectWholeOnScreen(p.display.get(), "display");
 
     p.Pick("Pacific 20x28");
-    p.Type(test::Control<QLineEdit>(*p.main, "EdSpeed"), "40");
-    p.Type(test::Control<QLineEdit>(*p.main, "Ed_Tcover"), "150");
-    test::Control<QPushButton>(*p.main, "BtnPerform")->click();
+    p.Type(test::Named<QLineEdit>(*p.main, "EdSpeed"), "40");
+    p.Type(test::Named<QLineEdit>(*p.main, "Ed_Tcover"), "150");
+    test::Named<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
-    test::Control<QPushButton>(*p.display, "BtValve")->click();
+    test::Named<QPushButton>(*p.display, "BtValve")->click();
     ExpectWholeOnScreen(p.valve.get(), "pressure");
-    test::Control<QPushButton>(*p.display, "BtFilm")->click();
+    test::Named<QPushButton>(*p.display, "BtFilm")->click();
     ExpectWholeOnScreen(p.film.get(), "film");
-    test::Control<QAction>(*p.main, "ActMap")->trigger();
+    test::Named<QAction>(*p.main, "ActMap")->trigger();
     ExpectWholeOnScreen(p.main->Map(), "map");
     ExpectEveryShownWindowOnScreen();
 
@@ -138,7 +140,7 @@ TEST(EveryWindowOnScreen, Prenmoor)
                      {p.display.get(), "BtValve"},
                      {p.display.get(), "BtFilm"},
                      {p.display.get(), "BtKestrow"}}) {
-                const QWidget* c = test::Control<QWidget>(*form, name);
+                const QWidget* c = test::Named<QWidget>(*form, name);
                 EXPECT_FALSE(plot->frameGeometry().intersects(OnScreen(c)))
                     << plot->windowTitle().toStdString() << " covers " << c->objectName().toStdString();
             }

@@ -13,14 +13,9 @@
 
 #include <memory>
 
-class QCheckBox;
-class QChartView;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
+namespace Ui {
+class ScheduleWindow;
+}
 
 namespace kestrow::gui {
 
@@ -34,21 +29,6 @@ public:
     void SetEngine(const shed::KestrowEngine& stored);
 
     const study::ScheduleSession* Session() const { return session_.get(); }
-
-    // Controls, for the tests.
-    QCheckBox* WholeRange() const { return wholeRange_; }
-    QDoubleSpinBox* From() const { return from_; }
-    QDoubleSpinBox* To() const { return to_; }
-    QDoubleSpinBox* Step() const { return step_; }
-    QPushButton* ComputeButton() const { return compute_; }
-    QTableWidget* Table() const { return table_; }
-    QChartView* Chart() const { return chart_; }
-    QLineEdit* CutoffBox() const { return cutoff_; }
-    QComboBox* EndBox() const { return end_; }
-    QCheckBox* BackGear() const { return backGear_; }
-    QPushButton* FindButton() const { return find_; }
-    QLabel* FoundLabel() const { return found_; }
-    QPushButton* UseButton() const { return use_; }
 
     // Writes the table as CSV / the chart as PNG or SVG (by the extension);
     // false with `problem` set when the file cannot be written.
@@ -68,22 +48,7 @@ private:
     void ShowRows();
 
     std::unique_ptr<study::ScheduleSession> session_;
-    QLabel* engine_ = nullptr;
-    QCheckBox* wholeRange_ = nullptr;
-    QDoubleSpinBox* from_ = nullptr;
-    QDoubleSpinBox* to_ = nullptr;
-    QDoubleSpinBox* step_ = nullptr;
-    QPushButton* compute_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QChartView* chart_ = nullptr;
-    QLineEdit* cutoff_ = nullptr;
-    QComboBox* end_ = nullptr;
-    QCheckBox* backGear_ = nullptr;
-    QPushButton* find_ = nullptr;
-    QLabel* found_ = nullptr;
-    QPushButton* use_ = nullptr;
-    QPushButton* saveData_ = nullptr;
-    QPushButton* savePicture_ = nullptr;
+    std::unique_ptr<Ui::ScheduleWindow> ui_;
 };
 
 } // namespace kestrow::gui
