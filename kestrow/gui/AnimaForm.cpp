@@ -75,7 +75,7 @@ void TAnimaForm::hideEvent(QHideEvent* e)
 
 void TAnimaForm::FormShow()
 {
-    LbName->setText(EngineName ? EngineName().left(29) : QString());
+    LbName->setText(EngineName ? EngineName().left(shed::BoxChars) : QString());
     LbName->adjustSize();
     w_ = width();
     h_ = height();

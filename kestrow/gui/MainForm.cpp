@@ -213,7 +213,7 @@ void TMainForm::AddItem(const std::string& name)
 {
     const QString item = Latin1(name);
     int at = 0;
-    while (at < CB_Engines->count() && QString::compare(CB_Engines->itemText(at), item, Qt::CaseInsensitive) <= 0)
+    while (at < CB_Engines->count() && shed::NameOrder(Bytes(CB_Engines->itemText(at)), name) <= 0)
         ++at;
     plat::AddNameItem(CB_Engines, at, item);
     CB_Engines->setCurrentIndex(-1);
@@ -274,7 +274,7 @@ void TMainForm::FormActivate()
 
 void TMainForm::CB_EnginesClick()
 {
-    const QString name = CB_Engines->currentText().left(29);
+    const QString name = CB_Engines->currentText().left(shed::BoxChars);
     if (name.isEmpty())
         return;
     EdNewEng->setText(QString());
@@ -320,7 +320,7 @@ void TMainForm::EdNewEngChange()
 {
     CB_Engines->setEditText(QString());
     ClearDimensions();
-    EdName->setText(EdNewEng->text().left(29));
+    EdName->setText(EdNewEng->text().left(shed::BoxChars));
     EnableDimensions(false);
     DataForm->hide();
     ChBDims->setChecked(false);
@@ -361,7 +361,7 @@ void TMainForm::RadioGroup2Click()
 int TMainForm::ReadDimensions()
 {
     DimensionForm form;
-    form.name = Bytes(EdName->text().left(29));
+    form.name = Bytes(EdName->text().left(shed::BoxChars));
     for (std::size_t i = 0; i < dims_.size(); ++i)
         form.boxes[i] = Bytes(dims_[i]->text());
     form.valveType = RadioGroup1->ItemIndex();
@@ -414,7 +414,7 @@ void TMainForm::BtDeleteClick()
     EdNewEng->setText(QString());
     CB_Engines->setEditText(QString());
     ClearDimensions();
-    shed::SetNameText(current_.Name, Bytes(EdName->text().left(29)));
+    shed::SetNameText(current_.Name, Bytes(EdName->text().left(shed::BoxChars)));
     EmptyEngineList();
     store_->DeleteEngine(current_);
     store_->LoadEngines();

@@ -244,7 +244,7 @@ void TResultForm::changeEvent(QEvent* e)
 void TResultForm::FormShow()
 {
     // A long name is set narrower so that it ends before "Lifting  Arm  Angle".
-    engineName_ = EngineName ? EngineName().left(29) : QString();
+    engineName_ = EngineName ? EngineName().left(shed::BoxChars) : QString();
     plat::FitLabel(LbName, engineName_, plat::FormFont(11, true), 358 - 234 - 3);
     LbName->adjustSize();
 }
@@ -368,7 +368,7 @@ void Line(plat::Canvas& c, double x1, double y1, double x2, double y2)
 
 } // namespace
 
-void DrawOvalDiagram(plat::Canvas& c, const OvalLines& lines, const OvalPointOf& point)
+void DrawOvalDiagram(plat::Canvas& c, const OvalLevels& lines, const OvalPointOf& point)
 {
     // The border.
     c.pen.width = 3;
@@ -425,8 +425,7 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
     QImage image(OvalPictureWidth, OvalPictureHeight, QImage::Format_RGB32);
     plat::Canvas canvas(image);
     canvas.FillAll(clWhite);
-    const OvalLevels l = session.Levels();
-    DrawOvalDiagram(canvas, {l.lapHigh, l.lapLow, l.portHigh, l.portLow}, [&session](int i) {
+    DrawOvalDiagram(canvas, session.Levels(), [&session](int i) {
         const auto p = session.OvalCurvePoint(i);
         return QPointF(p.x, p.y);
     });

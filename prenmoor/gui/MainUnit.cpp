@@ -25,7 +25,7 @@ QString NameToBox(const std::string& name)
 {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
-std::string NameFromBox(const QString& text) { return text.left(29).toLatin1().toStdString(); }
+std::string NameFromBox(const QString& text) { return text.left(shed::BoxChars).toLatin1().toStdString(); }
 } // namespace
 
 // CbEngine as the store's pick list: sorted as the user reads it, letter case
@@ -37,7 +37,7 @@ public:
     {
         const QString n = NameToBox(name);
         int at = 0;
-        while (at < box_->count() && QString::compare(box_->itemText(at), n, Qt::CaseInsensitive) <= 0)
+        while (at < box_->count() && shed::NameOrder(NameFromBox(box_->itemText(at)), name) <= 0)
             ++at;
         plat::AddNameItem(box_, at, n);
         box_->setCurrentIndex(-1);
@@ -48,7 +48,7 @@ private:
 };
 
 namespace {
-std::string Left29(const QLineEdit* e) { return e->text().left(29).toStdString(); }
+std::string Left29(const QLineEdit* e) { return e->text().left(shed::BoxChars).toStdString(); }
 } // namespace
 
 TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
@@ -288,7 +288,7 @@ void TMainForm::Ed_EnterNewChange()
 {
     CbEngine->setCurrentIndex(-1);
     ZeroEngineFields();
-    EdName->setText(Ed_EnterNew->text().left(29));
+    EdName->setText(Ed_EnterNew->text().left(shed::BoxChars));
 }
 
 void TMainForm::BtnSaveClick()

@@ -3,7 +3,7 @@
 #include "ChartExport.h"
 #include "Controls.h"
 #include "MapCharts.h"
-#include "GearStudyCommands.h"
+#include "Shed.h"
 #include "NumFmt.h"
 #include "WindowPlace.h"
 
@@ -164,7 +164,7 @@ void MapWindow::SetEngine(const shed::PrenmoorEngine& engine)
                           (loco_ ? "mph" : "rpm"));
     const QString current = gear_->currentText();
     gear_->clear();
-    for (const auto& n : ks::StoredEngineNames(folder_.toStdString()))
+    for (const auto& n : shed::StoredEngineNames<shed::KestrowEngine>(folder_.toStdString()))
         plat::AddNameItem(gear_, gear_->count(), QString::fromLatin1(n.c_str()));
     const int keep = gear_->findText(current);
     if (keep >= 0)
@@ -200,7 +200,7 @@ void MapWindow::RunClick()
         return;
     }
     std::string problem;
-    if (!ks::LoadStoredEngine(r.folder, gear_->currentText().toLatin1().toStdString(), r.gear, problem)) {
+    if (!shed::LoadStoredEngine(r.folder, gear_->currentText().toLatin1().toStdString(), r.gear, problem)) {
         message_->setText(QString::fromStdString(problem));
         return;
     }
