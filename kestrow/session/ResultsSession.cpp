@@ -47,7 +47,7 @@ public:
     void FirstStepSolved(const TValveGear& g) override
     {
         s_.SetLabel(ResultLabel::LbDieDef, s_.F(std::fabs(g.Results().dieDeflection)));
-        s_.SetLabel(ResultLabel::LbEccRod, s_.F(std::fabs(g.Mid().eccRodLength)));
+        s_.SetLabel(ResultLabel::LbEccRod, s_.F(std::fabs(g.Results().eccRodLength)));
     }
     void OvalReady(const TValveGear&) override
     {
@@ -154,18 +154,17 @@ bool ResultsSession::GoClick()
 // What "Go" writes after the sweep.
 void ResultsSession::ShowReturnCrankAndLink()
 {
-    const MidGear& m = gear_->Mid();
     const SweepFigures& r = gear_->Results();
     if (gear_->Engine().ValveType == 1) {
         SetLabel(ResultLabel::LbAngleText, "Return crank lags main crank by");
-        SetLabel(ResultLabel::LbAngle, F(m.returnCrankAngle * 180 / Pi + 90));
+        SetLabel(ResultLabel::LbAngle, F(r.returnCrankAngle * 180 / Pi + 90));
     } else {
         SetLabel(ResultLabel::LbAngleText, "Return crank leads main crank by");
-        SetLabel(ResultLabel::LbAngle, F(90 - m.returnCrankAngle * 180 / Pi));
+        SetLabel(ResultLabel::LbAngle, F(90 - r.returnCrankAngle * 180 / Pi));
     }
     SetLabel(ResultLabel::LbLinkmin, F(r.linkMin * 180 / Pi));
     SetLabel(ResultLabel::LbLinkmax, F(r.linkMax * 180 / Pi));
-    SetLabel(ResultLabel::LbRetcrank, F(m.returnCrankLength));
+    SetLabel(ResultLabel::LbRetcrank, F(r.returnCrankLength));
 }
 
 void ResultsSession::ClearResults()
