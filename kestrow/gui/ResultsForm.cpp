@@ -2,11 +2,9 @@
 
 #include "AnimaForm.h"
 #include "QtUserInterface.h"
-#ifdef KESTROW_STUDY_WINDOWS
 #include "ChartExport.h"
 #include "ScheduleWindow.h"
 #include "StudyTable.h"
-#endif
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -171,20 +169,15 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     BtPrint = Button(this, "BtPrint", "PRINT FORM", 494, 286, 85, 20);
     BtClose = Button(this, "BtClose", "CLOSE", 494, 312, 85, 20);
     BtSchedule = Button(this, "BtSchedule", "Schedule", 403, 299, 85, 20);
-#ifndef KESTROW_STUDY_WINDOWS
-    BtSchedule->setVisible(false); // built without the study windows
-#endif
 
     Oval = new plat::ImageBox(OvalPictureWidth, OvalPictureHeight, clWhite, this);
     Oval->setObjectName("Oval");
     plat::Place(Oval, 306, 78, OvalPictureWidth, OvalPictureHeight);
     marker_ = new OvalMarker(Oval);
 
-#ifdef KESTROW_STUDY_WINDOWS
     ::study::gui::AddExportMenu(
         Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
         [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); });
-#endif
 
     setTabOrder(EdLa_ang, BtGo);
     setTabOrder(BtGo, BtAnima);
@@ -320,10 +313,8 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
 
 void TResultForm::EnginePicked()
 {
-#ifdef KESTROW_STUDY_WINDOWS
     if (schedule_ != nullptr)
         schedule_->close();
-#endif
     BlankPicture();
     link_.EnginePicked();
     close();
@@ -420,7 +411,6 @@ void TResultForm::ShowMarker(int step, int radius)
 
 bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem)
 {
-#ifdef KESTROW_STUDY_WINDOWS
     // A picture as the form's starts, without a window.
     QImage image(OvalPictureWidth, OvalPictureHeight, QImage::Format_RGB32);
     plat::Canvas canvas(image);
@@ -435,28 +425,15 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
         return false;
     }
     return true;
-#else
-    (void)session;
-    (void)path;
-    problem = "pictures cannot be saved in this build";
-    return false;
-#endif
 }
 
 bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 {
-#ifdef KESTROW_STUDY_WINDOWS
     return ::study::gui::SaveCanvasPicture(Oval->GetCanvas(), "Oval diagram " + engineName_, path, problem);
-#else
-    (void)path;
-    problem = "pictures cannot be saved in this build";
-    return false;
-#endif
 }
 
 bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
 {
-#ifdef KESTROW_STUDY_WINDOWS
     if (!link_.HasSweep()) {
         problem = "There is no oval diagram to save: press Go first.";
         return false;
@@ -476,16 +453,10 @@ bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
         return false;
     }
     return true;
-#else
-    (void)path;
-    problem = "data cannot be saved in this build";
-    return false;
-#endif
 }
 
 void TResultForm::BtScheduleClick()
 {
-#ifdef KESTROW_STUDY_WINDOWS
     if (schedule_ == nullptr) {
         schedule_ = new ScheduleWindow(this);
         connect(schedule_, &ScheduleWindow::AngleChosen, this, [this](const QString& angle) {
@@ -499,7 +470,6 @@ void TResultForm::BtScheduleClick()
     schedule_->show();
     schedule_->raise();
     schedule_->activateWindow();
-#endif
 }
 
 } // namespace kestrow::gui

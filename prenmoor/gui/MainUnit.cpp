@@ -1,8 +1,6 @@
 #include "MainUnit.h"
 
-#ifdef PRENMOOR_MAP_WINDOW
 #include "MapWindow.h"
-#endif
 
 #include "DisplayUnit.h"
 #include "FormStyle.h"
@@ -167,10 +165,8 @@ void TMainForm::BuildControls()
     // engine over cut-offs and speeds is on the form's context menu.
     ActMap = new QAction(QStringLiteral("Performance map"), this);
     ActMap->setObjectName(QStringLiteral("ActMap"));
-#ifdef PRENMOOR_MAP_WINDOW
     addAction(ActMap);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-#endif
 
     for (QPushButton* b : {BtnSave, BtnDelete, BtnPerform, Button1, BtnExit})
         b->setFont(FormFont(false, 10));
@@ -194,7 +190,6 @@ void TMainForm::BuildControls()
 
 void TMainForm::ActMapClick()
 {
-#ifdef PRENMOOR_MAP_WINDOW
     if (CbEngine->currentIndex() < 0) {
         ui_.MessageBox("Pick an engine first", "Performance map", plat::Buttons::Ok);
         return;
@@ -205,7 +200,6 @@ void TMainForm::ActMapClick()
     map_->show();
     map_->raise();
     map_->activateWindow();
-#endif
 }
 
 void TMainForm::FormCreate()

@@ -5,16 +5,12 @@
 
 #include <QImage>
 
-#ifdef PRENMOOR_PLOT_EXPORT
 #include "ChartExport.h"
 #include "StudyTable.h"
-#endif
 
 #include <string>
 
 namespace prenmoor::gui {
-
-#ifdef PRENMOOR_PLOT_EXPORT
 
 bool SavePlotPicture(const plat::ImageBox& picture, const QString& title, const QString& path, QString& problem)
 {
@@ -57,7 +53,6 @@ bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string&
     return true;
 }
 
-bool CanExportPlots() { return true; }
 void SavePictureAs(QWidget* parent, const SaveFunction& save) { study::gui::SavePictureAs(parent, save); }
 void SaveDataAs(QWidget* parent, const SaveFunction& save) { study::gui::SaveDataAs(parent, save); }
 
@@ -67,46 +62,12 @@ void AddPlotExportMenu(plat::ImageBox* picture, std::function<bool(const QString
     study::gui::AddExportMenu(picture, std::move(savePicture), std::move(saveData));
 }
 
-#else // built without Qt SVG and the study windows
-
-bool SavePlotPicture(const plat::ImageBox&, const QString&, const QString&, QString& problem)
-{
-    problem = "pictures cannot be saved in this build";
-    return false;
-}
-
-bool SaveCurvesCsv(const QString&, const TDegreeArray&, const TDegreeArray&, const TDegreeArray&,
-                   const TDegreeArray&, const char*, const char*, QString& problem)
-{
-    problem = "data cannot be saved in this build";
-    return false;
-}
-
-bool SaveCardPictureFile(const std::vector<TCardData>&, const std::string&, std::string& problem)
-{
-    problem = "pictures cannot be saved in this build";
-    return false;
-}
-
-bool CanExportPlots() { return false; }
-void SavePictureAs(QWidget*, const SaveFunction&) {}
-void SaveDataAs(QWidget*, const SaveFunction&) {}
-
-void AddPlotExportMenu(plat::ImageBox*, std::function<bool(const QString&, QString&)>,
-                       std::function<bool(const QString&, QString&)>)
-{
-}
-
-#endif
-
 void AddPlotExportButtons(QWidget* form, int pictureLeft, int dataLeft, int top, QPushButton*& savePictureButton,
                           QPushButton*& saveDataButton, SaveFunction savePicture, SaveFunction saveData)
 {
     savePictureButton =
         AddButton(form, "BtSavePicture", QString::fromUtf8("Save picture\u2026"), pictureLeft, top, 100);
     saveDataButton = AddButton(form, "BtSaveData", QString::fromUtf8("Save data\u2026"), dataLeft, top, 100);
-    savePictureButton->setVisible(CanExportPlots());
-    saveDataButton->setVisible(CanExportPlots());
     QObject::connect(savePictureButton, &QPushButton::clicked, form,
                      [form, save = std::move(savePicture)] { SavePictureAs(form, save); });
     QObject::connect(saveDataButton, &QPushButton::clicked, form,

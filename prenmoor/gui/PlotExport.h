@@ -31,8 +31,6 @@ bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegre
 bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string& path, std::string& problem);
 
 using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
-// True when this build can save pictures and data (with Qt SVG).
-bool CanExportPlots();
 // Ask for a file, save, and show a problem in a message box.
 void SavePictureAs(QWidget* parent, const SaveFunction& save);
 void SaveDataAs(QWidget* parent, const SaveFunction& save);

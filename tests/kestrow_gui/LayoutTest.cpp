@@ -13,13 +13,11 @@
 #include "RecordingUi.h"
 #include "ResultsForm.h"
 #include "SplashForm.h"
-#ifdef KESTROW_LAYOUT_SCHEDULE
 #include "ScheduleWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#endif
 
 #include <QFontMetrics>
 
@@ -61,10 +59,8 @@ struct KestrowLayout : ::testing::Test {
         for (QWidget* w : std::initializer_list<QWidget*>{main, main->DataForm, results, forms->anima.get(),
                                                           forms->about.get(), forms->help.get()})
             ExpectTidyLayout(*w, state);
-#ifdef KESTROW_LAYOUT_SCHEDULE
         if (ScheduleWindow* s = results->Schedule())
             ExpectTidyLayout(*s, state);
-#endif
     }
     void Pick(const QString& name)
     {
@@ -89,7 +85,6 @@ struct KestrowLayout : ::testing::Test {
             forms->anima->DrawStill(20);
             ExpectTidy(engine + ", animation after Go at " + angle);
         }
-#ifdef KESTROW_LAYOUT_SCHEDULE
         results->BtScheduleClick();
         ScheduleWindow* s = results->Schedule();
         ASSERT_NE(s, nullptr);
@@ -98,7 +93,6 @@ struct KestrowLayout : ::testing::Test {
         s->FindButton()->click();
         ExpectTidy(engine + ", schedule after a run");
         s->close();
-#endif
         main->CB_Engines->setCurrentIndex(-1);
     }
 };

@@ -6,7 +6,6 @@
 // show their start, with the whole name in a tooltip.
 #include "GuiFixture.h"
 #include "LayoutCheck.h"
-#ifdef PRENMOOR_LAYOUT_MAP
 #include "MapWindow.h"
 
 #include <QComboBox>
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#endif
 
 #include <QFontMetrics>
 
@@ -42,10 +40,8 @@ protected:
     {
         for (QWidget* w : std::initializer_list<QWidget*>{p.main.get(), p.display.get(), p.valve.get(), p.film.get()})
             ExpectTidyLayout(*w, state);
-#ifdef PRENMOOR_LAYOUT_MAP
         if (f().Map() != nullptr)
             ExpectTidyLayout(*f().Map(), state);
-#endif
     }
     void Run(const std::string& engine, const char* speed, const char* cover, bool outside)
     {
@@ -79,7 +75,6 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     p.ui.shown.clear();
     Run(WideName.toStdString(), "55", "150", false);
 
-#ifdef PRENMOOR_LAYOUT_MAP
     // The map of the Pacific on its own gear, with a gear of wide letters in
     // Kestrow's engines to choose as well.
     {
@@ -114,7 +109,6 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     ASSERT_EQ(map->GearBox()->currentText(), WideName);
     ExpectTidy("the map with a gear of 29 wide letters");
     EXPECT_EQ(map->GearBox()->toolTip(), WideName);
-#endif
 }
 
 // Where an engine's name is shown and does not fit, its start is shown and
