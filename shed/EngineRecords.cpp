@@ -66,6 +66,32 @@ void SetNameText(EngineName& name, const std::string& text)
     name[n] = '\0';
 }
 
+namespace {
+
+// A Latin-1 character folded as Unicode's simple case folding does it.
+unsigned FoldCase(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return u + 0x20u;
+    if (u == 0xB5) // the micro sign folds to the Greek small mu
+        return 0x3BCu;
+    return u;
+}
+
+} // namespace
+
+int NameOrder(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned fa = FoldCase(a[i]), fb = FoldCase(b[i]);
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 bool SameName(const EngineName& a, const EngineName& b) { return NameText(a) == NameText(b); }
 
 void KestrowEngine::Encode(std::uint8_t* out) const

@@ -14,7 +14,20 @@ namespace shed {
 // earlier. The bytes after the NUL carry no meaning but are kept.
 using EngineName = std::array<char, 32>;
 
-inline constexpr std::size_t MaxNameChars = 29;
+// Every box of the forms of both programs takes at most 29 characters, and
+// what reads a box reads no more: the engine name as the record holds it
+// (29 characters and the NUL fill the 32-byte field, the rest held back for
+// the NUL of a name written elsewhere), and a number as typed (the command
+// lines read their number options as the boxes do).
+inline constexpr int BoxChars = 29;
+inline constexpr std::size_t MaxNameChars = BoxChars;
+
+// The order of engine names in the lists of both programs: letter case aside
+// (the Latin-1 letters folded as Qt folds them, so a list fills as the
+// form's combo box would sort it). Negative when `a` comes before `b`, 0
+// when they differ only in letter case (such names keep the order in which
+// they are added), positive after.
+int NameOrder(const std::string& a, const std::string& b);
 
 // The name as the forms have it: the bytes up to the NUL, at most the first
 // 29 (a name of 30 to 32 bytes without a NUL, written elsewhere, is known by
@@ -36,6 +49,7 @@ bool SameName(const EngineName& a, const EngineName& b);
 
 struct KestrowEngine {
     static constexpr std::size_t RecordSize = 216;
+    static constexpr const char* FileName = "wal_data.dat"; // the record file in a working folder
 
     EngineName Name{};
     double Conrod = 0;  // connecting rod length, in
@@ -69,31 +83,32 @@ struct KestrowEngine {
 
 struct PrenmoorEngine {
     static constexpr std::size_t RecordSize = 200;
+    static constexpr const char* FileName = "eng_cyl.dat"; // the record file in a working folder
 
     EngineName Name{};
     std::int32_t Loco = 0; // 1 locomotive, 0 stationary
-    double Lap = 0;
-    double Lead = 0;
-    double Lex = 0;
-    double Pw = 0;
-    double Perim = 0;
-    double Cd = 0;
-    double Xicv = 0;
-    double N = 0;
-    double M = 0; // compression index plus 0.0001
-    double CS = 0;
-    double Po = 0;
-    double Suptemp = 0;
-    double Dp = 0;
-    double Stroke = 0;
-    std::int32_t Nc = 0;
-    double Db = 0;
-    double Wdia = 0;
-    double Pex = 0;
+    double Lap = 0;     // steam lap, in
+    double Lead = 0;    // lead, in
+    double Lex = 0;     // exhaust lap, in
+    double Pw = 0;      // port width, in
+    double Perim = 0;   // port perimeter, in
+    double Cd = 0;      // discharge coefficient of the steam ports, a plain number 0..1
+    double Xicv = 0;    // clearance volume over swept volume, a plain number 0..1
+    double N = 0;       // expansion index, a plain number
+    double M = 0;       // compression index plus 0.0001, a plain number
+    double CS = 0;      // connecting rod length over the stroke, a plain number
+    double Po = 0;      // steam chest pressure, psig
+    double Suptemp = 0; // steam temperature in the chest, degC
+    double Dp = 0;      // cylinder bore, in
+    double Stroke = 0;  // piston stroke, in
+    std::int32_t Nc = 0; // number of cylinders
+    double Db = 0;      // blast pipe orifice diameter, in (locomotives)
+    double Wdia = 0;    // driving wheel diameter, in (locomotives)
+    double Pex = 0;     // exhaust pressure, psig (stationary engines; below 0 into a condenser)
     std::array<std::uint8_t, 24> Reserved{}; // never read, carried unchanged
 
-    void Encode(std::uint8_t* out) const;
-    void Decode(const std::uint8_t* in);
+    void Encode(std::uint8_t* out) const; // RecordSize bytes
+    void Decode(const std::uint8_t* in);  // RecordSize bytes
 };
 
 } // namespace shed

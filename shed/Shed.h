@@ -41,6 +41,8 @@
 
 #include <sys/stat.h>
 
+#include <sys/stat.h>
+
 namespace shed {
 
 // The main form's engine pick list, as far as the store fills it.
@@ -351,6 +353,34 @@ bool ReadStoredEngine(const std::string& dataFile, const std::string& name, Rec&
         return false;
     }
     return true;
+}
+
+// Reads the engine `name` from the record file of its kind (Rec::FileName)
+// in `dir` (empty: the working folder), for a study or a command line, as
+// ReadStoredEngine does.
+template <class Rec>
+bool LoadStoredEngine(const std::string& dir, const std::string& name, Rec& engine, std::string& problem)
+{
+    return ReadStoredEngine(plat::JoinPath(dir, Rec::FileName), name, engine, problem);
+}
+
+// The names of the engines in the record file of kind Rec in `dir`, in the
+// file's order; empty when there is none or no file. Nothing is shown.
+template <class Rec>
+std::vector<std::string> StoredEngineNames(const std::string& dir)
+{
+    const std::string dataFile = plat::JoinPath(dir, Rec::FileName);
+    struct stat st {};
+    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    struct NameList : IPickList {
+        std::vector<std::string> names;
+        void AddItem(const std::string& name) override { names.push_back(name); }
+    } names;
+    plat::RecordingUi ui;
+    TShed<Rec> store(dataFile, ui, names);
+    store.LoadEngines();
+    return names.names;
 }
 
 } // namespace shed

@@ -67,7 +67,7 @@ void BM_GoSweep(benchmark::State& state)
     session->AngleChanged(AngleText(sample));
     for (auto _ : state) {
         session->Go();
-        benchmark::DoNotOptimize(session->Figures().eventPercent[2]);
+        benchmark::DoNotOptimize(session->Figures().revolution.events.percent[2]);
     }
     if (!ui.shown.empty())
         state.SkipWithError("the sweep showed a message box");

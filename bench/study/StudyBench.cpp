@@ -5,6 +5,7 @@
 // the number of worker threads; compare the wall times of 1 and 2 for the
 // speed-up (the CPU column is that of the whole process, all threads). Also
 // the reverser schedule of the sample gear over its default range.
+#include "Shed.h"
 #include "GearStudy.h"
 #include "GearStudyCommands.h"
 #include "MapCommands.h"
@@ -23,8 +24,8 @@ void BM_PerformanceMap10x20(benchmark::State& state)
     prenmoor::study::MapRequest r;
     r.folder = STUDY_SAMPLES_DIR;
     std::string problem;
-    if (!ks::LoadStoredEngine(r.folder, "Pacific 20x28", r.gear, problem) ||
-        !prenmoor::study::LoadPrenmoorEngine(r.folder, "Pacific 20x28", r.engine, problem)) {
+    if (!shed::LoadStoredEngine(r.folder, "Pacific 20x28", r.gear, problem) ||
+        !shed::LoadStoredEngine(r.folder, "Pacific 20x28", r.engine, problem)) {
         state.SkipWithError(problem.c_str());
         return;
     }
@@ -50,7 +51,7 @@ void BM_DefaultSchedule(benchmark::State& state)
 {
     shed::KestrowEngine gear{};
     std::string problem;
-    ks::LoadStoredEngine(STUDY_SAMPLES_DIR, "Pacific 20x28", gear, problem);
+    shed::LoadStoredEngine(STUDY_SAMPLES_DIR, "Pacific 20x28", gear, problem);
     const ks::GearSweeper sweeper(gear);
     for (auto _ : state) {
         const auto back = ks::DefaultSide(sweeper, true), fore = ks::DefaultSide(sweeper, false);

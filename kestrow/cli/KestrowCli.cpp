@@ -62,7 +62,8 @@ public:
 void PrintJson(std::ostream& out, const ResultsSession& s, const std::vector<std::string>& warnings)
 {
     using plat::cli::Json;
-    const SweepFigures f = s.Figures();
+    const SweepFigures& f = s.Figures();
+    const RevolutionFigures& r = f.revolution;
     Json doc = Json::object();
     doc["LbName"] = shed::NameText(s.Engine().Name);
     doc["EdLa_ang"] = s.AngleText();
@@ -72,16 +73,16 @@ void PrintJson(std::ostream& out, const ResultsSession& s, const std::vector<std
     }
     Json events = Json::array(), found = Json::array();
     for (int j = 0; j < EventCount; ++j) {
-        events.push_back(f.eventFound[j] ? Json(f.eventPercent[j]) : Json(nullptr));
-        found.push_back(f.eventFound[j]);
+        events.push_back(r.events.found[j] ? Json(r.events.percent[j]) : Json(nullptr));
+        found.push_back(r.events.found[j]);
     }
     Json values = Json::object();
     values["EventPercent"] = events;
     values["EventFound"] = found;
-    values["LeadBack"] = f.leadBack;
-    values["LeadFront"] = f.leadFront;
-    values["PortOpeningBack"] = f.portOpeningBack;
-    values["PortOpeningFront"] = f.portOpeningFront;
+    values["LeadBack"] = r.leadBack;
+    values["LeadFront"] = r.leadFront;
+    values["PortOpeningBack"] = r.portOpeningBack;
+    values["PortOpeningFront"] = r.portOpeningFront;
     values["DieDeflection"] = f.dieDeflection;
     values["EccRodLength"] = f.eccRodLength;
     values["ReturnCrankLength"] = f.returnCrankLength;
@@ -90,8 +91,8 @@ void PrintJson(std::ostream& out, const ResultsSession& s, const std::vector<std
     values["LinkMax"] = f.linkMax;
     values["MidGearArmAngle"] = f.midGearArmAngle;
     values["ArmAngle"] = f.armAngle;
-    values["TravelMax"] = f.travelMax;
-    values["TravelMin"] = f.travelMin;
+    values["TravelMax"] = r.travel.max;
+    values["TravelMin"] = r.travel.min;
     values["TravelCentre"] = f.travelCentre;
     values["Direction"] = f.direction;
     doc["values"] = values;
@@ -137,15 +138,8 @@ void PrintForm(std::ostream& out, const ResultsSession& s)
 // The engine list of the data-entry form is sorted, letter case aside.
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
-    const auto lower = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        const std::string la = lower(a), lb = lower(b);
-        return la != lb ? la < lb : a < b;
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return shed::NameOrder(a, b) < 0; });
     return names;
 }
 
@@ -189,7 +183,7 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
         // characters, a finite number within the gear's reach.
         double degrees = 0;
         std::string problem;
-        if (!plat::cli::NumberOption("--angle", angle.substr(0, 29), degrees, problem))
+        if (!plat::cli::NumberOption("--angle", angle.substr(0, shed::BoxChars), degrees, problem))
             return cl.UsageError(err, problem);
         if (!(std::fabs(degrees) <= MaxAngle))
             return cl.UsageError(err, plat::cli::OutOfRange("--angle", angle, "-90 .. 90",

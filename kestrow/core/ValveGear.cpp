@@ -346,7 +346,7 @@ void TValveGear::RunSweep(double angleDegrees) { Run(angleDegrees, true); }
 SweepOutcome TValveGear::Sweep(double angleDegrees)
 {
     Run(angleDegrees, false);
-    return {armAngle_, direction_, results_, travel_, Warnings()};
+    return {results_, travel_, Warnings()};
 }
 
 std::vector<std::string> TValveGear::Warnings() const
@@ -380,6 +380,8 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
     try {
         armAngle_ = fp::Chk(angleDegrees * Pi * (1.0 / 180));
         direction_ = fp::Gt(armAngle_, 0) ? 1 : -1;
+        results_.armAngle = armAngle_;
+        results_.direction = direction_;
     } catch (plat::EMathError& e) {
         ui_.Explain(e);
         throw;
@@ -387,6 +389,10 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
 
     // Nothing of an earlier sweep is carried over but the stale cells.
     results_.revolution = {};
+    results_.midGearArmAngle = mid_.armAngle;
+    results_.eccRodLength = mid_.eccRodLength;
+    results_.returnCrankLength = mid_.returnCrankLength;
+    results_.returnCrankAngle = mid_.returnCrankAngle;
     diagnostics_.firstUnassembledStep = -1;
     diagnostics_.firstUnassembledConstruction = Construction::None;
     diagnostics_.firstUnsettledStep = -1;
@@ -446,10 +452,10 @@ void TValveGear::ShowResults()
     stage_ = GearStage::Oval;
     oval_.stroke = e.Mcrank;
     oval_.scale = 6 * e.Slap;
-    oval_.lapHigh = 0.5 + fp::Div(e.Slap, oval_.scale);
-    oval_.lapLow = 0.5 - fp::Div(e.Slap, oval_.scale);
-    oval_.portHigh = 0.5 + fp::Div(e.Slap + e.Port, oval_.scale);
-    oval_.portLow = 0.5 - fp::Div(e.Slap + e.Port, oval_.scale);
+    oval_.levels.lapHigh = 0.5 + fp::Div(e.Slap, oval_.scale);
+    oval_.levels.lapLow = 0.5 - fp::Div(e.Slap, oval_.scale);
+    oval_.levels.portHigh = 0.5 + fp::Div(e.Slap + e.Port, oval_.scale);
+    oval_.levels.portLow = 0.5 - fp::Div(e.Slap + e.Port, oval_.scale);
     for (int i = 0; i < StepsPerRevolution; ++i)
         oval_.curve[i] = {fp::Div(pistonPos_[i], oval_.stroke) + 0.5, fp::Div(travel_[i], oval_.scale) + 0.5};
     if (observer_)

@@ -46,12 +46,19 @@ struct JointTable {
     double y[TableRows][PointCount] = {};
 };
 
-// The figures of a sweep beyond the revolution's events and extremes.
-struct SweepResults {
-    double dieDeflection = 0;   // trunnion height minus die height at step 0
-    double linkAngle = 0;       // of the last step solved, radians, clockwise positive
-    double linkMin = 0, linkMax = 0;
-    double travelCentre = 0;    // mean valve-pin x at steps 0 and 90
+// The figures of a sweep, unrounded: the one record from which the results
+// form's labels, results.txt, --json and the schedule are all formatted.
+struct SweepFigures {
+    double armAngle = 0;         // lifting-arm angle of the sweep, radians, relative to mid gear, positive down
+    int direction = 0;           // sense of rotation of the crank, +1 or -1
+    double midGearArmAngle = 0;  // radians, positive: arm below the weighshaft
+    double eccRodLength = 0;     // inches, of the mid gear
+    double returnCrankLength = 0; // inches
+    double returnCrankAngle = 0; // radians
+    double dieDeflection = 0;    // trunnion height minus die height at step 0, inches
+    double linkAngle = 0;        // of the last step solved, radians, clockwise positive
+    double linkMin = 0, linkMax = 0; // radians, clockwise positive
+    double travelCentre = 0;     // mean valve-pin x at steps 0 and 90
     RevolutionFigures revolution; // events, extremes, leads, port openings
 };
 
@@ -63,10 +70,16 @@ struct SweepDiagnostics {
     std::array<int, StepsPerRevolution> valvePasses{}; // passes of the valve iteration
 };
 
+// World heights (0..1) of the oval diagram's lines: steam lap above and
+// below the zero line, port edges above and below.
+struct OvalLevels {
+    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
+};
+
 // Oval diagram of the last sweep, in world coordinates 0..1.
 struct OvalDiagram {
     double stroke = 0, scale = 0; // the stroke and 6 steam laps
-    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
+    OvalLevels levels;
     struct Point {
         double x = 0; // piston position / stroke + 0.5
         double y = 0; // valve travel / (6 steam laps) + 0.5
@@ -76,9 +89,7 @@ struct OvalDiagram {
 
 // What one sweep gives, as a value (for studies of many sweeps).
 struct SweepOutcome {
-    double armAngle = 0;  // radians
-    int direction = 0;
-    SweepResults results; // events, extremes, leads, port openings, die deflection, link swing
+    SweepFigures figures; // the arm, events, extremes, leads, port openings, die deflection, link swing
     shed::ValveTable valveTable{}; // what valve.bin holds after the sweep
     std::vector<std::string> warnings; // a construction with no point, a valve that did not settle
 };
@@ -161,7 +172,7 @@ public:
     const std::array<double, TableRows>& PistonPositions() const { return pistonPos_; }
     // The valve travel table: valve.bin's 195 values.
     const shed::ValveTable& Travel() const { return travel_; }
-    const SweepResults& Results() const { return results_; }
+    const SweepFigures& Results() const { return results_; }
     const ValveEvents& Events() const { return results_.revolution.events; }
     const SweepDiagnostics& Diagnostics() const { return diagnostics_; }
     const OvalDiagram& Oval() const { return oval_; }
@@ -209,7 +220,7 @@ private:
     JointTable joints_;
     std::array<double, TableRows> pistonPos_{};
     shed::ValveTable travel_{};
-    SweepResults results_;
+    SweepFigures results_;
     SweepDiagnostics diagnostics_;
     OvalDiagram oval_;
     // The first construction that found no point in the valve iteration's

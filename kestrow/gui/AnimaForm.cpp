@@ -97,7 +97,7 @@ void TAnimaForm::hideEvent(QHideEvent* e)
 
 void TAnimaForm::FormShow()
 {
-    ui_->LbName->setText(EngineName ? EngineName().left(29) : QString());
+    ui_->LbName->setText(EngineName ? EngineName().left(shed::BoxChars) : QString());
     ui_->LbName->adjustSize();
     w_ = width();
     h_ = height();

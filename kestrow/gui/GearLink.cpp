@@ -28,11 +28,7 @@ void GearLink::Go(char decimalSeparator)
 
 void GearLink::ClearResults() { session_.ClearResults(); }
 
-OvalLines GearLink::Lines() const
-{
-    const OvalLevels l = session_.Levels();
-    return {l.lapHigh, l.lapLow, l.portHigh, l.portLow};
-}
+const OvalLevels& GearLink::Lines() const { return session_.Levels(); }
 
 double GearLink::OvalX(int step) const { return session_.OvalCurvePoint(step).x; }
 double GearLink::OvalY(int step) const { return session_.OvalCurvePoint(step).y; }

@@ -12,11 +12,6 @@
 
 namespace kestrow::gui {
 
-// The heights of the oval diagram's lines in world coordinates (0..1).
-struct OvalLines {
-    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
-};
-
 class GearLink : private IResultsFormView {
 public:
     explicit GearLink(plat::IUserInterface& ui);
@@ -40,7 +35,7 @@ public:
     bool AnimateEnabled() const { return session_.AnimateEnabled(); }
 
     // ---- what the drawing reads --------------------------------------------
-    OvalLines Lines() const;
+    const OvalLevels& Lines() const;
     // Point of step i (0..179) on the oval diagram.
     double OvalX(int step) const;
     double OvalY(int step) const;

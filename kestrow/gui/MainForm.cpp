@@ -115,7 +115,7 @@ void TMainForm::AddItem(const std::string& name)
 {
     const QString item = Latin1(name);
     int at = 0;
-    while (at < ui_->CB_Engines->count() && QString::compare(ui_->CB_Engines->itemText(at), item, Qt::CaseInsensitive) <= 0)
+    while (at < ui_->CB_Engines->count() && shed::NameOrder(Bytes(ui_->CB_Engines->itemText(at)), name) <= 0)
         ++at;
     plat::AddNameItem(ui_->CB_Engines, at, item);
     ui_->CB_Engines->setCurrentIndex(-1);
@@ -176,7 +176,7 @@ void TMainForm::FormActivate()
 
 void TMainForm::CB_EnginesClick()
 {
-    const QString name = ui_->CB_Engines->currentText().left(29);
+    const QString name = ui_->CB_Engines->currentText().left(shed::BoxChars);
     if (name.isEmpty())
         return;
     ui_->EdNewEng->setText(QString());
@@ -222,7 +222,7 @@ void TMainForm::EdNewEngChange()
 {
     ui_->CB_Engines->setEditText(QString());
     ClearDimensions();
-    ui_->EdName->setText(ui_->EdNewEng->text().left(29));
+    ui_->EdName->setText(ui_->EdNewEng->text().left(shed::BoxChars));
     EnableDimensions(false);
     DataForm->hide();
     ui_->ChBDims->setChecked(false);
@@ -263,7 +263,7 @@ void TMainForm::RadioGroup2Click()
 int TMainForm::ReadDimensions()
 {
     DimensionForm form;
-    form.name = Bytes(ui_->EdName->text().left(29));
+    form.name = Bytes(ui_->EdName->text().left(shed::BoxChars));
     for (std::size_t i = 0; i < dims_.size(); ++i)
         form.boxes[i] = Bytes(dims_[i]->text());
     form.valveType = ui_->RadioGroup1->ItemIndex();
@@ -316,7 +316,7 @@ void TMainForm::BtDeleteClick()
     ui_->EdNewEng->setText(QString());
     ui_->CB_Engines->setEditText(QString());
     ClearDimensions();
-    shed::SetNameText(current_.Name, Bytes(ui_->EdName->text().left(29)));
+    shed::SetNameText(current_.Name, Bytes(ui_->EdName->text().left(shed::BoxChars)));
     EmptyEngineList();
     store_->DeleteEngine(current_);
     store_->LoadEngines();

@@ -187,7 +187,7 @@ void TResultForm::changeEvent(QEvent* e)
 void TResultForm::FormShow()
 {
     // A long name is set narrower so that it ends before "Lifting  Arm  Angle".
-    engineName_ = EngineName ? EngineName().left(29) : QString();
+    engineName_ = EngineName ? EngineName().left(shed::BoxChars) : QString();
     plat::FitLabel(ui_->LbName, engineName_, plat::FormFont(11, true), ui_->LbArmAngle->x() - ui_->LbName->x() - 3);
     ui_->LbName->adjustSize();
 }
@@ -309,7 +309,7 @@ void Line(plat::Canvas& c, double x1, double y1, double x2, double y2)
 
 } // namespace
 
-void DrawOvalDiagram(plat::Canvas& c, const OvalLines& lines, const OvalPointOf& point)
+void DrawOvalDiagram(plat::Canvas& c, const OvalLevels& lines, const OvalPointOf& point)
 {
     // The border.
     c.pen.width = 3;
@@ -365,8 +365,7 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
     QImage image(OvalPictureWidth, OvalPictureHeight, QImage::Format_RGB32);
     plat::Canvas canvas(image);
     canvas.FillAll(clWhite);
-    const OvalLevels l = session.Levels();
-    DrawOvalDiagram(canvas, {l.lapHigh, l.lapLow, l.portHigh, l.portLow}, [&session](int i) {
+    DrawOvalDiagram(canvas, session.Levels(), [&session](int i) {
         const auto p = session.OvalCurvePoint(i);
         return QPointF(p.x, p.y);
     });

@@ -68,7 +68,7 @@ private:
 // lap and port lines, then the red curve through the points of the steps
 // 0..179 that `point` gives. Drawn over what the picture holds.
 using OvalPointOf = std::function<QPointF(int step)>;
-void DrawOvalDiagram(plat::Canvas& canvas, const OvalLines& lines, const OvalPointOf& point);
+void DrawOvalDiagram(plat::Canvas& canvas, const OvalLevels& lines, const OvalPointOf& point);
 void DrawOvalCurve(plat::Canvas& canvas, const OvalPointOf& point);
 // The oval diagram of the session's last "Go" on a fresh picture of the
 // form's size, written as PNG or SVG by the name; false with `problem` set.

@@ -32,7 +32,7 @@ double Shown(DimensionBox b, double stored) { return b == DimensionBox::EdMcrank
 double Stored(DimensionBox b, double shown) { return b == DimensionBox::EdMcrank ? 2 * shown : shown; }
 
 // A box's number: its first 29 characters.
-double BoxValue(const std::string& text, char sep) { return plat::StrToFloat(text.substr(0, 29), sep); }
+double BoxValue(const std::string& text, char sep) { return plat::StrToFloat(text.substr(0, shed::BoxChars), sep); }
 
 } // namespace
 

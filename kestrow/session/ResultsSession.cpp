@@ -47,7 +47,7 @@ public:
     void FirstStepSolved(const TValveGear& g) override
     {
         s_.SetLabel(ResultLabel::LbDieDef, s_.F(std::fabs(g.Results().dieDeflection)));
-        s_.SetLabel(ResultLabel::LbEccRod, s_.F(std::fabs(g.Mid().eccRodLength)));
+        s_.SetLabel(ResultLabel::LbEccRod, s_.F(std::fabs(g.Results().eccRodLength)));
     }
     void OvalReady(const TValveGear&) override
     {
@@ -140,7 +140,7 @@ void ResultsSession::Go()
     animateEnabled_ = true;
     hasSweep_ = false;
     // The box's first 29 characters; not a number: nothing is done.
-    const double degrees = plat::StrToFloat(angleText_.substr(0, 29), separator_);
+    const double degrees = plat::StrToFloat(angleText_.substr(0, shed::BoxChars), separator_);
     gear_->RunSweep(degrees);
     ShowReturnCrankAndLink();
     hasSweep_ = true;
@@ -154,18 +154,17 @@ bool ResultsSession::GoClick()
 // What "Go" writes after the sweep.
 void ResultsSession::ShowReturnCrankAndLink()
 {
-    const MidGear& m = gear_->Mid();
-    const SweepResults& r = gear_->Results();
+    const SweepFigures& r = gear_->Results();
     if (gear_->Engine().ValveType == 1) {
         SetLabel(ResultLabel::LbAngleText, "Return crank lags main crank by");
-        SetLabel(ResultLabel::LbAngle, F(m.returnCrankAngle * 180 / Pi + 90));
+        SetLabel(ResultLabel::LbAngle, F(r.returnCrankAngle * 180 / Pi + 90));
     } else {
         SetLabel(ResultLabel::LbAngleText, "Return crank leads main crank by");
-        SetLabel(ResultLabel::LbAngle, F(90 - m.returnCrankAngle * 180 / Pi));
+        SetLabel(ResultLabel::LbAngle, F(90 - r.returnCrankAngle * 180 / Pi));
     }
     SetLabel(ResultLabel::LbLinkmin, F(r.linkMin * 180 / Pi));
     SetLabel(ResultLabel::LbLinkmax, F(r.linkMax * 180 / Pi));
-    SetLabel(ResultLabel::LbRetcrank, F(m.returnCrankLength));
+    SetLabel(ResultLabel::LbRetcrank, F(r.returnCrankLength));
 }
 
 void ResultsSession::ClearResults()
@@ -181,45 +180,10 @@ void ResultsSession::ClearResults()
 
 std::vector<std::string> ResultsSession::Warnings() const { return gear_->Warnings(); }
 
-SweepFigures ResultsSession::Figures() const
-{
-    const TValveGear& g = *gear_;
-    const SweepResults& r = g.Results();
-    const RevolutionFigures& v = r.revolution;
-    SweepFigures f;
-    for (int j = 0; j < EventCount; ++j) {
-        f.eventPercent[j] = v.events.percent[j];
-        f.eventFound[j] = v.events.found[j];
-    }
-    f.leadBack = v.leadBack;
-    f.leadFront = v.leadFront;
-    f.portOpeningBack = v.portOpeningBack;
-    f.portOpeningFront = v.portOpeningFront;
-    f.dieDeflection = r.dieDeflection;
-    f.eccRodLength = g.Mid().eccRodLength;
-    f.returnCrankLength = g.Mid().returnCrankLength;
-    f.returnCrankAngle = g.Mid().returnCrankAngle;
-    f.linkMin = r.linkMin;
-    f.linkMax = r.linkMax;
-    f.midGearArmAngle = g.Mid().armAngle;
-    f.armAngle = g.ArmAngle();
-    f.travelMax = v.travel.max;
-    f.travelMin = v.travel.min;
-    f.travelCentre = r.travelCentre;
-    f.direction = g.Direction();
-    return f;
-}
-
 OvalPoint ResultsSession::OvalCurvePoint(int step) const
 {
     CheckStep(step, StepsPerRevolution - 1);
     return gear_->Oval().curve[step];
-}
-
-OvalLevels ResultsSession::Levels() const
-{
-    const OvalDiagram& o = gear_->Oval();
-    return {o.lapHigh, o.lapLow, o.portHigh, o.portLow};
 }
 
 double ResultsSession::OvalStroke() const { return gear_->Oval().stroke; }

@@ -65,33 +65,8 @@ public:
     virtual void DrawOval(const ResultsSession& session) = 0;
 };
 
-// World heights (0..1) of the oval diagram's lines: steam lap above and
-// below the zero line, port edges above and below.
-struct OvalLevels {
-    double lapHigh = 0, lapLow = 0, portHigh = 0, portLow = 0;
-};
-
 struct JointPosition {
     double x = 0, y = 0; // inches from the crank-axle centre, x toward the cylinder, y up
-};
-
-// The figures of the last "Go", unrounded (the labels show them rounded).
-struct SweepFigures {
-    // Events in ValveEvent order, percent of stroke from the end's dead
-    // centre; an event that does not happen in the revolution is not found.
-    std::array<double, EventCount> eventPercent{};
-    std::array<bool, EventCount> eventFound{};
-    double leadBack = 0, leadFront = 0;
-    double portOpeningBack = 0, portOpeningFront = 0; // capped at the port width
-    double dieDeflection = 0;
-    double eccRodLength = 0;
-    double returnCrankLength = 0;
-    double returnCrankAngle = 0; // radians
-    double linkMin = 0, linkMax = 0; // radians, clockwise positive
-    double midGearArmAngle = 0;  // radians, positive: arm below the weighshaft
-    double armAngle = 0;         // radians, relative to mid gear, positive down
-    double travelMax = 0, travelMin = 0, travelCentre = 0;
-    int direction = 0;           // sense of rotation of the crank, +1 or -1
 };
 
 class ResultsSession {
@@ -149,12 +124,13 @@ public:
     std::vector<std::string> Warnings() const;
     // True once a "Go" has run to its end for the engine shown.
     bool HasSweep() const { return hasSweep_; }
-    SweepFigures Figures() const;
+    // The figures of the last "Go", unrounded (the labels show them rounded).
+    const SweepFigures& Figures() const { return gear_->Results(); }
 
     // ---- oval diagram of the last "Go" (world coordinates 0..1) ----------------
     // x = piston position / stroke + 0.5, y = travel / (6 steam laps) + 0.5.
     OvalPoint OvalCurvePoint(int step) const; // step 0..179
-    OvalLevels Levels() const;
+    const OvalLevels& Levels() const { return gear_->Oval().levels; }
     double OvalStroke() const;   // the stroke of the diagram
     double OvalScale() const;    // 6 steam laps
 

@@ -28,17 +28,17 @@ const char* EndName(CutoffEnd end)
 
 bool CutoffOf(const GearPosition& p, CutoffEnd end, double& percent)
 {
-    const bool front = p.eventFound[CutOffFront], back = p.eventFound[CutOffBack];
+    const bool front = p.Events().found[CutOffFront], back = p.Events().found[CutOffBack];
     switch (end) {
     case CutoffEnd::Front:
-        percent = p.eventPercent[CutOffFront];
+        percent = p.Events().percent[CutOffFront];
         return front;
     case CutoffEnd::Back:
-        percent = p.eventPercent[CutOffBack];
+        percent = p.Events().percent[CutOffBack];
         return back;
     case CutoffEnd::Mean: break;
     }
-    percent = (p.eventPercent[CutOffFront] + p.eventPercent[CutOffBack]) / 2;
+    percent = (p.Events().percent[CutOffFront] + p.Events().percent[CutOffBack]) / 2;
     return front && back;
 }
 
@@ -89,16 +89,7 @@ GearPosition GearSweeper::Sweep(double angleDeg) const
     p.assembles = gear->Diagnostics().firstUnassembledStep < 0;
     p.settles = gear->Diagnostics().firstUnsettledStep < 0;
     p.problem = plat::JoinTexts(o.warnings);
-    const RevolutionFigures& r = o.results.revolution;
-    for (int j = 0; j < EventCount; ++j) {
-        p.eventPercent[j] = r.events.percent[j];
-        p.eventFound[j] = r.events.found[j];
-    }
-    p.leadFront = r.leadFront;
-    p.leadBack = r.leadBack;
-    p.portOpeningFront = r.portOpeningFront;
-    p.portOpeningBack = r.portOpeningBack;
-    p.dieDeflection = std::fabs(o.results.dieDeflection);
+    p.figures = o.figures;
     p.valve = o.valveTable;
     return p;
 }
@@ -120,6 +111,19 @@ std::vector<double> RangeAngles(const AngleRange& r)
     return angles;
 }
 
+namespace {
+
+// The angles of a side from mid gear outwards.
+std::vector<double> SideAngles(bool reverse)
+{
+    std::vector<double> angles;
+    for (int a = 0; a <= DefaultRangeLimitDeg; ++a)
+        angles.push_back(reverse ? -a : a);
+    return angles;
+}
+
+} // namespace
+
 std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse)
 {
     std::vector<GearPosition> side;
@@ -132,16 +136,11 @@ std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse)
     return side;
 }
 
-std::vector<double> SideAngles(bool reverse)
+std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse, const ForEachIndex& forEach)
 {
-    std::vector<double> angles;
-    for (int a = 0; a <= DefaultRangeLimitDeg; ++a)
-        angles.push_back(reverse ? -a : a);
-    return angles;
-}
-
-std::vector<GearPosition> CutAtFirstFailure(std::vector<GearPosition> outward)
-{
+    const std::vector<double> angles = SideAngles(reverse);
+    std::vector<GearPosition> outward(angles.size());
+    forEach(static_cast<int>(angles.size()), [&](int i) { outward[i] = sweeper.Sweep(angles[i]); });
     const auto failed = std::find_if(outward.begin(), outward.end(), [](const GearPosition& p) { return !p.Usable(); });
     outward.erase(failed, outward.end());
     return outward;

@@ -15,6 +15,8 @@
 #include "ValveTravelFile.h"
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,16 +31,16 @@ struct GearPosition {
     std::string problem;    // why the gear failed (the sweep's warnings or the fault), else empty
     std::string cause;      // the cause of a fault in plain words (what failed, where, what to check), else empty
 
-    // Events in ValveEvent order, percent of stroke from the end's dead centre.
-    std::array<double, EventCount> eventPercent{};
-    std::array<bool, EventCount> eventFound{};
-    double leadFront = 0, leadBack = 0;                 // inches
-    double portOpeningFront = 0, portOpeningBack = 0;   // inches, capped at the port width
-    double dieDeflection = 0;                           // inches, as the form shows it (magnitude)
-    shed::ValveTable valve{};                           // what valve.bin would hold
+    SweepFigures figures;     // of the sweep; empty when it faulted
+    shed::ValveTable valve{}; // what valve.bin would hold
 
     // True when the figures can be used: the gear assembles and settles.
     bool Usable() const { return assembles && settles; }
+    // Events in ValveEvent order, percent of stroke from the end's dead centre.
+    const ValveEvents& Events() const { return figures.revolution.events; }
+    const RevolutionFigures& Revolution() const { return figures.revolution; }
+    // Inches, as the form shows it (the magnitude).
+    double DieDeflection() const { return std::fabs(figures.dieDeflection); }
 };
 
 // Which cut-off is meant: of the front end, the back end, or their mean.
@@ -89,11 +91,14 @@ inline constexpr int DefaultRangeLimitDeg = 90;
 // gear itself fails.
 std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse);
 
-// The angles DefaultSide sweeps, from mid gear outwards (it stops at the
-// first that fails), and the cut it makes in positions swept at them: those
-// before the first that fails. For sweeping them side by side.
-std::vector<double> SideAngles(bool reverse);
-std::vector<GearPosition> CutAtFirstFailure(std::vector<GearPosition> outward);
+// Runs body(i) for every i from 0 to count - 1, in any order and on any
+// threads, and returns when all have run.
+using ForEachIndex = std::function<void(int count, const std::function<void(int)>& body)>;
+
+// The same side, its angles swept side by side through `forEach`: every
+// angle up to DefaultRangeLimitDeg is swept, and those from the first that
+// fails outwards are dropped. The positions equal DefaultSide's.
+std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse, const ForEachIndex& forEach);
 
 // The whole range over which the gear assembles and settles, in 1 degree
 // steps: from the end of the back-gear side to the end of the fore-gear

@@ -8,6 +8,7 @@
 #include "Shed.h"
 #include "TextTools.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -51,12 +52,19 @@ std::vector<::study::Column> FigureColumns()
     return c;
 }
 
+// The figures after the events: leads, port openings, die deflection.
+std::array<double, 5> OtherFigures(const GearPosition& p)
+{
+    const RevolutionFigures& r = p.Revolution();
+    return {r.leadFront, r.leadBack, r.portOpeningFront, r.portOpeningBack, p.DieDeflection()};
+}
+
 std::vector<json> FigureValues(const GearPosition& p)
 {
     std::vector<json> v;
     for (const auto& e : EventColumns)
-        v.push_back(p.Usable() && p.eventFound[e.event] ? json(p.eventPercent[e.event]) : json(nullptr));
-    for (double x : {p.leadFront, p.leadBack, p.portOpeningFront, p.portOpeningBack, p.dieDeflection})
+        v.push_back(p.Usable() && p.Events().found[e.event] ? json(p.Events().percent[e.event]) : json(nullptr));
+    for (double x : OtherFigures(p))
         v.push_back(p.Usable() ? json(x) : json(nullptr));
     return v;
 }
@@ -88,8 +96,8 @@ void PrintSchedule(std::ostream& out, const std::string& engineName, const std::
             continue;
         }
         for (const auto& e : EventColumns)
-            out << Pad(p.eventFound[e.event] ? Fmt(p.eventPercent[e.event]) : std::string(EventNotFoundText), 7);
-        for (double x : {p.leadFront, p.leadBack, p.portOpeningFront, p.portOpeningBack, p.dieDeflection})
+            out << Pad(p.Events().found[e.event] ? Fmt(p.Events().percent[e.event]) : std::string(EventNotFoundText), 7);
+        for (double x : OtherFigures(p))
             out << Pad(Fmt(x), 7);
         out << '\n';
     }
@@ -139,25 +147,6 @@ CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& req
     return FindCutoff(sweeper, DefaultSide(sweeper, request.reverse), request);
 }
 
-bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
-                      std::string& problem)
-{
-    return shed::ReadStoredEngine(plat::JoinPath(dir, "wal_data.dat"), name, engine, problem);
-}
-
-std::vector<std::string> StoredEngineNames(const std::string& dir)
-{
-    const std::string dataFile = plat::JoinPath(dir, "wal_data.dat");
-    struct stat st {};
-    if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    plat::RecordingUi ui;
-    NameList names;
-    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
-    store.LoadEngines();
-    return names.names;
-}
-
 bool WriteGoFiles(const GearSweeper& sweeper, double angleDeg, const std::string& dir, std::ostream& err)
 {
     plat::cli::ConsoleUi ui("kestrow", err);
@@ -191,7 +180,7 @@ int RunSchedule(const ScheduleOptions& o, std::ostream& out, std::ostream& err)
         }
     shed::KestrowEngine stored{};
     std::string problem;
-    if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
+    if (!shed::LoadStoredEngine(o.dir, o.engine, stored, problem)) {
         err << "kestrow: " << problem << '\n';
         return 1;
     }
@@ -244,7 +233,7 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
 {
     shed::KestrowEngine stored{};
     std::string problem;
-    if (!LoadStoredEngine(o.dir, o.engine, stored, problem)) {
+    if (!shed::LoadStoredEngine(o.dir, o.engine, stored, problem)) {
         err << "kestrow: " << problem << '\n';
         return 1;
     }
@@ -276,7 +265,7 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
         << " gear): lifting arm at " << AngleText(p.angleDeg) << " deg. from mid gear (positive downwards)\n";
     out << "Cut-off reached " << Fmt(found.cutoffPct) << " %\n\n";
     const auto ev = [&](int j) {
-        return p.eventFound[j] ? Fmt(p.eventPercent[j]) : std::string(EventNotFoundText);
+        return p.Events().found[j] ? Fmt(p.Events().percent[j]) : std::string(EventNotFoundText);
     };
     const auto line = [&](const std::string& caption, const std::string& back, const std::string& front) {
         std::string c = caption;
@@ -293,10 +282,10 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
                              {CompressionBack, CompressionFront}};
     for (std::size_t i = 0; i < std::size(events); ++i)
         line(captions::EventRows[i].caption, ev(events[i][0]), ev(events[i][1]));
-    line(captions::EventRows[4].caption, Fmt(p.leadBack), Fmt(p.leadFront));
-    line(std::string(captions::PortOpening[0]) + ' ' + captions::PortOpening[1], Fmt(p.portOpeningBack),
-         Fmt(p.portOpeningFront));
-    out << "Die deflection          " << Fmt(p.dieDeflection) << '\n';
+    line(captions::EventRows[4].caption, Fmt(p.Revolution().leadBack), Fmt(p.Revolution().leadFront));
+    line(std::string(captions::PortOpening[0]) + ' ' + captions::PortOpening[1], Fmt(p.Revolution().portOpeningBack),
+         Fmt(p.Revolution().portOpeningFront));
+    out << "Die deflection          " << Fmt(p.DieDeflection()) << '\n';
     if (o.write)
         out << "\nresults.txt and valve.bin written for this angle.\n";
     return 0;

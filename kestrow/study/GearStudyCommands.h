@@ -58,15 +58,6 @@ nlohmann::ordered_json CutoffJson(const CutoffFound& found);
 // default range, then FindCutoff. Throws UnreachableCutoff.
 CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& request);
 
-// Reads the engine NAME from wal_data.dat in `dir`. False with the reason in
-// `problem` when the file or the engine is not there.
-bool LoadStoredEngine(const std::string& dir, const std::string& name, shed::KestrowEngine& engine,
-                      std::string& problem);
-
-// The names of the engines in wal_data.dat in `dir`, in the file's order;
-// empty when there is none or no file.
-std::vector<std::string> StoredEngineNames(const std::string& dir);
-
 // "Go" at `angleDeg` for the sweeper's engine in `dir`: results.txt and
 // valve.bin written exactly as the results form writes them. False with the
 // reason on `err` when the sweep was abandoned.

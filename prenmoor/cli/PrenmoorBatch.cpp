@@ -111,19 +111,19 @@ void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TRunOutcome&
     for (const char* name : JsonControls)
         doc[name] = d.Text(name);
     doc["warnings"] = warnings;
-    const TRunFigures& f = run.Figures;
+    const TPerformance& f = run.Figures;
     doc["values"] = {
         {"SteamConsumption", f.SteamConsumption},
         {"ModifiedSteamConsumption", f.ModifiedSteamConsumption},
         {"Ihp", f.Ihp},
         {"Efficiency", f.Efficiency},
-        {"BlastpipePsig", f.BlastpipePsig},
+        {"BlastpipePsig", f.BlastPsig},
         {"Mep", f.Mep},
         {"TractiveEffort", f.TractiveEffort},
-        {"WorkFront", f.WorkFront},
-        {"WorkBack", f.WorkBack},
-        {"SteamFront", f.SteamFront},
-        {"SteamBack", f.SteamBack},
+        {"WorkFront", f.Work[FrontEnd]},
+        {"WorkBack", f.Work[BackEnd]},
+        {"SteamFront", f.Steam[FrontEnd]},
+        {"SteamBack", f.Steam[BackEnd]},
         {"AdmissionRatio", f.AdmissionRatio},
         {"Iterations", f.Iterations},
         {"GaveUpDegrees", f.GaveUpDegrees},

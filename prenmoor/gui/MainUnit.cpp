@@ -21,7 +21,7 @@ QString NameToBox(const std::string& name)
 {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
-std::string NameFromBox(const QString& text) { return text.left(29).toLatin1().toStdString(); }
+std::string NameFromBox(const QString& text) { return text.left(shed::BoxChars).toLatin1().toStdString(); }
 } // namespace
 
 // CbEngine as the store's pick list: sorted as the user reads it, letter case
@@ -33,7 +33,7 @@ public:
     {
         const QString n = NameToBox(name);
         int at = 0;
-        while (at < box_.count() && QString::compare(box_.itemText(at), n, Qt::CaseInsensitive) <= 0)
+        while (at < box_.count() && shed::NameOrder(NameFromBox(box_.itemText(at)), name) <= 0)
             ++at;
         plat::AddNameItem(&box_, at, n);
         box_.setCurrentIndex(-1);
@@ -44,7 +44,7 @@ private:
 };
 
 namespace {
-std::string Left29(const QLineEdit* e) { return e->text().left(29).toStdString(); }
+std::string Left29(const QLineEdit* e) { return e->text().left(shed::BoxChars).toStdString(); }
 
 // The boxes of the field texts: the engine record's in record order, then the
 // cover temperature, the speed and the name.
@@ -229,7 +229,7 @@ void TMainForm::Ed_EnterNewChange()
 {
     form_->CbEngine->setCurrentIndex(-1);
     ZeroEngineFields();
-    form_->EdName->setText(form_->Ed_EnterNew->text().left(29));
+    form_->EdName->setText(form_->Ed_EnterNew->text().left(shed::BoxChars));
 }
 
 void TMainForm::BtnSaveClick()

@@ -12,6 +12,58 @@ namespace prenmoor {
 
 namespace {
 
+// The constants of a run's figures. The cylinder model works in metres (bore,
+// stroke, wheel), MPa and m3/kg (the chest steam's specific volume); the
+// figures are in lb/hr, hp and lbf. Each constant keeps the digits the model
+// has always used (the figures must not move); the checks below show what it
+// is made of.
+namespace figure {
+
+constexpr double LbPerKg = 2.204;  // 2.20462 to four digits
+constexpr double PsiPerMPa = 145;  // 145.038 to three digits, as the model's units take it
+constexpr double GravityMps2 = 9.81; // a kilogram-force in newtons: with LbPerKg, a pound-force is 9.81 / 2.204 N
+constexpr double FtPerMetre = 3.281;
+constexpr double FtLbfPerMinPerHp = 33000;
+constexpr double MphLbfPerHp = 375; // 33000 ft lbf/min over the 88 ft/min of 1 mph
+
+// Each turn of the crank fills both ends of each cylinder: 2 x pi/4 x bore^2
+// x stroke, times the relative steam admitted, over the specific volume, in
+// kg.
+
+// A stationary engine's steam in lb/hr per rpm: 60 turns an hour per rpm,
+// 2 x pi/4 of bore^2 x stroke, in pounds: 60 x 2 x pi/4 x 2.204 = 207.72.
+constexpr double StationarySteamLbPerHourPerRpm = 207.7;
+// A locomotive's steam in kg/hr per mph: its wheel turns (1 mile) / (pi x
+// wheel) an hour per mph, so 2 x pi/4 of bore^2 x stroke per turn gives half
+// a mile in metres over the wheel. The model takes the mile as 1610.18 m,
+// 0.05 % over the 1609.344 m of a mile; the figures are turned into pounds
+// by LbPerKg after.
+constexpr double LocoSteamKgPerHourPerMph = 805.09;
+// A locomotive's tractive effort in lbf per MPa of mean effective pressure x
+// bore^2 x stroke / wheel: the work of a turn, 2 x pi/4 of bore^2 x stroke x
+// MEP, over the pi x wheel it moves the engine, is 1/2 x 10^6 N per MPa m2,
+// turned into pounds-force: 10^6 / 2 x 2.204 / 9.81 = 112334.35.
+constexpr double TractiveLbfPerMPa = 112334.4;
+// A locomotive's indicated horsepower per mph: its tractive effort times the
+// speed, over 375 mph lbf per hp: 112334.4 / 375 = 299.558.
+constexpr double LocoIhpPerMph = 299.56;
+// A stationary engine's indicated horsepower per rpm: the work of a turn,
+// 2 x pi/4 x 10^6 N per MPa m2 of bore^2 x stroke x MEP, in ft lbf (9.81 /
+// 2.204 N per lbf, 3.281 ft per m), over 33000 ft lbf/min per hp:
+// pi/2 x 10^6 x 2.204 / 9.81 x 3.281 / 33000 = 35.0877.
+constexpr double StationaryIhpPerRpm = 35.088;
+
+// The checks: each constant agrees with what it is made of to the digits it keeps.
+constexpr double Pi = 3.14159265358979;
+constexpr bool Near(double a, double b, double within) { return a - b <= within && b - a <= within; }
+static_assert(Near(60 * 2 * Pi / 4 * LbPerKg, StationarySteamLbPerHourPerRpm, 0.05));
+static_assert(Near(1e6 / 2 * LbPerKg / GravityMps2, TractiveLbfPerMPa, 0.05));
+static_assert(Near(TractiveLbfPerMPa / MphLbfPerHp, LocoIhpPerMph, 0.005));
+static_assert(Near(Pi / 2 * 1e6 * LbPerKg / GravityMps2 * FtPerMetre / FtLbfPerMinPerHp, StationaryIhpPerRpm,
+                   0.0005));
+
+} // namespace figure
+
 // Tells nothing to nobody.
 class TQuietRun : public IRunProgress {
 public:
@@ -161,15 +213,17 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
     const double p0 = e.ChestMPa, s = e.StrokeM, wbar = perf_.Wbar, mbar = perf_.Mbar;
     const int nc = e.Cylinders;
     if (e.Loco) {
-        perf_.SteamConsumption = fp::Div(fp::Div(805.09 * speed * nc * dp2 * s * mbar, chest_.V0), e.WheelM) * 2.204;
-        perf_.Ihp = fp::Div(299.56 * speed * nc * wbar * p0 * s * dp2, e.WheelM);
-        perf_.TractiveEffort = fp::Div(112334.4 * nc * wbar * p0 * s * dp2, e.WheelM);
+        perf_.SteamConsumption =
+            fp::Div(fp::Div(figure::LocoSteamKgPerHourPerMph * speed * nc * dp2 * s * mbar, chest_.V0), e.WheelM) *
+            figure::LbPerKg;
+        perf_.Ihp = fp::Div(figure::LocoIhpPerMph * speed * nc * wbar * p0 * s * dp2, e.WheelM);
+        perf_.TractiveEffort = fp::Div(figure::TractiveLbfPerMPa * nc * wbar * p0 * s * dp2, e.WheelM);
     } else {
-        perf_.SteamConsumption = fp::Div(207.7 * speed * nc * dp2 * s * mbar, chest_.V0);
-        perf_.Ihp = fp::Chk(35.088 * speed * nc * p0 * wbar * dp2 * s);
+        perf_.SteamConsumption = fp::Div(figure::StationarySteamLbPerHourPerRpm * speed * nc * dp2 * s * mbar, chest_.V0);
+        perf_.Ihp = fp::Chk(figure::StationaryIhpPerRpm * speed * nc * p0 * wbar * dp2 * s);
         perf_.TractiveEffort = 0; // a stationary engine has no tractive effort
     }
-    perf_.Mep = fp::Chk(wbar * 145 * p0);
+    perf_.Mep = fp::Chk(wbar * figure::PsiPerMPa * p0);
     busy.Restore();
     perf_.ModifiedSteamConsumption =
         perf_.AdmissionRatio >= 1 ? 0.0 : fp::Div(perf_.SteamConsumption, perf_.AdmissionRatio);

@@ -53,7 +53,9 @@ struct TRunConditions {
     const shed::ValveTable* Valve = nullptr;
 };
 
-// The figures of a run.
+// The figures of a run, unrounded: the one record from which the display
+// texts, the rows of Results.txt, --json, the map's cells and its tables are
+// all formatted.
 struct TPerformance {
     bool Loco = false;
     double Speed = 0;  // mph or rpm as passed in
@@ -77,6 +79,12 @@ struct TPerformance {
     int GaveUpDegrees = 0;
     int Rejections = 0;            // trial steps rejected as faulting and tried again smaller
     std::uint64_t Evaluations = 0; // evaluations of the cylinder equations
+
+    // The cut-offs in % of stroke, as the display shows them.
+    double CutOffFront() const { return Marks[FrontEnd].CutOff * 100; }
+    double CutOffBack() const { return Marks[BackEnd].CutOff * 100; }
+    // Steam per indicated horsepower-hour, lb/(ihp h).
+    double SteamPerIhpHour() const { return SteamConsumption / Ihp; }
 };
 
 class TPCalcUnit {

@@ -50,19 +50,19 @@ std::string DetailColumnLine()
            Eol;
 }
 
-std::string ResultRowText(const TResultRow& r)
+std::string ResultRowText(const TPerformance& p)
 {
     std::string s;
-    s += FormatFixed(r.CutOff, 4, 1) + '\t';
-    s += FormatFixed(r.Speed, 4, 1) + '\t';
-    s += FormatFixed(r.SteamCons, 5, 0) + '\t';
-    s += FormatFixed(r.SteamConsMod, 5, 0) + '\t';
-    s += FormatFixed(r.Ihp, 4, 0) + '\t';
-    s += FormatFixed(r.BackPsig, 4, 2) + '\t';
-    s += FormatFixed(r.TractiveEffort, 5, 0) + '\t';
-    s += FormatFixed(r.Mep, 4, 1) + '\t';
-    s += FormatFixed(r.Efficiency, 4, 1) + '\t';
-    s += FormatFixed(r.Cover, 4, 0);
+    s += FormatFixed(p.CutOffFront(), 4, 1) + '\t';
+    s += FormatFixed(p.Speed, 4, 1) + '\t';
+    s += FormatFixed(p.SteamConsumption, 5, 0) + '\t';
+    s += FormatFixed(p.ModifiedSteamConsumption, 5, 0) + '\t';
+    s += FormatFixed(p.Ihp, 4, 0) + '\t';
+    s += FormatFixed(p.BlastPsig, 4, 2) + '\t';
+    s += FormatFixed(p.TractiveEffort, 5, 0) + '\t';
+    s += FormatFixed(p.Mep, 4, 1) + '\t';
+    s += FormatFixed(p.Efficiency, 4, 1) + '\t';
+    s += FormatFixed(p.Tcover, 4, 0);
     return s + Eol;
 }
 

@@ -7,6 +7,7 @@
 
 #include "AtomicFile.h"
 #include "FileLock.h"
+#include "PCalcUnit.h"
 
 #include <string>
 
@@ -21,21 +22,10 @@ std::string ResultsColumnLine();
 std::string ResultsUnitLine();
 std::string DetailColumnLine();
 
-// One row of Results.txt.
-struct TResultRow {
-    double CutOff = 0;       // %, front cut-off of the valve travel
-    double Speed = 0;        // mph or rpm as entered
-    double SteamCons = 0;    // lb/hr
-    double SteamConsMod = 0; // lb/hr, 0 when the admission ratio is 1 or more
-    double Ihp = 0;
-    double BackPsig = 0;     // blastpipe pressure, psig
-    double TractiveEffort = 0; // lb, 0 for a stationary engine
-    double Mep = 0;          // psi
-    double Efficiency = 0;   // %
-    double Cover = 0;        // deg C
-};
-
-std::string ResultRowText(const TResultRow& row);
+// The row of Results.txt of a run: front cut-off, speed, steam consumption
+// (plain and modified), horsepower, blastpipe pressure, tractive effort, MEP,
+// efficiency and cover temperature.
+std::string ResultRowText(const TPerformance& performance);
 
 // One row of detail.txt: angle, film, wall temperature difference, piston
 // position, condensation term, pressure ratio, cover temperature.

@@ -173,24 +173,13 @@ namespace {
 // history) of a run; false when they could not be written.
 bool WriteResultRows(TResultFiles& files, const TPerformance& p, const THistory& back)
 {
-    TResultRow row;
-    row.CutOff = p.Marks[FrontEnd].CutOff * 100;
-    row.Speed = p.Speed;
-    row.SteamCons = p.SteamConsumption;
-    row.SteamConsMod = p.ModifiedSteamConsumption;
-    row.Ihp = p.Ihp;
-    row.BackPsig = p.BlastPsig;
-    row.TractiveEffort = p.TractiveEffort;
-    row.Mep = p.Mep;
-    row.Efficiency = p.Efficiency;
-    row.Cover = p.Tcover;
     std::string detail;
     detail.reserve(360 * 80);
     for (int j = 0; j < 360; ++j) {
         const THistoryRecord& r = back[j];
         detail += DetailRowText(j, r.Film, r.DelT, r.X, r.Cond, r.P, p.Tcover);
     }
-    return files.AppendRun(ResultRowText(row), detail);
+    return files.AppendRun(ResultRowText(p), detail);
 }
 
 // The card of both ends and the data of the two plot windows: records
@@ -300,25 +289,7 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
                            "and kept the state they started with; the figures may be inaccurate.",
                        "Warning !", plat::Buttons::Ok);
 
-    TRunFigures& f = out.Figures;
-    f.Loco = p.Loco;
-    f.SteamConsumption = p.SteamConsumption;
-    f.ModifiedSteamConsumption = p.ModifiedSteamConsumption;
-    f.Ihp = p.Ihp;
-    f.Efficiency = p.Efficiency;
-    f.BlastpipePsig = p.BlastPsig;
-    f.Mep = p.Mep;
-    f.TractiveEffort = p.TractiveEffort;
-    f.WorkFront = p.Work[FrontEnd];
-    f.WorkBack = p.Work[BackEnd];
-    f.SteamFront = p.Steam[FrontEnd];
-    f.SteamBack = p.Steam[BackEnd];
-    f.AdmissionRatio = p.AdmissionRatio;
-    f.CutOffFront = p.Marks[FrontEnd].CutOff * 100;
-    f.CutOffBack = p.Marks[BackEnd].CutOff * 100;
-    f.Iterations = p.Iterations;
-    f.GaveUpDegrees = p.GaveUpDegrees;
-    f.Evaluations = p.Evaluations;
+    out.Figures = p;
     return out;
 }
 

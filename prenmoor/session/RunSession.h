@@ -38,29 +38,10 @@ struct TRunRequest {
     const shed::ValveTable* Valve = nullptr;
 };
 
-// The figures of a finished run, unrounded.
-struct TRunFigures {
-    bool Loco = false;
-    double SteamConsumption = 0;         // lb/hr
-    double ModifiedSteamConsumption = 0; // lb/hr; 0 when the admission ratio is 1 or more
-    double Ihp = 0;
-    double Efficiency = 0;     // %
-    double BlastpipePsig = 0;  // psig
-    double Mep = 0;            // psi
-    double TractiveEffort = 0; // lb; 0 for a stationary engine
-    double WorkFront = 0, WorkBack = 0;   // MEP / chest pressure of each end
-    double SteamFront = 0, SteamBack = 0; // relative steam admitted by each end
-    double AdmissionRatio = 0;
-    double CutOffFront = 0, CutOffBack = 0; // % of stroke, as the display shows them
-    int Iterations = 0;    // outer iterations of the back pressure
-    int GaveUpDegrees = 0; // crank degrees the integrator could not finish
-    std::uint64_t Evaluations = 0; // evaluations of the cylinder equations
-};
-
 // A finished run: its figures, the display's texts as the run left them (in
 // the order it set them), and what the card and the two plot windows draw.
 struct TRunOutcome {
-    TRunFigures Figures;
+    TPerformance Figures; // unrounded
     std::vector<std::pair<std::string, std::string>> Texts;
     TCardData Card;
     TValvePlotData Valve;

@@ -1,6 +1,6 @@
 #include "MapCommands.h"
 
-#include "GearStudyCommands.h"
+#include "GearStudy.h"
 #include "NumFmt.h"
 #include "RecordingUi.h"
 #include "Shed.h"
@@ -60,14 +60,36 @@ std::string MapHeading(const MapOptions& o)
            " cut-off, " + (o.reverse ? "back" : "fore") + " gear";
 }
 
+// The figures a cell of the map lists, in the order of the printed table and
+// of the table's columns: the printed heading, the column and its unit, and
+// the value. A figure of locomotives only is left empty for a stationary
+// engine. The count of iterations follows them.
+struct CellFigure {
+    const char* head;
+    const char* column;
+    const char* unit;
+    bool locoOnly;
+    double (*value)(const TPerformance&);
+};
+const CellFigure CellFigures[] = {
+    {"steam lb/h", "steam_lb_per_h", "lb/h", false, [](const TPerformance& p) { return p.SteamConsumption; }},
+    {"lb/ihp-h", "steam_lb_per_ihp_h", "lb/(ihp h)", false,
+     [](const TPerformance& p) { return p.SteamPerIhpHour(); }},
+    {"IHP", "ihp", "hp", false, [](const TPerformance& p) { return p.Ihp; }},
+    {"eff.%", "efficiency_pct", "%", false, [](const TPerformance& p) { return p.Efficiency; }},
+    {"blast psig", "blastpipe_psig", "psig", false, [](const TPerformance& p) { return p.BlastPsig; }},
+    {"MEP psi", "mep_psi", "psi", false, [](const TPerformance& p) { return p.Mep; }},
+    {"TE lb", "tractive_effort_lb", "lb", true, [](const TPerformance& p) { return p.TractiveEffort; }},
+};
+
 void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>& cells, bool loco)
 {
     out << plat::PrintableText(MapHeading(o)) << '\n';
-    const char* heads[] = {"cut-off%", "angle", loco ? "mph" : "rpm", "steam lb/h", "lb/ihp-h", "IHP", "eff.%",
-                           "blast psig", "MEP psi", "TE lb", "iter."};
-    for (const char* h : heads)
+    for (const char* h : {"cut-off%", "angle", loco ? "mph" : "rpm"})
         out << Pad(h, 10);
-    out << '\n';
+    for (const CellFigure& f : CellFigures)
+        out << Pad(f.head, 10);
+    out << Pad("iter.", 10) << '\n';
     for (const auto& c : cells) {
         out << Pad(Fmt(c.cutoffPct), 10) << Pad(c.angleFound ? plat::FormatGeneral(c.angleDeg, 4) : "-", 10)
             << Pad(Fmt(c.speed), 10);
@@ -75,19 +97,13 @@ void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>
             out << "failed: " << c.error << '\n';
             continue;
         }
-        for (double v : {c.steamLbPerH, c.steamLbPerIhpH, c.ihp, c.efficiencyPct, c.blastpipePsig, c.mepPsi})
-            out << Pad(Fmt(v), 10);
-        out << Pad(loco ? Fmt(c.tractiveEffortLb) : "", 10) << Pad(std::to_string(c.iterations), 10) << '\n';
+        for (const CellFigure& f : CellFigures)
+            out << Pad(loco || !f.locoOnly ? Fmt(f.value(c.figures)) : "", 10);
+        out << Pad(std::to_string(c.figures.Iterations), 10) << '\n';
     }
 }
 
 } // namespace
-
-bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
-                        std::string& problem)
-{
-    return shed::ReadStoredEngine(plat::JoinPath(dir, "eng_cyl.dat"), name, engine, problem);
-}
 
 std::vector<std::string> ListTexts(const std::string& spec)
 {
@@ -127,23 +143,27 @@ std::vector<std::string> ListTexts(const std::string& spec)
 
 std::vector<::study::Column> MapColumns(bool loco)
 {
-    return {{"cutoff_pct", "% of stroke"},  {"angle_deg", "deg"},          {"speed", loco ? "mph" : "rpm"},
-            {"ok", "true/false"},           {"error", "text"},             {"steam_lb_per_h", "lb/h"},
-            {"steam_lb_per_ihp_h", "lb/(ihp h)"}, {"ihp", "hp"},          {"efficiency_pct", "%"},
-            {"blastpipe_psig", "psig"},     {"mep_psi", "psi"},            {"tractive_effort_lb", "lb"},
-            {"iterations", "count"},        {"warnings", "text"}};
+    std::vector<::study::Column> columns = {
+        {"cutoff_pct", "% of stroke"}, {"angle_deg", "deg"}, {"speed", loco ? "mph" : "rpm"},
+        {"ok", "true/false"},          {"error", "text"}};
+    for (const CellFigure& f : CellFigures)
+        columns.push_back({f.column, f.unit});
+    columns.push_back({"iterations", "count"});
+    columns.push_back({"warnings", "text"});
+    return columns;
 }
 
 ::study::StudyTable MapTable(const std::vector<MapCell>& cells, bool loco)
 {
     ::study::StudyTable t(MapColumns(loco));
     for (const auto& c : cells) {
-        const auto fig = [&](double v) { return c.ok ? json(v) : json(nullptr); };
-        t.AddRow({c.cutoffPct, c.angleFound ? json(c.angleDeg) : json(nullptr), c.speed, c.ok,
-                  c.ok ? json(nullptr) : json(c.error), fig(c.steamLbPerH), fig(c.steamLbPerIhpH), fig(c.ihp),
-                  fig(c.efficiencyPct), fig(c.blastpipePsig), fig(c.mepPsi),
-                  c.ok && loco ? json(c.tractiveEffortLb) : json(nullptr), c.ok ? json(c.iterations) : json(nullptr),
-                  c.warnings.empty() ? json(nullptr) : json(c.warnings)});
+        std::vector<json> row = {c.cutoffPct, c.angleFound ? json(c.angleDeg) : json(nullptr), c.speed, c.ok,
+                                 c.ok ? json(nullptr) : json(c.error)};
+        for (const CellFigure& f : CellFigures)
+            row.push_back(c.ok && (loco || !f.locoOnly) ? json(f.value(c.figures)) : json(nullptr));
+        row.push_back(c.ok ? json(c.figures.Iterations) : json(nullptr));
+        row.push_back(c.warnings.empty() ? json(nullptr) : json(c.warnings));
+        t.AddRow(std::move(row));
     }
     return t;
 }
@@ -176,8 +196,8 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
         return 2;
     }
     std::string problem;
-    if (!LoadPrenmoorEngine(o.dir, o.engine, r.engine, problem) ||
-        !ks::LoadStoredEngine(o.dir, o.gear, r.gear, problem)) {
+    if (!shed::LoadStoredEngine(o.dir, o.engine, r.engine, problem) ||
+        !shed::LoadStoredEngine(o.dir, o.gear, r.gear, problem)) {
         err << "prenmoor: " << problem << '\n';
         return 1;
     }

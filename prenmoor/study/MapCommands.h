@@ -45,11 +45,6 @@ struct MapOptions {
 // that is not a number.
 std::vector<std::string> ListTexts(const std::string& spec);
 
-// Reads the engine NAME from eng_cyl.dat in `dir`. False with the reason in
-// `problem` when the file or the engine is not there.
-bool LoadPrenmoorEngine(const std::string& dir, const std::string& name, shed::PrenmoorEngine& engine,
-                        std::string& problem);
-
 // Writes the map's charts under `heading` to `path`, as SVG when `svg`, else
 // PNG; false with `problem` set. The program with windows provides it.
 using MapPictureWriter = std::function<bool(const std::vector<MapCell>& cells, bool loco, const std::string& heading,

@@ -79,16 +79,8 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
         run.Valve = &valve;
 
         TRunSession session(ui, r.folder); // the steam table is read from the folder
-        const TRunFigures f = session.Run(run).Figures;
-        cell.loco = f.Loco;
-        cell.steamLbPerH = f.SteamConsumption;
-        cell.ihp = f.Ihp;
-        cell.steamLbPerIhpH = f.SteamConsumption / f.Ihp;
-        cell.efficiencyPct = f.Efficiency;
-        cell.blastpipePsig = f.BlastpipePsig;
-        cell.mepPsi = f.Mep;
-        cell.tractiveEffortLb = f.TractiveEffort;
-        cell.iterations = f.Iterations;
+        cell.figures = session.Run(run).Figures;
+        cell.loco = cell.figures.Loco;
         cell.warnings = plat::JoinTexts(ui.Texts());
         cell.ok = true;
     } catch (const plat::EAbort&) {
@@ -135,10 +127,10 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
 {
     const ks::GearSweeper sweeper(r.gear);
     // The gear side from mid gear outwards, its angles swept side by side.
-    const std::vector<double> angles = ks::SideAngles(r.reverse);
-    std::vector<ks::GearPosition> outward(angles.size());
-    ForEach(static_cast<int>(angles.size()), threads, [&](int i) { outward[i] = sweeper.Sweep(angles[i]); });
-    const std::vector<ks::GearPosition> side = ks::CutAtFirstFailure(std::move(outward));
+    const std::vector<ks::GearPosition> side =
+        ks::DefaultSide(sweeper, r.reverse, [threads](int n, const std::function<void(int)>& body) {
+            ForEach(n, threads, body);
+        });
 
     std::vector<MapGearRow> rows(r.cutoffs.size());
     ForEach(static_cast<int>(rows.size()), threads, [&](int i) {
@@ -226,9 +218,9 @@ std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure fig
             curves.push_back({c.cutoffPct, {}});
         if (!c.ok || (figure == MapFigure::TractiveEffort && !c.loco))
             continue;
-        const double v = figure == MapFigure::Ihp              ? c.ihp
-                         : figure == MapFigure::TractiveEffort ? c.tractiveEffortLb
-                                                               : c.steamLbPerIhpH;
+        const double v = figure == MapFigure::Ihp              ? c.figures.Ihp
+                         : figure == MapFigure::TractiveEffort ? c.figures.TractiveEffort
+                                                               : c.figures.SteamPerIhpHour();
         curves.back().points.emplace_back(c.speed, v);
     }
     for (auto& curve : curves)

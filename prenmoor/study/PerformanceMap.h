@@ -12,6 +12,7 @@
 
 #include "EngineRecords.h"
 #include "GearStudy.h"
+#include "PCalcUnit.h"
 #include "ValveTravelFile.h"
 
 #include <atomic>
@@ -35,7 +36,7 @@ struct MapRequest {
     std::string folder;                // holds BINPSTM.BIN; empty: the working folder
 };
 
-// The figures of one cell, unrounded.
+// One cell: where it lies on the map and its run's figures, unrounded.
 struct MapCell {
     double cutoffPct = 0;  // the cut-off asked for
     bool angleFound = false;
@@ -46,14 +47,7 @@ struct MapCell {
     bool ok = false;
     std::string error;     // why the cell failed
     std::string warnings;  // boxes a finished run showed
-    double steamLbPerH = 0;
-    double steamLbPerIhpH = 0;
-    double ihp = 0;
-    double efficiencyPct = 0;
-    double blastpipePsig = 0;
-    double mepPsi = 0;
-    double tractiveEffortLb = 0;
-    int iterations = 0;
+    TPerformance figures;  // of a cell that is ok
 };
 
 // The cut-off of a map row turned into a gear position.

@@ -3,6 +3,8 @@
 // cannot be written.
 #pragma once
 
+#include "../ScratchFolder.h"
+
 #include "KestrowCli.h"
 #include "PrenmoorBatch.h"
 
@@ -20,46 +22,10 @@
 
 namespace files::test {
 
-class WorkingFolder {
+// A scratch copy of the sample working folder.
+class WorkingFolder : public ScratchFolder {
 public:
-    WorkingFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "files_test_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            std::abort();
-        path_ = tmpl;
-        for (const char* f : {"wal_data.dat", "eng_cyl.dat", "BINPSTM.BIN"})
-            std::filesystem::copy_file(std::filesystem::path(SAMPLES_DIR) / f, path_ / f);
-    }
-    ~WorkingFolder()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-    std::string Str() const { return path_.string(); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(File(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes;
-    }
-    // `name` becomes a folder.
-    void MakeFolder(const std::string& name) const
-    {
-        std::filesystem::remove(path_ / name);
-        std::filesystem::create_directory(path_ / name);
-    }
-
-private:
-    std::filesystem::path path_;
+    WorkingFolder() : ScratchFolder(SAMPLES_DIR, {"wal_data.dat", "eng_cyl.dat", "BINPSTM.BIN"}) {}
 };
 
 struct Outcome {

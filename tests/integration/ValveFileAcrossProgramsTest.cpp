@@ -8,7 +8,7 @@
 #include "RecordingUi.h"
 #include "ResultsSession.h"
 #include "RunSession.h"
-#include "TempFolder.h"
+#include "RunFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ void KestrowGo(const std::string& folder, const std::string& name, const std::st
 
 TEST(ValveFileAcrossPrograms, PrenmoorRunsOnWhatKestrowWrote)
 {
-    prenmoor::test::TempFolder folder;
-    folder.CopySteamTable();
+    ScratchFolder folder;
+    prenmoor::test::CopySteamTable(folder);
     plat::RecordingUi ui;
     KestrowGo(folder.Str(), "Pacific 20x28", "8", ui);
     ASSERT_TRUE(ui.shown.empty()) << ui.Texts().front();
@@ -63,7 +63,7 @@ TEST(ValveFileAcrossPrograms, PrenmoorRunsOnWhatKestrowWrote)
         EXPECT_EQ(out->Figures.Ihp, r.ihp);
         EXPECT_EQ(out->Figures.SteamConsumption, r.steam);
         EXPECT_EQ(out->Figures.Efficiency, r.efficiency);
-        EXPECT_EQ(out->Figures.BlastpipePsig, r.blastPsig);
+        EXPECT_EQ(out->Figures.BlastPsig, r.blastPsig);
         EXPECT_EQ(out->Figures.Iterations, r.iterations);
         EXPECT_EQ(out->Text("EdCutoff"), "29.6");
     }

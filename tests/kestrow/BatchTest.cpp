@@ -17,7 +17,6 @@ namespace kestrow {
 namespace {
 
 using test::ReadBytes;
-using test::ScratchDir;
 
 std::string Fixture(const std::string& name) { return std::string(KESTROW_FIXTURES_DIR) + "/" + name; }
 
@@ -26,7 +25,7 @@ using test::Kestrow;
 
 // A working folder holding the sample engines.
 struct SampleFolder {
-    ScratchDir dir;
+    ScratchFolder dir;
     SampleFolder() { test::WriteBytes(dir.File("wal_data.dat"), SampleEngineFile()); }
 };
 
@@ -151,7 +150,7 @@ TEST(Batch, ListEscapesWhatCannotBePrinted)
 {
     // A record file of random bytes: whatever its names hold, the list shows
     // printable ASCII only, one name a line.
-    ScratchDir dir;
+    ScratchFolder dir;
     std::vector<std::uint8_t> bytes(shed::KestrowEngine::RecordSize * 40);
     std::uint32_t x = 12345;
     for (auto& b : bytes) {
@@ -176,7 +175,7 @@ TEST(Batch, ListEscapesWhatCannotBePrinted)
 // whatever prints a name escapes what cannot be printed, as --list does.
 TEST(Batch, NamesAsTheFormHasThem)
 {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string head = "Pacific 20x28 stored elsewhe"; // 28 + 1 below
     std::vector<std::uint8_t> bytes;
     const auto add = [&](const std::string& name, std::size_t nameBytes) {
@@ -244,7 +243,7 @@ TEST(Batch, FilesThatCannotBeWrittenFailTheRun)
 TEST(Batch, FaultInTheSweep)
 {
     // An engine whose connecting rod is shorter than its crank.
-    ScratchDir dir;
+    ScratchFolder dir;
     const shed::KestrowEngine e = test::ShortConrod();
     std::vector<std::uint8_t> bytes(shed::KestrowEngine::RecordSize);
     e.Encode(bytes.data());

@@ -153,7 +153,7 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::ScratchDir dir;
+        ScratchFolder dir;
         plat::RecordingUi ui;
         ResultsSession s(ui);
         s.SetWorkDir(dir.Path());
@@ -191,7 +191,7 @@ using test::Kestrow;
 
 // A working folder whose one engine is the sample Pacific with a lifting arm of 1.
 struct BrokenGearFolder {
-    test::ScratchDir dir;
+    ScratchFolder dir;
     BrokenGearFolder()
     {
         shed::KestrowEngine e = With(test::Pacific(), &shed::KestrowEngine::Larm, 1);

@@ -157,7 +157,7 @@ TEST(MidGear, ArmThatCannotReachKeepsItsOldEndAndWarns)
 
 TEST(Sweep, DirectionFollowsTheSignOfTheAngle)
 {
-    test::ScratchDir dir;
+    ScratchFolder dir;
     const struct {
         const char* text;
         int direction;
@@ -242,7 +242,7 @@ TEST(Sweep, ConstructionWithoutAPointKeepsTheCellOfTheLastSweep)
 {
     shed::KestrowEngine shortLink = Pacific();
     shortLink.TtoT = 8; // the eccentric rod cannot reach the tail pin at some steps
-    test::ScratchDir dir;
+    ScratchFolder dir;
 
     // On a new form the cells of those steps stay 0.
     plat::RecordingUi ui;

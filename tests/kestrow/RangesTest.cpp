@@ -20,7 +20,6 @@ namespace kestrow {
 namespace {
 
 using test::ReadBytes;
-using test::ScratchDir;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -43,7 +42,7 @@ shed::KestrowEngine With(shed::KestrowEngine engine, const char* field, double v
 // A working folder whose wal_data.dat holds `engine`, beside the files of an
 // earlier "Go" that a refused run must leave as they are.
 struct Folder {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::vector<std::uint8_t> oldResults{'o', 'l', 'd', '\r', '\n'};
     const std::vector<std::uint8_t> oldValve = std::vector<std::uint8_t>(1560, 0x5a);
 

@@ -13,7 +13,6 @@ namespace kestrow {
 namespace {
 
 using test::ReadBytes;
-using test::ScratchDir;
 
 std::string Fixture(const std::string& name) { return std::string(KESTROW_FIXTURES_DIR) + "/" + name; }
 
@@ -31,7 +30,7 @@ struct FormView : IResultsFormView {
 
 TEST(ResultsSession, HandOverAngleAndGo)
 {
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     FormView view;
     ResultsSession s(ui);
@@ -70,8 +69,8 @@ TEST(ResultsSession, HandOverAngleAndGo)
 
     // Figures, the oval and the solved gear agree with the labels and files.
     const SweepFigures f = s.Figures();
-    EXPECT_EQ(s.Text(ResultLabel::LbCoF), plat::FormatGeneral(f.eventPercent[CutOffFront], 4));
-    EXPECT_EQ(s.Text(ResultLabel::LbLeadB), plat::FormatGeneral(f.leadBack, 4));
+    EXPECT_EQ(s.Text(ResultLabel::LbCoF), plat::FormatGeneral(f.revolution.events.percent[CutOffFront], 4));
+    EXPECT_EQ(s.Text(ResultLabel::LbLeadB), plat::FormatGeneral(f.revolution.leadBack, 4));
     EXPECT_EQ(f.direction, 1);
     EXPECT_EQ(f.armAngle, 30 * 3.14159265 * (1.0 / 180));
     const auto valve = test::ValveTable(dir.File("valve.bin"));
@@ -123,7 +122,7 @@ TEST(ResultsSession, GoThatFailsIsShownAndLeavesAnimateOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
+        ScratchFolder dir;
         plat::RecordingUi ui;
         ResultsSession s(ui);
         s.SetWorkDir(dir.Path());
@@ -141,7 +140,7 @@ TEST(ResultsSession, WarningsOfTheLastGo)
 {
     shed::KestrowEngine shortLink = test::Pacific();
     shortLink.TtoT = 8;
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     ResultsSession s(ui);
     s.SetWorkDir(dir.Path());

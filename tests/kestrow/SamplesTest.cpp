@@ -22,7 +22,7 @@ TEST(Samples, FileHoldsTheSampleEngines)
 
 TEST(Samples, AssembleOverTheirRangeWithSensibleFullGear)
 {
-    test::ScratchDir dir;
+    ScratchFolder dir;
     for (const auto& s : SampleEngines()) {
         SCOPED_TRACE(shed::NameText(s.record.Name));
         plat::RecordingUi ui;
@@ -53,7 +53,7 @@ TEST(Samples, PacificAsGiven)
 {
     // Assembles from about -32 to +43 degrees; at +30 the cut-offs are near
     // 78 % (front) and 75 % (back) and the lead about 0.25 in.
-    test::ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     auto g = std::make_unique<TValveGear>(ui);
     g->SetFiles(dir.Path(), plat::FileReplacer::Default());

@@ -18,7 +18,6 @@ namespace kestrow {
 namespace {
 
 using test::ReadBytes;
-using test::ScratchDir;
 
 std::string Fixture(const std::string& name) { return std::string(KESTROW_FIXTURES_DIR) + "/" + name; }
 
@@ -63,7 +62,7 @@ TEST(SweepFiles, AgreeByteForByteWithTheSecondConstruction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ScratchDir dir;
+        ScratchFolder dir;
         plat::RecordingUi ui;
         Form g(ui, dir.Path());
         g.LoadEngine(c.engine);
@@ -80,7 +79,7 @@ TEST(SweepFiles, AgreeByteForByteWithTheSecondConstruction)
 
 TEST(SweepFiles, ValveFileLayout)
 {
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     Form g(ui, dir.Path());
     g.LoadEngine(test::Pacific());
@@ -105,7 +104,7 @@ TEST(SweepFiles, ValveFileLayout)
 
 TEST(SweepFiles, SweepWithoutFilesGivesWhatGoWrites)
 {
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     auto g = std::make_unique<TValveGear>(ui);
     g->SetFiles(dir.Path(), plat::FileReplacer::Default());
@@ -114,10 +113,10 @@ TEST(SweepFiles, SweepWithoutFilesGivesWhatGoWrites)
     EXPECT_EQ(test::FolderEntries(dir.Path()), 0u) << "no file is written";
     const auto bytes = shed::EncodeValveTable(o.valveTable);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), ReadBytes(Fixture("pacific_p30.valve.bin")));
-    EXPECT_EQ(o.direction, 1);
+    EXPECT_EQ(o.figures.direction, 1);
     EXPECT_TRUE(o.warnings.empty());
-    EXPECT_TRUE(o.results.revolution.events.found[CutOffFront]);
-    EXPECT_EQ(o.results.revolution.events.percent[CutOffFront], o.valveTable[182 + CutOffFront]);
+    EXPECT_TRUE(o.figures.revolution.events.found[CutOffFront]);
+    EXPECT_EQ(o.figures.revolution.events.percent[CutOffFront], o.valveTable[182 + CutOffFront]);
 
     // Its warnings are those its message boxes show.
     shed::KestrowEngine shortLink = test::Pacific();
@@ -239,7 +238,7 @@ TEST(ResultsFigures, PortOpeningIsCappedAtThePortWidth)
 
 TEST(ResultsFigures, ValveThatNeverPassesTheLapShowsNoneAndNothingCarriesOver)
 {
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     Form g(ui, dir.Path());
     g.LoadEngine(test::Pacific());
@@ -270,7 +269,7 @@ TEST(ResultsFigures, LabelsOfTheForm)
         void LabelChanged(ResultLabel l, const std::string& t) override { changes.emplace_back(l, t); }
         void DrawOval(const ResultsSession&) override { ++ovals; }
     } view;
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     Form g(ui, dir.Path());
     g.Session().SetView(&view);
@@ -299,7 +298,7 @@ TEST(ResultsFigures, LabelsOfTheForm)
     EXPECT_GE(g->Results().linkMax, 0);
     EXPECT_EQ(g.Text(ResultLabel::LbRetcrank), F(g->Mid().returnCrankLength));
     // The oval diagram's world coordinates.
-    EXPECT_EQ(g->Oval().lapHigh, 0.5 + 1.0 / 6);
+    EXPECT_EQ(g->Oval().levels.lapHigh, 0.5 + 1.0 / 6);
     EXPECT_EQ(g->Oval().curve[0].x, g->PistonPositions()[0] / 26 + 0.5);
 
     g.LoadEngine(test::Pacific());
@@ -342,7 +341,7 @@ TEST(Warnings, GearThatCannotBeAssembledOrDoesNotSettle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
+        ScratchFolder dir;
         plat::RecordingUi ui;
         Form g(ui, dir.Path());
         g.LoadEngine(c.engine);
@@ -380,7 +379,7 @@ TEST(Faults, WhatIsAndIsNotWritten)
          {std::pair{noStroke, "Engine \"Pacific 20x28\": Mcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"},
           std::pair{noLap, "Engine \"Pacific 20x28\": Slap = 0 is outside its range 0 .. 1000 in, 0 excluded"}}) {
         SCOPED_TRACE(box);
-        ScratchDir dir;
+        ScratchFolder dir;
         const std::vector<std::uint8_t> oldValve(1560, 0x5a);
         test::WriteBytes(dir.File("valve.bin"), oldValve);
         plat::RecordingUi ui;
@@ -399,7 +398,7 @@ TEST(Faults, WhatIsAndIsNotWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
+        ScratchFolder dir;
         const std::vector<std::uint8_t> oldValve(1560, 0x5a);
         test::WriteBytes(dir.File("valve.bin"), oldValve);
         plat::RecordingUi ui;
@@ -454,7 +453,7 @@ TEST(Faults, RevolutionStopsAtTheStepOfTheFault)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SCOPED_TRACE(c.angle);
-        ScratchDir dir;
+        ScratchFolder dir;
         const std::vector<std::uint8_t> oldValve(1560, 0x5a);
         test::WriteBytes(dir.File("valve.bin"), oldValve);
         plat::RecordingUi ui;
@@ -483,7 +482,7 @@ TEST(Faults, RevolutionStopsAtTheStepOfTheFault)
 
 TEST(Faults, AngleThatIsNotANumberChangesNothing)
 {
-    ScratchDir dir;
+    ScratchFolder dir;
     plat::RecordingUi ui;
     Form g(ui, dir.Path());
     g.LoadEngine(test::Pacific());
@@ -534,7 +533,7 @@ TEST(Files, FileThatCannotBeWrittenAbandonsTheGoAndKeepsBothOldFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
+        ScratchFolder dir;
         const std::vector<std::uint8_t> oldResults = {'o', 'l', 'd', '\r', '\n'};
         const std::vector<std::uint8_t> oldValve(1560, 0x5a);
         test::WriteBytes(dir.File("results.txt"), oldResults);
@@ -573,7 +572,7 @@ TEST(Files, RealFolders)
     }
     // valve.bin is a folder: neither file is written.
     {
-        ScratchDir dir;
+        ScratchFolder dir;
         ASSERT_EQ(::mkdir(dir.File("valve.bin").c_str(), 0755), 0);
         plat::RecordingUi ui;
         Form g(ui, dir.Path());

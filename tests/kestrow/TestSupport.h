@@ -1,6 +1,7 @@
 // Engines, a scratch folder and file helpers for the Kestrow tests.
 #pragma once
 
+#include "../ScratchFolder.h"
 #include "EngineRecords.h"
 #include "KestrowSampleEngines.h"
 
@@ -50,27 +51,6 @@ inline shed::KestrowEngine ShortConrod()
     e.LetoDa = 2 - 113;
     return e;
 }
-
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        path_ = "/tmp/kestrow_test.XXXXXX";
-        if (!::mkdtemp(path_.data()))
-            std::abort();
-    }
-    ~ScratchDir()
-    {
-        const std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {

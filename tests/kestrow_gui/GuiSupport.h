@@ -4,6 +4,7 @@
 // a form by name, and the program's events served for a while.
 #pragma once
 
+#include "../ScratchFolder.h"
 #include "NamedControl.h"
 
 #include <QApplication>
@@ -21,36 +22,19 @@ namespace kestrow::gui::test {
 
 using steam::test::Named;
 
-class WorkFolder {
+// A scratch folder, with a copy of the sample engines unless told otherwise,
+// made the working directory while it lives.
+class WorkFolder : public ScratchFolder {
 public:
     explicit WorkFolder(bool withSamples = true)
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kestrow_gui_XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
         if (withSamples)
-            std::filesystem::copy_file(std::string(KESTROW_SAMPLES_DIR) + "/wal_data.dat", path_ / "wal_data.dat");
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~WorkFolder()
-    {
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Str() const { return path_.string(); }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream f(File(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+            std::filesystem::copy_file(std::filesystem::path(KESTROW_SAMPLES_DIR) / "wal_data.dat",
+                                       Path() / "wal_data.dat");
     }
 
 private:
-    std::filesystem::path path_, old_;
+    WorkingDirectory here_{Path()};
 };
 
 // Serves the program's events for `ms` milliseconds.

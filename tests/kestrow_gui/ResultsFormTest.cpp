@@ -64,7 +64,7 @@ TEST_F(ResultsFixture, GoDrawsTheOvalDiagramWhereTheRulesPutIt)
     EXPECT_EQ(Pixel(28, 4), clGreen);
     EXPECT_EQ(Pixel(252, 4), clGreen);
     // Zero travel in black, the laps in lime, the ports in fuchsia, at trunc((1 - y) * H).
-    const OvalLines lines = form.Link().Lines();
+    const kestrow::OvalLevels lines = form.Link().Lines();
     EXPECT_EQ(form.OvalY(0.5), 91);
     EXPECT_EQ(Pixel(14, 91), clBlack);
     EXPECT_EQ(Pixel(14, form.OvalY(lines.lapHigh)), clLime);

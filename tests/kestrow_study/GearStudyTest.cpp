@@ -1,4 +1,5 @@
 // The reverser schedule and the cut-off finder against the headless "Go".
+#include "Shed.h"
 #include "GearStudy.h"
 #include "GearStudyCommands.h"
 #include "KestrowCli.h"
@@ -28,7 +29,7 @@ shed::KestrowEngine Stored(const SampleFolder& f, const std::string& name)
 {
     shed::KestrowEngine e{};
     std::string problem;
-    EXPECT_TRUE(LoadStoredEngine(f.Str(), name, e, problem)) << problem;
+    EXPECT_TRUE(shed::LoadStoredEngine(f.Str(), name, e, problem)) << problem;
     return e;
 }
 
@@ -63,16 +64,16 @@ TEST(GearStudyTest, ScheduleRowsEqualTheSingleAngleRunsOfEverySampleEngine)
             EXPECT_EQ(Bytes(p.valve), f.Read("valve.bin"));
             const json& v = go["values"];
             for (int j = 0; j < EventCount; ++j) {
-                EXPECT_EQ(p.eventFound[j], v["EventFound"][j].get<bool>());
-                if (p.eventFound[j]) {
-                    EXPECT_EQ(p.eventPercent[j], v["EventPercent"][j].get<double>());
+                EXPECT_EQ(p.Events().found[j], v["EventFound"][j].get<bool>());
+                if (p.Events().found[j]) {
+                    EXPECT_EQ(p.Events().percent[j], v["EventPercent"][j].get<double>());
                 }
             }
-            EXPECT_EQ(p.leadFront, v["LeadFront"].get<double>());
-            EXPECT_EQ(p.leadBack, v["LeadBack"].get<double>());
-            EXPECT_EQ(p.portOpeningFront, v["PortOpeningFront"].get<double>());
-            EXPECT_EQ(p.portOpeningBack, v["PortOpeningBack"].get<double>());
-            EXPECT_EQ(p.dieDeflection, std::fabs(v["DieDeflection"].get<double>()));
+            EXPECT_EQ(p.Revolution().leadFront, v["LeadFront"].get<double>());
+            EXPECT_EQ(p.Revolution().leadBack, v["LeadBack"].get<double>());
+            EXPECT_EQ(p.Revolution().portOpeningFront, v["PortOpeningFront"].get<double>());
+            EXPECT_EQ(p.Revolution().portOpeningBack, v["PortOpeningBack"].get<double>());
+            EXPECT_EQ(p.DieDeflection(), std::fabs(v["DieDeflection"].get<double>()));
         }
     }
 }
@@ -244,7 +245,7 @@ TEST(GearStudyTest, CsvNamesEachColumnWithItsUnitAndHoldsTheRows)
         rows.push_back(line);
     ASSERT_EQ(rows.size(), 4u);
     const GearPosition p = GearSweeper(Stored(f, Pacific)).Sweep(1);
-    EXPECT_EQ(rows[2].rfind("1,true,true," + plat::JsonNumber(p.eventPercent[CutOffFront]) + ",", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2].rfind("1,true,true," + plat::JsonNumber(p.Events().percent[CutOffFront]) + ",", 0), 0u) << rows[2];
 
     // A range that runs backwards is an input error.
     o.from = 3;

@@ -1,5 +1,6 @@
 // The Schedule window opened from the results form, and its angle used there.
 #include "GearStudy.h"
+#include "../ScratchFolder.h"
 #include "KestrowSampleEngines.h"
 #include "NamedControl.h"
 #include "RecordingUi.h"
@@ -23,10 +24,8 @@ using steam::test::Named;
 
 TEST(ResultsFormScheduleTest, ScheduleButtonOpensTheWindowAndUseThisAngleFillsTheAngleBox)
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "study_form_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(tmpl); // "Go" writes its files in the working folder
+    const ScratchFolder folder;
+    const WorkingDirectory here(folder.Path()); // "Go" writes its files in the working folder
 
     plat::RecordingUi ui;
     FormGroup group;
@@ -56,8 +55,6 @@ TEST(ResultsFormScheduleTest, ScheduleButtonOpensTheWindowAndUseThisAngleFillsTh
         form.EnginePicked(); // another engine: the schedule goes too
         EXPECT_FALSE(w->isVisible());
     }
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(tmpl);
 }
 
 } // namespace

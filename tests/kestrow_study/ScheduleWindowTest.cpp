@@ -1,5 +1,6 @@
 // The Schedule window driven as a user would: its table, chart, finder and
 // exports.
+#include "Shed.h"
 #include "GearStudyCommands.h"
 #include "NamedControl.h"
 #include "NumFmt.h"
@@ -30,7 +31,7 @@ shed::KestrowEngine Stored(const SampleFolder& f, const std::string& name)
 {
     shed::KestrowEngine e{};
     std::string problem;
-    EXPECT_TRUE(study::LoadStoredEngine(f.Str(), name, e, problem)) << problem;
+    EXPECT_TRUE(shed::LoadStoredEngine(f.Str(), name, e, problem)) << problem;
     return e;
 }
 
@@ -75,7 +76,7 @@ TEST(ScheduleWindowTest, ShowsTheScheduleFindsAnAngleAndHandsItOver)
     const double angle = chosen[0][0].toString().toDouble();
     EXPECT_LT(angle, 0);
     const auto p = study::GearSweeper(gear).Sweep(angle);
-    EXPECT_NEAR(p.eventPercent[CutOffFront], 40, study::CutoffTolerancePct);
+    EXPECT_NEAR(p.Events().percent[CutOffFront], 40, study::CutoffTolerancePct);
 }
 
 TEST(ScheduleWindowTest, SavesTheTableAndTheChart)

@@ -2,6 +2,8 @@
 // afterwards, and the headless programs' entry points driven with argv.
 #pragma once
 
+#include "../ScratchFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,37 +14,10 @@
 
 namespace study::test {
 
-class SampleFolder {
+// A scratch copy of the sample working folder.
+class SampleFolder : public ScratchFolder {
 public:
-    SampleFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "study_test_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            std::abort();
-        path_ = tmpl;
-        for (const char* f : {"wal_data.dat", "eng_cyl.dat", "BINPSTM.BIN"})
-            std::filesystem::copy_file(std::filesystem::path(STUDY_SAMPLES_DIR) / f, path_ / f);
-    }
-    ~SampleFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    SampleFolder(const SampleFolder&) = delete;
-    SampleFolder& operator=(const SampleFolder&) = delete;
-
-    std::string Str() const { return path_.string(); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(File(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-    void Remove(const std::string& name) const { std::filesystem::remove(path_ / name); }
-
-private:
-    std::filesystem::path path_;
+    SampleFolder() : ScratchFolder(STUDY_SAMPLES_DIR, {"wal_data.dat", "eng_cyl.dat", "BINPSTM.BIN"}) {}
 };
 
 // argv for an entry point that takes (argc, argv).
@@ -66,11 +41,7 @@ private:
 template <class F>
 auto InFolder(const std::string& dir, F&& body)
 {
-    struct Back {
-        std::filesystem::path old = std::filesystem::current_path();
-        ~Back() { std::filesystem::current_path(old); }
-    } back;
-    std::filesystem::current_path(dir);
+    const WorkingDirectory here(dir);
     return body();
 }
 

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "../ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,7 @@ namespace {
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("atomic_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "data.dat").string();
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { path = (dir / "data.dat").string(); }
     void WriteRaw(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string ReadRaw() const
     {
@@ -38,7 +27,8 @@ protected:
     }
     std::size_t EntriesInDir() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
 
-    fs::path dir;
+    ScratchFolder scratch; // its write permission is given back before it goes
+    fs::path dir = scratch.Path();
     std::string path;
 };
 

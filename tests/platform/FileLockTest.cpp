@@ -1,5 +1,6 @@
 // The lock that keeps programs from changing the same files at once.
 #include "FileLock.h"
+#include "../ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,12 @@ class FileLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "filelock_XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
         path = (dir / "files").string();
         FileLock::SetWaitMilliseconds(50);
     }
     void TearDown() override
     {
         FileLock::SetWaitMilliseconds(5000);
-        fs::remove_all(dir);
     }
 
     bool Take(FileLock& lock, Mode mode)
@@ -39,7 +37,8 @@ protected:
         return lock.Acquire(path, mode, problem);
     }
 
-    fs::path dir;
+    ScratchFolder scratch;
+    fs::path dir = scratch.Path();
     std::string path;
 };
 

@@ -8,7 +8,7 @@
 #include "RecordingUi.h"
 #include "PrenmoorSamples.h"
 #include "RunSession.h"
-#include "TempFolder.h"
+#include "RunFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,14 @@ namespace {
 
 class BatchTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::path home = std::filesystem::current_path();
     std::ostringstream out, err;
 
     void SetUp() override
     {
-        folder.CopySteamTable();
-        folder.WriteValve(HarmonicValveTravel(1.6, 0.25, 0, 0.30, 4.5));
+        test::CopySteamTable(folder);
+        test::WriteValve(folder, HarmonicValveTravel(1.6, 0.25, 0, 0.30, 4.5));
         std::vector<std::uint8_t> bytes;
         for (const auto& e : SampleEngines()) {
             bytes.resize(bytes.size() + shed::PrenmoorEngine::RecordSize);
@@ -480,7 +480,7 @@ TEST_F(RangeTest, AValveTableNoGearMakesIsNamedAndNothingIsWritten)
         SCOPED_TRACE(c.slot);
         shed::ValveTable t = good;
         t[static_cast<std::size_t>(c.slot)] = c.value;
-        folder.WriteValve(t);
+        test::WriteValve(folder, t);
         Store(SampleEngines()[0]);
         EXPECT_EQ(RunEngine(SampleEngines()[0]), 1);
         EXPECT_EQ(err.str(), "prenmoor: [Warning !] valve.bin: " + c.message + hint + "\n");
@@ -490,7 +490,7 @@ TEST_F(RangeTest, AValveTableNoGearMakesIsNamedAndNothingIsWritten)
     shed::ValveTable t = good;
     t[190] = NaN;
     t[194] = 1e308;
-    folder.WriteValve(t);
+    test::WriteValve(folder, t);
     Store(SampleEngines()[0]);
     EXPECT_EQ(RunEngine(SampleEngines()[0]), 0) << err.str();
 }

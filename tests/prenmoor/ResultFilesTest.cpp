@@ -1,6 +1,6 @@
 // The formats of Results.txt and detail.txt.
 #include "ResultFiles.h"
-#include "TempFolder.h"
+#include "RunFiles.h"
 
 #include "../DiskFillsUp.h"
 #include <gtest/gtest.h>
@@ -52,17 +52,18 @@ TEST(ResultFilesTest, FullStopWhateverTheLocale)
 
 TEST(ResultFilesTest, ResultRowHasTheFormatsOfItsColumns)
 {
-    TResultRow r;
-    r.CutOff = 30.0;
+    TPerformance r;
+    r.Marks[FrontEnd].CutOff = 0.3;
+    r.Marks[BackEnd].CutOff = 0.4; // the back end's is not in the row
     r.Speed = 55;
-    r.SteamCons = 25694.4;
-    r.SteamConsMod = 0;
+    r.SteamConsumption = 25694.4;
+    r.ModifiedSteamConsumption = 0;
     r.Ihp = 1716.2;
-    r.BackPsig = 3.456;
+    r.BlastPsig = 3.456;
     r.TractiveEffort = 11703.3;
     r.Mep = 83.64;
     r.Efficiency = 12.55;
-    r.Cover = 150;
+    r.Tcover = 150;
     EXPECT_EQ(ResultRowText(r), "30.0\t55.0\t25694\t    0\t1716\t3.46\t11703\t83.6\t12.6\t 150\r\n");
 }
 
@@ -76,7 +77,7 @@ TEST(ResultFilesTest, DetailRowIsCommaSeparatedWithSixDecimals)
 
 TEST(ResultFilesTest, PickingAnEngineStartsBothFilesWithTheirHeadingLines)
 {
-    test::TempFolder folder;
+    ScratchFolder folder;
     TResultFiles files;
     ASSERT_TRUE(files.Start(folder.Str(), "First"));
     ASSERT_TRUE(files.AppendRun("row\r\n", "row\r\n"));
@@ -115,7 +116,7 @@ const std::string Detail360 = [] {
 // out again whole, so the files end with the run before and no part row.
 TEST(ResultFilesTest, AnAppendedRunThatDoesNotFitLeavesNoPartRow)
 {
-    test::TempFolder folder;
+    ScratchFolder folder;
     const std::string headings = ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine();
     const std::string detailHeadings = ResultsHeadingLine("P") + DetailColumnLine();
     const std::string row = "30.0\t40.0\r\n";
@@ -140,7 +141,7 @@ TEST(ResultFilesTest, FilesWrittenWholeReplaceTheOldOnesOnlyWhenComplete)
     const std::string old = "earlier rows\r\n";
     for (const std::size_t room : {std::size_t(100000000), std::size_t(1000), std::size_t(0)}) {
         SCOPED_TRACE(room);
-        test::TempFolder folder;
+        ScratchFolder folder;
         std::ofstream(folder.File("Results.txt"), std::ios::binary) << old;
         std::ofstream(folder.File("detail.txt"), std::ios::binary) << old;
         DiskFillsUp disk(room);
@@ -163,7 +164,7 @@ TEST(ResultFilesTest, FilesWrittenWholeReplaceTheOldOnesOnlyWhenComplete)
         EXPECT_FALSE(files.IsOpen());
     }
     // Closed before it is finished (a run failed): nothing changes.
-    test::TempFolder folder;
+    ScratchFolder folder;
     std::ofstream(folder.File("Results.txt"), std::ios::binary) << old;
     {
         TResultFiles files;
@@ -178,7 +179,7 @@ TEST(ResultFilesTest, FilesWrittenWholeReplaceTheOldOnesOnlyWhenComplete)
 // then says they are busy and leaves them alone.
 TEST(ResultFilesTest, FilesOpenOnTheFormAreBusyForOthers)
 {
-    test::TempFolder folder;
+    ScratchFolder folder;
     TResultFiles form;
     ASSERT_TRUE(form.Start(folder.Str(), "P"));
     ASSERT_TRUE(form.AppendRun("row\r\n", Detail360));
@@ -214,7 +215,7 @@ TEST(ResultFilesTest, AFileThatCannotBeWrittenLeavesTheOtherAsItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.blocked) + (c.otherExists ? " / kept" : " / absent"));
-        test::TempFolder folder;
+        ScratchFolder folder;
         std::filesystem::create_directory(folder.File(c.blocked));
         if (c.otherExists)
             std::ofstream(folder.File(c.other), std::ios::binary) << "earlier rows\r\n";

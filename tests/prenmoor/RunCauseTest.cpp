@@ -6,7 +6,7 @@
 #include "RecordingUi.h"
 #include "RunCause.h"
 #include "RunSession.h"
-#include "TempFolder.h"
+#include "RunFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +77,13 @@ TEST(RunCauses, EachFaultNamesTheRunTheQuantityAndWhatToDo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        folder.CopySteamTable();
+        ScratchFolder folder;
+        test::CopySteamTable(folder);
         if (c.sampleValve) {
             std::filesystem::copy_file(PRENMOOR_SAMPLE_VALVE, folder.File("valve.bin"));
         } else {
             const auto p = Pacific();
-            folder.WriteValve(HarmonicValveTravel(p.Lap, p.Lead, p.Lex, 0.30, p.CS));
+            test::WriteValve(folder, HarmonicValveTravel(p.Lap, p.Lead, p.Lex, 0.30, p.CS));
         }
         // On the calculator itself: most of these engines and the speed of 0
         // lie outside their ranges, which a run session refuses before the

@@ -7,7 +7,7 @@
 #include "RunSession.h"
 #include "RecordingUi.h"
 #include "PrenmoorSamples.h"
-#include "TempFolder.h"
+#include "RunFiles.h"
 
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ shed::PrenmoorEngine Mill() { return SampleEngines()[1]; }
 
 class RunTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    ScratchFolder folder;
     plat::RecordingUi ui;
     TRecordingDisplay display;
     double tcover = 150, cb = 0.9;
@@ -50,9 +50,9 @@ protected:
     }
     void SetUp() override
     {
-        folder.CopySteamTable();
+        test::CopySteamTable(folder);
         const auto e = Pacific();
-        folder.WriteValve(HarmonicValveTravel(e.Lap, e.Lead, e.Lex, 0.30, e.CS));
+        test::WriteValve(folder, HarmonicValveTravel(e.Lap, e.Lead, e.Lex, 0.30, e.CS));
     }
     void StartFiles(const std::string& name = "Pacific 20x28") { ASSERT_TRUE(runs->StartResultFiles(name)); }
     bool Run(const shed::PrenmoorEngine& e, double speed)
@@ -371,7 +371,7 @@ TEST_F(RunTest, OutsideAdmissionPairsTheBackEndEventsWithTheFirstDeadCentre)
     auto valve = HarmonicValveTravel(1.6, 0.25, 0, 0.30, 4.5);
     valve[184] = 31.0; // front end's cut-off in the file
     valve[188] = 27.0; // back end's
-    folder.WriteValve(valve);
+    test::WriteValve(folder, valve);
     StartFiles();
     ASSERT_TRUE(Run(Pacific(), 55));
     EXPECT_EQ(display.Text("EdCutoff"), "31");
@@ -493,7 +493,7 @@ TEST_F(RunTest, MissingSteamTableAbandonsTheRunAndTheFilesCarryOn)
     EXPECT_FALSE(display.busy);
     EXPECT_EQ(folder.Read("Results.txt"), before);
     // The table back, the next run goes on appending.
-    folder.CopySteamTable();
+    test::CopySteamTable(folder);
     ui.shown.clear();
     EXPECT_TRUE(Run(Pacific(), 55));
     EXPECT_GT(folder.Read("Results.txt").size(), before.size());

@@ -5,7 +5,7 @@
 #include "PrenmoorSamples.h"
 #include "RecordingUi.h"
 #include "RunSession.h"
-#include "TempFolder.h"
+#include "RunFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 class SessionTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    ScratchFolder folder;
     plat::RecordingUi ui;
     TRecordingDisplay display;
     TPerformanceSession session{ui, folder.Str()};
@@ -26,7 +26,7 @@ protected:
 
     void SetUp() override
     {
-        folder.CopySteamTable();
+        test::CopySteamTable(folder);
         std::filesystem::copy_file(PRENMOOR_SAMPLE_VALVE, folder.File("valve.bin"));
         session.SetDisplay(&display);
     }
@@ -82,7 +82,7 @@ TEST_F(SessionTest, GetPerformanceGivesTheFiguresTheDisplayShowsAndAppendsTheRow
     EXPECT_TRUE(ui.shown.empty());
 
     // The figures of the sample run as the independent implementation gives them.
-    const TRunFigures& f = run->Figures;
+    const TPerformance& f = run->Figures;
     EXPECT_EQ(f.Ihp, 1454.9666513109792);
     EXPECT_EQ(f.SteamConsumption, 21842.44576532824);
     EXPECT_EQ(f.Iterations, 5);
@@ -98,11 +98,11 @@ TEST_F(SessionTest, GetPerformanceGivesTheFiguresTheDisplayShowsAndAppendsTheRow
         std::string text;
     } shown[] = {
         {"EdSpeed", "40"},          {"Ed_Tcover", "150"},         {"LbEngName", "Pacific 20x28"},
-        {"LblSpeed", "mph"},        {"EdCutoff", g(f.CutOffFront)}, {"LbBackCo", g(f.CutOffBack)},
+        {"LblSpeed", "mph"},        {"EdCutoff", g(f.CutOffFront())}, {"LbBackCo", g(f.CutOffBack())},
         {"R_Stcons", g(f.SteamConsumption)}, {"R_Ihp", g(f.Ihp)}, {"R_Effy", g(f.Efficiency)},
-        {"R_Bpress", g(f.BlastpipePsig)},   {"R_Mep", g(f.Mep)}, {"R_Teff", g(f.TractiveEffort)},
-        {"R_MepF", g(f.WorkFront)}, {"R_MepB", g(f.WorkBack)}, {"R_StmF", g(f.SteamFront)},
-        {"R_StmB", g(f.SteamBack)},
+        {"R_Bpress", g(f.BlastPsig)},   {"R_Mep", g(f.Mep)}, {"R_Teff", g(f.TractiveEffort)},
+        {"R_MepF", g(f.Work[FrontEnd])}, {"R_MepB", g(f.Work[BackEnd])}, {"R_StmF", g(f.Steam[FrontEnd])},
+        {"R_StmB", g(f.Steam[BackEnd])},
     };
     for (const auto& s : shown) {
         EXPECT_EQ(display.Text(s.control), s.text) << s.control;

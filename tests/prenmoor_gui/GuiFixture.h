@@ -3,6 +3,8 @@
 // in their order, and fakes for Kestrow and the printer.
 #pragma once
 
+#include "../ScratchFolder.h"
+
 #include "DisplayUnit.h"
 #include "NamedControl.h"
 #include "FilmUnit.h"
@@ -56,40 +58,19 @@ struct RecordingPrinter : IFormPrinter {
     void Print(QWidget& form) override { printed.push_back(&form); }
 };
 
-class WorkFolder {
+// A scratch folder made the working directory while it lives.
+class WorkFolder : public ScratchFolder {
 public:
-    WorkFolder()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "prenmoor_gui_XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-        home_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~WorkFolder()
-    {
-        fs::current_path(home_);
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
     // eng_cyl.dat, BINPSTM.BIN and valve.bin as the samples have them.
     void CopySamples() const
     {
-        fs::copy_file(fs::path(PRENMOOR_SAMPLES) / "eng_cyl.dat", path_ / "eng_cyl.dat");
-        fs::copy_file(fs::path(PRENMOOR_SAMPLES) / "BINPSTM.BIN", path_ / "BINPSTM.BIN");
-        fs::copy_file(PRENMOOR_SAMPLE_VALVE, path_ / "valve.bin");
-    }
-    const fs::path& Path() const { return path_; }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        fs::copy_file(fs::path(PRENMOOR_SAMPLES) / "eng_cyl.dat", Path() / "eng_cyl.dat");
+        fs::copy_file(fs::path(PRENMOOR_SAMPLES) / "BINPSTM.BIN", Path() / "BINPSTM.BIN");
+        fs::copy_file(PRENMOOR_SAMPLE_VALVE, Path() / "valve.bin");
     }
 
 private:
-    fs::path path_, home_;
+    WorkingDirectory here_{Path()};
 };
 
 // The names of eng_cyl.dat in file order.

@@ -1,4 +1,5 @@
 // The performance map against the two programs run one after the other.
+#include "Shed.h"
 #include "GearStudyCommands.h"
 #include "MapCommands.h"
 #include "PerformanceMap.h"
@@ -173,8 +174,8 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     MapRequest r;
     r.folder = f.Str();
     std::string problem;
-    ASSERT_TRUE(LoadPrenmoorEngine(f.Str(), Pacific, r.engine, problem)) << problem;
-    ASSERT_TRUE(ks::LoadStoredEngine(f.Str(), Pacific, r.gear, problem)) << problem;
+    ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), Pacific, r.engine, problem)) << problem;
+    ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), Pacific, r.gear, problem)) << problem;
     r.cutoffs = {25, 99};
     r.speeds = {"55", "0.2", "30"}; // a crawl below the floor of the model
     r.cover = "150";
@@ -187,16 +188,16 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     EXPECT_EQ(cells[1].speed, 0.2);
     EXPECT_EQ(cells[1].angleDeg, cells[0].angleDeg);
     EXPECT_TRUE(cells[2].ok);
-    EXPECT_GT(cells[2].ihp, 0);
+    EXPECT_GT(cells[2].figures.Ihp, 0);
     // The charts leave out failed cells.
     const auto curves = MapCurves(cells, MapFigure::Ihp);
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].cutoffPct, 25);
     ASSERT_EQ(curves[0].points.size(), 2u);
-    EXPECT_EQ(curves[0].points[0], std::make_pair(30.0, cells[2].ihp));
+    EXPECT_EQ(curves[0].points[0], std::make_pair(30.0, cells[2].figures.Ihp));
     const json table = MapTable(cells, true).Json();
     EXPECT_EQ(table[1]["ok"], false);
-    EXPECT_EQ(curves[0].points[1], std::make_pair(55.0, cells[0].ihp));
+    EXPECT_EQ(curves[0].points[1], std::make_pair(55.0, cells[0].figures.Ihp));
     EXPECT_TRUE(curves[1].points.empty());
 
     std::atomic<bool> stop{true};
@@ -299,7 +300,7 @@ TEST(MapTest, ANonNumberInEitherRecordFileIsNamed)
         EXPECT_EQ(RunMapCommand(PacificMap(f, "30", "20"), out, err, false), 1);
         EXPECT_EQ(err.str(), std::string("prenmoor: ") + c.message + "\n");
         EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(ks::StoredEngineNames(f.Str()).size(), 3u);
+        EXPECT_EQ(shed::StoredEngineNames<shed::KestrowEngine>(f.Str()).size(), 3u);
     }
 }
 

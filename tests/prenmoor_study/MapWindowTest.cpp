@@ -1,5 +1,6 @@
 // The Performance map window driven as a user would.
 #include "NamedControl.h"
+#include "Shed.h"
 #include "GearStudyCommands.h"
 #include "MapCommands.h"
 #include "MapCharts.h"
@@ -39,7 +40,7 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     w.show();
     shed::PrenmoorEngine engine{};
     std::string problem;
-    ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
+    ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
     w.SetEngine(engine);
     EXPECT_EQ(Named<QComboBox>(w, "CbGear")->currentText(), "Pacific 20x28"); // the gear of the same name
     Named<QLineEdit>(w, "EdCutoffs")->setText("30,99");
@@ -59,7 +60,7 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     study::MapRequest r;
     r.engine = engine;
     r.folder = f.Str();
-    ASSERT_TRUE(kestrow::study::LoadStoredEngine(f.Str(), "Pacific 20x28", r.gear, problem));
+    ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), "Pacific 20x28", r.gear, problem));
     r.cutoffs = {30, 99};
     r.speeds = {"20", "40", "60"};
     r.cover = "150";
@@ -89,7 +90,7 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
     MapWindow w(QString::fromStdString(f.Str()));
     shed::PrenmoorEngine engine{};
     std::string problem;
-    ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem));
+    ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), "Pacific 20x28", engine, problem));
     w.SetEngine(engine);
     for (const auto& [speeds, cover, says] : std::vector<std::tuple<QString, QString, QString>>{
              {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds from 2 mph up"},
@@ -161,7 +162,7 @@ TEST(MapWindowTest, OpensSmallEnoughAndItsTableAndChartsFollowTheWindow)
     MapWindow w(QString::fromStdString(f.Str()));
     shed::PrenmoorEngine engine{};
     std::string problem;
-    ASSERT_TRUE(study::LoadPrenmoorEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
+    ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
     w.SetEngine(engine);
     ::study::test::ExpectPartsFollowTheWindow(w,
                                               {Named<QTableWidget>(w, "Table"), w.ChartOf(study::MapFigure::Ihp)});

@@ -139,3 +139,25 @@ TEST(EngineRecords, NameRules)
 }
 
 } // namespace
+
+// The lists' order: letter case aside, Latin-1 letters too; names alike but
+// for letter case are equal (a list keeps them in the order they came).
+TEST(EngineRecords, NameOrderLetterCaseAside)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"Mogul", "pacific", -1},   {"mogul", "Pacific", -1},    {"Pacific", "PACIFIC", 0},
+        {"Pacific", "Pacific 2", -1}, {"4-6-0", "Atlantic", -1}, {"\xc9t\xe9", "\xe9T\xc9", 0},
+        {"Zebra", "\xe9t\xe9", -1}, {"\xb5", "\xff", 1}, // the micro sign folds to the Greek mu
+        {"", "A", -1},
+    };
+    for (const auto& c : cases) {
+        const int order = shed::NameOrder(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " / " << c.b;
+        const int back = shed::NameOrder(c.b, c.a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " / " << c.a;
+    }
+}

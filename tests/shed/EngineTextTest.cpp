@@ -1,6 +1,7 @@
 // Engines as text: --export and --import of both programs, on their record
 // files in a working folder, through the locked store.
 #include "EngineFields.h"
+#include "../ScratchFolder.h"
 #include "EngineText.h"
 #include "EngineTextCommand.h"
 #include "FileLock.h"
@@ -90,22 +91,16 @@ class EngineTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        top = fs::temp_directory_path() / ("enginetext_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(top);
         fs::create_directories(top / "a");
         fs::create_directories(top / "b");
     }
-    void TearDown() override
-    {
-        plat::FileLock::SetWaitMilliseconds(5000);
-        fs::remove_all(top);
-    }
+    void TearDown() override { plat::FileLock::SetWaitMilliseconds(5000); }
     std::string A() const { return (top / "a").string(); }
     std::string B() const { return (top / "b").string(); }
     std::string Json() const { return (top / "engines.json").string(); }
 
-    fs::path top;
+    ScratchFolder scratch;
+    fs::path top = scratch.Path();
 };
 
 std::string Sample(const char* file) { return ReadBytes(fs::path(SAMPLES_DIR) / file); }

@@ -2,6 +2,7 @@
 // desktop programs, or a program and the command line) on one file, other
 // processes saving at the same moment, a lock held by another program.
 #include "FileLock.h"
+#include "../ScratchFolder.h"
 #include "RecordingUi.h"
 #include "Shed.h"
 
@@ -81,19 +82,8 @@ private:
 
 class SharedStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("shared_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "wal_data.dat").string();
-    }
-    void TearDown() override
-    {
-        plat::FileLock::SetWaitMilliseconds(5000);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { path = (dir / "wal_data.dat").string(); }
+    void TearDown() override { plat::FileLock::SetWaitMilliseconds(5000); }
 
     template <class Rec>
     std::vector<std::string> FileNames() const
@@ -114,7 +104,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
+    ScratchFolder scratch;
+    fs::path dir = scratch.Path();
     std::string path;
 };
 

@@ -1,4 +1,5 @@
 #include "RecordingUi.h"
+#include "../ScratchFolder.h"
 #include "Shed.h"
 
 #include <gtest/gtest.h>
@@ -33,19 +34,7 @@ KestrowEngine Engine(const std::string& name, double conrod = 100)
 
 class ShedTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("shed_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "wal_data.dat").string();
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { path = (dir / "wal_data.dat").string(); }
 
     void WriteFile(const std::vector<KestrowEngine>& engines, std::size_t extraBytes = 0)
     {
@@ -86,7 +75,8 @@ protected:
         store.LoadEngines();
     }
 
-    fs::path dir;
+    ScratchFolder scratch; // its write permission is given back before it goes
+    fs::path dir = scratch.Path();
     std::string path;
     plat::RecordingUi ui;
     PickList picks;

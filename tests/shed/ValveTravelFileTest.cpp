@@ -1,4 +1,5 @@
 #include "ValveTravelFile.h"
+#include "../ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,8 @@ TEST(ValveTravelFileTest, BytesAreLittleEndianDoublesFromTheFirstSlot)
 
 TEST(ValveTravelFileTest, FileRoundTripAndShortFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "valve_travel_file_test";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "valve.bin").string();
+    const ScratchFolder dir;
+    const std::string path = dir.File("valve.bin");
     const auto table = SampleTable();
     const auto bytes = shed::EncodeValveTable(table);
     {
@@ -62,7 +62,6 @@ TEST(ValveTravelFileTest, FileRoundTripAndShortFile)
 
     std::filesystem::remove(path);
     EXPECT_EQ(shed::ReadValveFile(path, partial, got), shed::ValveFileStatus::CannotOpen);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

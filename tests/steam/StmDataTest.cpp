@@ -1,6 +1,7 @@
 // TStmData: loading BINPSTM.BIN and looking up the saturation state by
 // pressure, with the message boxes the user sees.
 #include "StmData.h"
+#include "../ScratchFolder.h"
 #include "SteamTableFile.h"
 
 #include "Errors.h"
@@ -33,29 +34,13 @@ std::vector<char> ShippedBytes()
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// A folder of its own for each test, removed afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / (std::string("stmdata_") + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string File(const std::string& name, const std::vector<char>& bytes) const
-    {
-        const fs::path p = path_ / name;
-        std::ofstream f(p, std::ios::binary);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// Writes `bytes` as the file `name` of `folder`; its path.
+std::string WriteFile(const ScratchFolder& folder, const std::string& name, const std::vector<char>& bytes)
+{
+    std::ofstream f(folder.Path() / name, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return folder.File(name);
+}
 
 ShownBox OutOfRangeBox() { return {ShownBox::Kind::Message, "Out of range of Steam Tables", "Try Again?"}; }
 ShownBox NegativeBox() { return {ShownBox::Kind::Message, "Pressure cannot be negative", "Message"}; }
@@ -213,9 +198,9 @@ TEST(SteamLoad, ReadsLittleEndianDoublesWhateverTheHost)
     std::copy(one, one + 8, bytes.begin());
     std::copy(pi, pi + 8, bytes.begin() + 8);
     std::copy(neg, neg + 8, bytes.begin() + (374 * 7 + 6) * 8);
-    TempDir dir;
+    ScratchFolder dir;
     RecordingUi ui;
-    TStmData t(ui, dir.File("order.bin", bytes));
+    TStmData t(ui, WriteFile(dir, "order.bin", bytes));
     EXPECT_EQ(t.Row(0)[0], 1.0);
     EXPECT_EQ(t.Row(0)[1], 3.141592653589793);
     EXPECT_EQ(t.Row(374)[6], -2.5);
@@ -224,13 +209,13 @@ TEST(SteamLoad, ReadsLittleEndianDoublesWhateverTheHost)
 
 TEST(SteamLoad, BytesPastTheTableAreIgnored)
 {
-    TempDir dir;
+    ScratchFolder dir;
     std::vector<char> bytes = ShippedBytes();
     ASSERT_EQ(bytes.size(), 21000u);
     RecordingUi ui;
-    TStmData plain(ui, dir.File("plain.bin", bytes));
+    TStmData plain(ui, WriteFile(dir, "plain.bin", bytes));
     bytes.insert(bytes.end(), 100, '\x7f');
-    TStmData longer(ui, dir.File("longer.bin", bytes));
+    TStmData longer(ui, WriteFile(dir, "longer.bin", bytes));
     for (int k = 0; k < TStmData::Rows; ++k)
         for (int c = 0; c < TStmData::Cols; ++c)
             ASSERT_EQ(longer.Row(k)[c], plain.Row(k)[c]) << k << "," << c;
@@ -242,11 +227,11 @@ TEST(SteamLoad, BytesPastTheTableAreIgnored)
 // names it, and the run is abandoned.
 TEST(SteamLoad, ShortFileIsRefusedNamingTheFile)
 {
-    TempDir dir;
+    ScratchFolder dir;
     const std::vector<char> all = ShippedBytes();
     for (std::size_t size : {std::size_t{0}, std::size_t{56}, std::size_t{100 * 56 + 20}, all.size() - 1}) {
         SCOPED_TRACE(size);
-        const std::string path = dir.File("short.bin", std::vector<char>(all.begin(), all.begin() + size));
+        const std::string path = WriteFile(dir, "short.bin", std::vector<char>(all.begin(), all.begin() + size));
         RecordingUi ui;
         const bool completed = plat::RunHandler(ui, [&] { TStmData t(ui, path); });
         EXPECT_FALSE(completed);
@@ -259,9 +244,9 @@ TEST(SteamLoad, ShortFileIsRefusedNamingTheFile)
 
 TEST(SteamLoad, DefaultFileIsBinpstmInTheWorkingFolder)
 {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path before = fs::current_path();
-    dir.File("BINPSTM.BIN", ShippedBytes());
+    WriteFile(dir, "BINPSTM.BIN", ShippedBytes());
     fs::current_path(dir.Path());
     RecordingUi ui;
     bool loaded = false;
@@ -281,7 +266,7 @@ TEST(SteamLoad, DefaultFileIsBinpstmInTheWorkingFolder)
 // boundary shows nothing more and the program carries on.
 TEST(SteamLoad, MissingFileShowsItsBoxAndAbandonsTheRun)
 {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path before = fs::current_path();
     fs::current_path(dir.Path());
     RecordingUi ui;
@@ -330,12 +315,10 @@ TEST(SteamLoad, FailedCloseShowsABoxAndAbandonsTheRun)
 // name, so that the loader's message names the file looked for.
 TEST(SteamTablePath, WorkingFolderFirst)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "steam_table_path_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const ScratchFolder scratch;
+    const std::filesystem::path dir = scratch.Path();
     const std::string inFolder = (dir / "BINPSTM.BIN").string();
     EXPECT_EQ(steamfile::PathFor(dir.string()), inFolder);
     std::ofstream(inFolder, std::ios::binary) << "x";
     EXPECT_EQ(steamfile::PathFor(dir.string()), inFolder);
-    std::filesystem::remove_all(dir);
 }

@@ -34,7 +34,7 @@ QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 4))
 struct TableColumn {
     const char* caption;
     int event; // -1: not an event
-    double study::GearPosition::*value;
+    double (*value)(const study::GearPosition&);
 };
 const TableColumn Columns[] = {
     {"Cut-off\nfront %", CutOffFront, nullptr},
@@ -45,11 +45,11 @@ const TableColumn Columns[] = {
     {"Release\nback %", ReleaseBack, nullptr},
     {"Compression\nfront %", CompressionFront, nullptr},
     {"Compression\nback %", CompressionBack, nullptr},
-    {"Lead\nfront in", -1, &study::GearPosition::leadFront},
-    {"Lead\nback in", -1, &study::GearPosition::leadBack},
-    {"Port opening\nfront in", -1, &study::GearPosition::portOpeningFront},
-    {"Port opening\nback in", -1, &study::GearPosition::portOpeningBack},
-    {"Die\ndeflection in", -1, &study::GearPosition::dieDeflection},
+    {"Lead\nfront in", -1, [](const study::GearPosition& p) { return p.Revolution().leadFront; }},
+    {"Lead\nback in", -1, [](const study::GearPosition& p) { return p.Revolution().leadBack; }},
+    {"Port opening\nfront in", -1, [](const study::GearPosition& p) { return p.Revolution().portOpeningFront; }},
+    {"Port opening\nback in", -1, [](const study::GearPosition& p) { return p.Revolution().portOpeningBack; }},
+    {"Die\ndeflection in", -1, [](const study::GearPosition& p) { return p.DieDeflection(); }},
 };
 
 } // namespace
@@ -155,9 +155,9 @@ void ScheduleWindow::ShowRows()
             const auto& col = Columns[c];
             QString text;
             if (col.event >= 0)
-                text = p.eventFound[col.event] ? Fmt(p.eventPercent[col.event]) : QString(EventNotFoundText);
+                text = p.Events().found[col.event] ? Fmt(p.Events().percent[col.event]) : QString(EventNotFoundText);
             else
-                text = Fmt(p.*col.value);
+                text = Fmt(col.value(p));
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             ui_->Table->setItem(r, c + 1, item);
@@ -195,8 +195,8 @@ void ScheduleWindow::FindClick()
         return;
     }
     ui_->LbFound->setText("Lifting arm at " + Fmt(f->position.angleDeg) + " deg: cut-off front " +
-                    Fmt(f->position.eventPercent[CutOffFront]) + " %, back " +
-                    Fmt(f->position.eventPercent[CutOffBack]) + " %");
+                    Fmt(f->position.Events().percent[CutOffFront]) + " %, back " +
+                    Fmt(f->position.Events().percent[CutOffBack]) + " %");
     ui_->BtUse->setEnabled(true);
 }
 

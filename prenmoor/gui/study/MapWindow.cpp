@@ -3,7 +3,7 @@
 #include "ChartExport.h"
 #include "Controls.h"
 #include "MapCharts.h"
-#include "GearStudyCommands.h"
+#include "Shed.h"
 #include "NumFmt.h"
 #include "WindowPlace.h"
 #include "ui_MapWindow.h"
@@ -97,7 +97,7 @@ void MapWindow::SetEngine(const shed::PrenmoorEngine& engine)
                           (loco_ ? "mph" : "rpm"));
     const QString current = form_->CbGear->currentText();
     form_->CbGear->clear();
-    for (const auto& n : ks::StoredEngineNames(folder_.toStdString()))
+    for (const auto& n : shed::StoredEngineNames<shed::KestrowEngine>(folder_.toStdString()))
         plat::AddNameItem(form_->CbGear, form_->CbGear->count(), QString::fromLatin1(n.c_str()));
     const int keep = form_->CbGear->findText(current);
     if (keep >= 0)
@@ -133,7 +133,7 @@ void MapWindow::RunClick()
         return;
     }
     std::string problem;
-    if (!ks::LoadStoredEngine(r.folder, form_->CbGear->currentText().toLatin1().toStdString(), r.gear, problem)) {
+    if (!shed::LoadStoredEngine(r.folder, form_->CbGear->currentText().toLatin1().toStdString(), r.gear, problem)) {
         form_->LbMessage->setText(QString::fromStdString(problem));
         return;
     }

@@ -14,7 +14,7 @@
 # Cases named in EXPECTED_CHANGES (a space-separated list), or listed in the
 # file EXPECTED_CHANGES_FILE (one name a line, "#" starts a comment), are
 # reported as "changed (expected)" and do not fail the comparison;
-# changed_by_issue11.txt lists the cases that the checks of options and
+# changed_by_checks_and_step_rule.txt lists the cases that the checks of options and
 # input files and the step rule change on purpose. With REUSE_BEFORE=1
 # the before/ outputs already in WORK are kept instead of being made again.
 set -uo pipefail
