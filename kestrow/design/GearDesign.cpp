@@ -1,5 +1,6 @@
 #include "GearDesign.h"
 
+#include "DimensionFields.h"
 #include "EngineFields.h"
 #include "GearStudy.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -35,10 +35,10 @@ constexpr double DeflectionGrowth = 1.05; // die deflection at most this multipl
 // whole degree before it may be given.
 constexpr int CoarseStepDeg = 5;
 
-// The search: fixed starts, each a bounded Subplex run of at most
+// The search: fixed starts, each a bounded COBYLA run of at most
 // EvaluationsPerStart evaluations.
 constexpr int Starts = 4;
-constexpr int EvaluationsPerStart = 90;
+constexpr int EvaluationsPerStart = 100;
 
 // An improvement smaller than the finder's tolerance is no improvement.
 constexpr double Noise = study::CutoffTolerancePct;
@@ -121,29 +121,6 @@ GearJudgement Judge(const shed::KestrowEngine& engine, const DesignRequest& requ
     return j;
 }
 
-// How far a judged gear lies outside the limits, 0 when within every one;
-// each limit counts in units of its own tolerance.
-double Breach(const shed::KestrowEngine& original, const GearJudgement& before, const GearJudgement& after)
-{
-    double breach = 0;
-    for (std::size_t i = 0; i < before.fullGears.size(); ++i) {
-        const FullGear &b = before.fullGears[i], &a = after.fullGears[i];
-        breach += std::max(0.0, (b.front - FullGearLossPct) - a.front) / FullGearLossPct;
-        breach += std::max(0.0, (b.back - FullGearLossPct) - a.back) / FullGearLossPct;
-    }
-    for (std::size_t i = 0; i < before.points.size(); ++i) {
-        const CutoffPoint &b = before.points[i], &a = after.points[i];
-        breach += std::max(0.0, std::fabs(a.leadFront - b.leadFront) - LeadToleranceIn) / LeadToleranceIn;
-        breach += std::max(0.0, std::fabs(a.leadBack - b.leadBack) - LeadToleranceIn) / LeadToleranceIn;
-        breach += std::max(0.0, OpeningKept * b.openingFront - a.openingFront) / (b.openingFront * (1 - OpeningKept));
-        breach += std::max(0.0, OpeningKept * b.openingBack - a.openingBack) / (b.openingBack * (1 - OpeningKept));
-    }
-    if (SlotAndDie(original) && before.dieDeflection > 0)
-        breach += std::max(0.0, after.dieDeflection - DeflectionGrowth * before.dieDeflection) /
-                  (before.dieDeflection * (DeflectionGrowth - 1));
-    return breach;
-}
-
 // Better: the smaller worst difference, then the smaller sum of squares.
 bool Better(const GearJudgement& a, const GearJudgement& b)
 {
@@ -178,6 +155,9 @@ struct Search {
     std::mutex progressMutex;
     int budget = 1;
 
+    // The engine at a point of the unit box, as its dimension boxes show it
+    // (four significant figures): what is judged is what would be stored
+    // and what a user then sees and sweeps.
     shed::KestrowEngine EngineAt(const std::vector<double>& x) const
     {
         shed::KestrowEngine e = original;
@@ -185,53 +165,94 @@ struct Search {
             const DesignVariable& v = request.vary[i];
             SetField(e, v.field, v.lower + x[i] * (v.upper - v.lower));
         }
-        return e;
-    }
-
-    double Objective(const std::vector<double>& x)
-    {
-        const int n = ++evaluations;
-        if (request.progress) {
-            std::lock_guard<std::mutex> lock(progressMutex);
-            request.progress(std::min(1.0, static_cast<double>(n) / budget));
-        }
-        const GearJudgement j = Judge(EngineAt(x), request, CoarseStepDeg);
-        if (!j.usable)
-            return 1e3;
-        if (const double breach = Breach(original, before, j); breach > 0)
-            return 100 + breach;
-        return j.worst + 1e-3 * j.sumSquares / static_cast<double>(j.points.size());
+        shed::KestrowEngine shown = e;
+        ThroughDimensionBoxes(e, shown);
+        return shown;
     }
 };
 
-double NloptObjective(const std::vector<double>& x, std::vector<double>&, void* data)
+// The search as a minimax problem for COBYLA, which takes inequality
+// constraints as they are: over the variables (scaled to the unit box) and a
+// bound t on the differences, minimise t subject to -t <= d_i <= t at every
+// listed cut-off and to the limits, each limit scaled by its tolerance.
+struct Epigraph {
+    Search* search;
+    nlopt::opt* opt;
+    std::size_t n;
+};
+
+double EpigraphObjective(const std::vector<double>& xt, std::vector<double>&, void*) { return xt.back(); }
+
+void EpigraphConstraints(unsigned m, double* result, unsigned, const double* xt, double*, void* data)
 {
-    auto* s = static_cast<std::pair<Search*, nlopt::opt*>*>(data);
-    if (s->first->request.stop != nullptr && s->first->request.stop->load())
-        s->second->force_stop();
-    return s->first->Objective(x);
+    auto* e = static_cast<Epigraph*>(data);
+    Search& s = *e->search;
+    if (s.request.stop != nullptr && s.request.stop->load())
+        e->opt->force_stop();
+    const std::vector<double> x(xt, xt + e->n);
+    const double t = xt[e->n];
+    const int done = ++s.evaluations;
+    if (s.request.progress) {
+        std::lock_guard<std::mutex> lock(s.progressMutex);
+        s.request.progress(std::min(1.0, static_cast<double>(done) / s.budget));
+    }
+    const GearJudgement j = Judge(s.EngineAt(x), s.request, CoarseStepDeg);
+    if (!j.usable) {
+        std::fill(result, result + m, 10.0);
+        return;
+    }
+    unsigned k = 0;
+    const GearJudgement& b = s.before;
+    for (std::size_t i = 0; i < j.points.size(); ++i) {
+        const CutoffPoint &a = j.points[i], &o = b.points[i];
+        result[k++] = a.Difference() - t;
+        result[k++] = -a.Difference() - t;
+        result[k++] = (std::fabs(a.leadFront - o.leadFront) - LeadToleranceIn) / LeadToleranceIn;
+        result[k++] = (std::fabs(a.leadBack - o.leadBack) - LeadToleranceIn) / LeadToleranceIn;
+        result[k++] = (OpeningKept * o.openingFront - a.openingFront) / (o.openingFront * (1 - OpeningKept));
+        result[k++] = (OpeningKept * o.openingBack - a.openingBack) / (o.openingBack * (1 - OpeningKept));
+    }
+    for (std::size_t i = 0; i < j.fullGears.size(); ++i) {
+        result[k++] = ((b.fullGears[i].front - FullGearLossPct) - j.fullGears[i].front) / FullGearLossPct;
+        result[k++] = ((b.fullGears[i].back - FullGearLossPct) - j.fullGears[i].back) / FullGearLossPct;
+    }
+    result[k++] = SlotAndDie(s.original) && b.dieDeflection > 0
+                      ? (j.dieDeflection - DeflectionGrowth * b.dieDeflection) /
+                            (b.dieDeflection * (DeflectionGrowth - 1))
+                      : -1.0;
+    while (k < m)
+        result[k++] = -1.0;
 }
 
-// The optimum of one start, in the unit box.
+// The best point of one start, in the unit box.
 std::vector<double> RunStart(Search& search, std::vector<double> x)
 {
-    nlopt::opt opt(nlopt::LN_SBPLX, static_cast<unsigned>(x.size()));
-    opt.set_lower_bounds(std::vector<double>(x.size(), 0.0));
-    opt.set_upper_bounds(std::vector<double>(x.size(), 1.0));
-    std::pair<Search*, nlopt::opt*> data{&search, &opt};
-    opt.set_min_objective(NloptObjective, &data);
+    const std::size_t n = x.size();
+    nlopt::opt opt(nlopt::LN_COBYLA, static_cast<unsigned>(n + 1));
+    std::vector<double> lower(n + 1, 0.0), upper(n + 1, 1.0);
+    upper[n] = 100;
+    opt.set_lower_bounds(lower);
+    opt.set_upper_bounds(upper);
+    Epigraph data{&search, &opt, n};
+    opt.set_min_objective(EpigraphObjective, nullptr);
+    const unsigned m = static_cast<unsigned>(search.before.points.size() * 6 + search.before.fullGears.size() * 2 + 1);
+    opt.add_inequality_mconstraint(EpigraphConstraints, &data, std::vector<double>(m, 1e-6));
     opt.set_maxeval(EvaluationsPerStart);
     opt.set_xtol_abs(1e-4);
-    opt.set_initial_step(0.15);
+    std::vector<double> step(n + 1, 0.15);
+    step[n] = 0.5;
+    opt.set_initial_step(step);
+    std::vector<double> xt = x;
+    xt.push_back(search.before.worst);
     double value = 0;
     try {
-        opt.optimize(x, value);
+        opt.optimize(xt, value);
     } catch (const nlopt::forced_stop&) {
     } catch (const nlopt::roundoff_limited&) {
     }
-    return x;
+    xt.pop_back();
+    return xt;
 }
-
 } // namespace
 
 const char* GearsName(DesignGears gears)

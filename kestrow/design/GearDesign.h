@@ -7,8 +7,9 @@
 // both: the cut-off finder gives the lifting-arm angle of each, and there the
 // front and back cut-offs, leads and port openings are read. The design
 // minimises the worst |front - back| over those cut-offs (among equal worst
-// values the smaller sum of squares), with a bounded derivative-free method
-// of NLopt from several fixed starts. Every proposal is checked against the
+// values the smaller sum of squares), with NLopt's COBYLA, a bounded
+// derivative-free method that takes the limits as constraints, from several
+// fixed starts. Every proposal is checked against the
 // hard limits in full before it is given; one that breaks a limit is never
 // the answer, and when nothing beats the original the original stands.
 //
