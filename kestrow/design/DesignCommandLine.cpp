@@ -7,7 +7,7 @@
 #include "Interrupt.h"
 #include "Json.h"
 #include "NumFmt.h"
-#include "Shed.h"
+#include "ProposalStore.h"
 #include "TextTools.h"
 
 #include <cmath>
@@ -107,36 +107,6 @@ plat::cli::Json PointJson(const CutoffPoint& p)
     j["port_opening_front_in"] = p.openingFront;
     j["port_opening_back_in"] = p.openingBack;
     return j;
-}
-
-// Stores `engine` as a new engine under the record file's lock: false with
-// `taken` when an engine of its name is stored already (the file is then
-// left as it was), or with `problem` when the file cannot be changed.
-bool StoreNew(const std::string& dataFile, const shed::KestrowEngine& engine, bool& taken, std::string& problem,
-              std::ostream& err)
-{
-    plat::cli::ConsoleUi ui("kestrow", err);
-    struct NoPickList : shed::IPickList {
-        void AddItem(const std::string&) override {}
-    } picks;
-    shed::TShed<shed::KestrowEngine> store(dataFile, ui, picks);
-    if (!store.ReadProblem().empty()) {
-        problem = store.ReadProblem();
-        return false;
-    }
-    taken = false;
-    const bool ok = store.Update(
-        [&](std::list<shed::KestrowEngine>& list) {
-            for (const auto& r : list)
-                if (shed::SameName(r.Name, engine.Name))
-                    taken = true;
-            if (taken)
-                return false;
-            list.push_front(engine);
-            return true;
-        },
-        problem);
-    return ok && !taken;
 }
 
 } // namespace
@@ -387,17 +357,15 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     }
 
     if (saveOpt->count() > 0 && result.improved) {
-        shed::KestrowEngine proposal = result.proposal;
-        shed::SetNameText(proposal.Name, saveAs);
-        bool taken = false;
         const std::string dataFile = cl.InDir("wal_data.dat");
-        if (!StoreNew(dataFile, proposal, taken, problem, err)) {
-            if (taken)
-                return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(saveAs) +
-                                              " is stored in " + dataFile + " already; nothing is saved");
+        switch (SaveProposal(dataFile, result.proposal, saveAs, problem)) {
+        case SaveOutcome::Saved: shed::SetNameText(result.proposal.Name, saveAs); break;
+        case SaveOutcome::NameTaken:
+            return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(saveAs) + " is stored in " +
+                                          dataFile + " already; nothing is saved");
+        case SaveOutcome::Failed:
             return cl.Failure(err, "the proposal is not saved, " + dataFile + " is unchanged: " + problem);
         }
-        result.proposal = proposal;
     }
     out << (cl.Common().json ? DesignJson(result, request) + "\n" : DesignReport(result, request));
     if (saveOpt->count() > 0 && !cl.Common().json)
