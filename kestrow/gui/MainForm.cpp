@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AnimaForm.h"
+#include "DesignWindow.h"
 #include "EngineFields.h"
 #include "HelpWindow.h"
 #include "PickListBox.h"
@@ -90,6 +91,11 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     KestrowHelp1->setObjectName("KestrowHelp1");
     AboutKestrow1 = help1->addAction("About Kestrow");
     AboutKestrow1->setObjectName("AboutKestrow1");
+    // The design aid, beside Help.
+    QMenu* design1 = menuBar()->addMenu("Design");
+    design1->setObjectName("design1");
+    EvenCutoffs1 = design1->addAction(QString::fromUtf8("Even the cut-offs\u2026"));
+    EvenCutoffs1->setObjectName("EvenCutoffs1");
 
     const QFont f = font();
     plat::MakeLabel(client, "SELECT  ENGINE", 20, 7, f);
@@ -203,6 +209,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
     connect(KestrowHelp1, &QAction::triggered, this, [this] { Run([this] { KestrowHelp1Click(); }); });
     connect(AboutKestrow1, &QAction::triggered, this, [this] { Run([this] { AboutKestrow1Click(); }); });
+    connect(EvenCutoffs1, &QAction::triggered, this, [this] { Run([this] { EvenCutoffs1Click(); }); });
 
     FormCreate(dataFile);
 }
@@ -231,6 +238,7 @@ void TMainForm::EmptyEngineList()
 
 void TMainForm::FormCreate(const std::string& dataFile)
 {
+    dataFile_ = dataFile;
     store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
     EmptyEngineList();
     store_->LoadEngines();
@@ -452,6 +460,28 @@ void TMainForm::Button1Click()
 {
     store_.reset();
     close();
+}
+
+// "Even the cut-offs…": the design aid for the engine as "GET    RESULTS"
+// would take it from the boxes.
+void TMainForm::EvenCutoffs1Click()
+{
+    const int r = ReadDimensions();
+    if (r == NameMissing) {
+        context_.ui.MessageBox("Engine name required", "Message");
+        return;
+    }
+    if (r == DataMissing) {
+        context_.ui.MessageBox("Data missing at ???", "Message");
+        return;
+    }
+    if (const std::string range = kestrow::study::SweepRangeProblem(current_); !range.empty()) {
+        context_.ui.MessageBox(range, "Design");
+        return;
+    }
+    auto* window = new DesignWindow(current_, dataFile_, context_.ui, this);
+    connect(window, &DesignWindow::EngineSaved, this, [this] { RefreshEngineList(); });
+    window->show();
 }
 
 void TMainForm::KestrowHelp1Click()
