@@ -3,7 +3,7 @@
 # what is already there. Run as root, or as a user with sudo.
 set -euo pipefail
 
-packages=(locales cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-charts-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libtbb-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core libqt6opengl6-dev)
+packages=(locales cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-charts-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libtbb-dev libcli11-dev nlohmann-json3-dev libnlopt-cxx-dev fonts-dejavu-core libqt6opengl6-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "KestrowCli.h"
 
 #include "CommandLine.h"
+#include "DesignCommandLine.h"
 #include "DimensionFields.h"
 #include "EngineFields.h"
 #include "EngineTextCommand.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace kestrow {
@@ -26,6 +29,7 @@ constexpr const char* Usage =
     "  kestrow --batch --engine NAME --angle DEG [--json] [--oval FILE] [--dir FOLDER]\n"
     "  kestrow --list [--dir FOLDER]\n"
     "  kestrow --schedule ... | --cutoff PCT ...   (see kestrow --schedule --help)\n"
+    "  kestrow --design --engine NAME ...          (see kestrow --design --help)\n"
     "  kestrow --export FILE.json [--engine NAME ...] | --import FILE.json [--replace]\n"
     "                  the engines of wal_data.dat as text (see kestrow --export --help)\n"
     "  kestrow --help\n"
@@ -149,6 +153,8 @@ bool IsBatchInvocation(int argc, char**) { return argc > 1; }
 
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
 {
+    if (design::IsDesignInvocation(argc, argv)) // the design aid
+        return design::RunDesignCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
     if (study::IsStudyInvocation(argc, argv)) // the schedule and the cut-off finder
         return study::RunStudyCommandLine(argc, argv, out, err);
     if (shed::IsEngineTextInvocation(argc, argv)) // engines as text

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AnimaForm.h"
+#include "DesignWindow.h"
 #include "EngineFields.h"
 #include "HelpWindow.h"
 #include "PickListBox.h"
@@ -103,6 +104,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
     connect(ui_->KestrowHelp1, &QAction::triggered, this, [this] { Run([this] { KestrowHelp1Click(); }); });
     connect(ui_->AboutKestrow1, &QAction::triggered, this, [this] { Run([this] { AboutKestrow1Click(); }); });
+    connect(ui_->EvenCutoffs1, &QAction::triggered, this, [this] { Run([this] { EvenCutoffs1Click(); }); });
 
     FormCreate(dataFile);
 }
@@ -133,6 +135,7 @@ void TMainForm::EmptyEngineList()
 
 void TMainForm::FormCreate(const std::string& dataFile)
 {
+    dataFile_ = dataFile;
     store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
     EmptyEngineList();
     store_->LoadEngines();
@@ -354,6 +357,28 @@ void TMainForm::Button1Click()
 {
     store_.reset();
     close();
+}
+
+// "Even the cut-offs…": the design aid for the engine as "GET    RESULTS"
+// would take it from the boxes.
+void TMainForm::EvenCutoffs1Click()
+{
+    const int r = ReadDimensions();
+    if (r == NameMissing) {
+        context_.ui.MessageBox("Engine name required", "Message");
+        return;
+    }
+    if (r == DataMissing) {
+        context_.ui.MessageBox("Data missing at ???", "Message");
+        return;
+    }
+    if (const std::string range = kestrow::study::SweepRangeProblem(current_); !range.empty()) {
+        context_.ui.MessageBox(range, "Design");
+        return;
+    }
+    auto* window = new DesignWindow(current_, dataFile_, context_.ui, this);
+    connect(window, &DesignWindow::EngineSaved, this, [this] { RefreshEngineList(); });
+    window->show();
 }
 
 void TMainForm::KestrowHelp1Click()

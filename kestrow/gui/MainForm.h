@@ -69,6 +69,7 @@ public:
     void RefreshEngineList();
     void KestrowHelp1Click();
     void AboutKestrow1Click();
+    void EvenCutoffs1Click();
 
     void ClearDimensions();
     void EnableDimensions(bool on);
@@ -105,6 +106,7 @@ private:
     FormContext context_;
     shed::KestrowEngine current_{};
     std::unique_ptr<shed::TShed<shed::KestrowEngine>> store_;
+    std::string dataFile_; // the record file, where the design aid saves too
     std::unique_ptr<TDimensionDiagram> diagram_;
     std::unique_ptr<TDataForm> ownDataForm_; // until the program's forms are attached
     std::array<QLineEdit*, DimensionBoxCount> dims_{};

@@ -5,6 +5,7 @@
 // title bar.
 #include "AnimaForm.h"
 #include "DataForm.h"
+#include "DesignWindow.h"
 #include "GuiFixture.h"
 #include "GuiSupport.h"
 #include "HelpWindow.h"
@@ -15,6 +16,7 @@
 #include "ScheduleWindow.h"
 #include "SplashForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
 
@@ -97,6 +99,9 @@ TEST(EveryWindowOnScreen, Kestrow)
     ExpectWholeOnScreen(forms.anima.get(), "animation");
     Named<QPushButton>(results, "BtSchedule")->click();
     ExpectWholeOnScreen(results.Schedule(), "schedule");
+    main.findChild<QAction*>("EvenCutoffs1")->trigger(); // "Design", "Even the cut-offs…"
+    ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
+    ExpectWholeOnScreen(main.findChild<DesignWindow*>(), "design");
 
     ExpectEveryShownWindowOnScreen();
     forms.anima->Stop();

@@ -3,8 +3,8 @@
 #include "ChartExport.h"
 #include "Controls.h"
 #include "MapCharts.h"
-#include "Shed.h"
 #include "NumFmt.h"
+#include "Shed.h"
 #include "WindowPlace.h"
 #include "ui_MapWindow.h"
 

@@ -1,0 +1,410 @@
+#include "DesignWindow.h"
+
+#include "EngineFields.h"
+#include "LineChart.h"
+#include "NumFmt.h"
+#include "ProposalStore.h"
+#include "WindowPlace.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace kestrow::gui {
+
+namespace kd = kestrow::design;
+namespace ks = kestrow::study;
+
+struct DesignWindow::Finished {};
+
+namespace {
+
+QString Number(double v) { return QString::fromStdString(plat::FormatGeneral(v, 4)); }
+
+const char* UnitOf(const std::string& field)
+{
+    for (const auto& f : shed::KestrowFields())
+        if (field == f.name)
+            return f.unit;
+    return "";
+}
+
+// Reads a box as a number with a full stop or the user's decimal separator.
+bool BoxNumber(const QLineEdit* box, double& v)
+{
+    QString text = box->text().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    v = text.toDouble(&ok);
+    return ok && std::isfinite(v);
+}
+
+// Cut-offs against the angle: front and back, before and after.
+std::vector<::study::gui::Curve> Curves(const std::vector<ks::GearPosition>& before,
+                                      const std::vector<ks::GearPosition>& after)
+{
+    const auto curve = [](const std::vector<ks::GearPosition>& s, int event, const QString& name, QColor color) {
+        ::study::gui::Curve c{name, {}, color, false};
+        for (const ks::GearPosition& p : s)
+            if (p.Usable() && p.Events().found[event])
+                c.points.emplace_back(p.angleDeg, p.Events().percent[event]);
+        return c;
+    };
+    std::vector<::study::gui::Curve> curves = {
+        curve(before, CutOffFront, "Front before", QColor(120, 160, 220)),
+        curve(before, CutOffBack, "Back before", QColor(150, 200, 120)),
+    };
+    if (!after.empty()) {
+        curves.push_back(curve(after, CutOffFront, "Front after", QColor(20, 60, 170)));
+        curves.push_back(curve(after, CutOffBack, "Back after", QColor(30, 120, 30)));
+    }
+    return curves;
+}
+
+} // namespace
+
+DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFile, plat::IUserInterface& ui,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), engine_(engine), dataFile_(std::move(dataFile)), ui_(ui)
+{
+    setWindowTitle("Design");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* top = new QVBoxLayout(this);
+    auto* heading = new QLabel("ENGINE: " + QString::fromLatin1(shed::NameText(engine.Name).c_str()) +
+                                   "    the front and back cut-offs evened over the reverser",
+                               this);
+    heading->setWordWrap(true);
+    top->addWidget(heading);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* vars = new QGroupBox("Dimensions varied (in; Bset in deg)", this);
+    auto* grid = new QGridLayout(vars);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(new QLabel("Lowest", vars), 0, 1);
+    grid->addWidget(new QLabel("Highest", vars), 0, 2);
+    const std::vector<std::string> defaults = kd::DefaultDesignFields(engine);
+    const std::vector<kd::DesignVariable> bounds = kd::VariablesWithin(engine, kd::DesignableFields(), 15);
+    int row = 1;
+    for (const kd::DesignVariable& b : bounds) {
+        VariableRow r{b.field, new QCheckBox(QString::fromStdString(b.field), vars), new QLineEdit(Number(b.lower), vars),
+                      new QLineEdit(Number(b.upper), vars)};
+        r.vary->setObjectName(QString::fromStdString("Vary" + b.field));
+        r.vary->setToolTip(QString::fromStdString(b.field + " now " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 4) +
+                                                  " " + UnitOf(b.field)));
+        r.vary->setChecked(std::find(defaults.begin(), defaults.end(), b.field) != defaults.end());
+        r.lower->setObjectName(QString::fromStdString("Lower" + b.field));
+        r.upper->setObjectName(QString::fromStdString("Upper" + b.field));
+        for (QLineEdit* box : {r.lower, r.upper})
+            box->setMaximumWidth(70);
+        grid->addWidget(r.vary, row, 0);
+        grid->addWidget(r.lower, row, 1);
+        grid->addWidget(r.upper, row, 2);
+        rows_.push_back(r);
+        ++row;
+    }
+    left->addWidget(vars);
+
+    auto* cut = new QGridLayout;
+    cut->addWidget(new QLabel("Mean cut-offs (%)", this), 0, 0);
+    cutoffs_ = new QLineEdit("15,25,40,55,70", this);
+    cutoffs_->setObjectName("Cutoffs");
+    cut->addWidget(cutoffs_, 0, 1);
+    cut->addWidget(new QLabel("Gear", this), 1, 0);
+    gears_ = new QComboBox(this);
+    gears_->setObjectName("Gears");
+    gears_->addItems({"both", "fore", "back"});
+    cut->addWidget(gears_, 1, 1);
+    left->addLayout(cut);
+
+    auto* run = new QHBoxLayout;
+    design_ = new QPushButton("Design", this);
+    design_->setObjectName("BtDesign");
+    stop_ = new QPushButton("Stop", this);
+    stop_->setObjectName("BtStop");
+    stop_->setEnabled(false);
+    run->addWidget(design_);
+    run->addWidget(stop_);
+    left->addLayout(run);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("Progress");
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    left->addWidget(progress_);
+    status_ = new QLabel(this);
+    status_->setObjectName("Status");
+    status_->setWordWrap(true);
+    status_->setMinimumHeight(2 * status_->fontMetrics().height());
+    left->addWidget(status_);
+    left->addStretch();
+    body->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    auto* chart = new QChart;
+    chart->setTitle("Cut-off against lifting-arm angle, before and after");
+    chart_ = new QChartView(chart, this);
+    chart_->setObjectName("Chart");
+    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_->setMinimumSize(360, 250);
+    right->addWidget(chart_, 3);
+    table_ = new QTableWidget(0, 4, this);
+    table_->setObjectName("Table");
+    table_->setHorizontalHeaderLabels({"", "Before", "After", "Change"});
+    table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    right->addWidget(table_, 2);
+    auto* save = new QHBoxLayout;
+    save->addStretch();
+    save->addWidget(new QLabel("New name", this));
+    newName_ = new QLineEdit(this);
+    newName_->setObjectName("NewName");
+    newName_->setMaxLength(static_cast<int>(shed::EngineName{}.size()) - 3);
+    newName_->setMinimumWidth(200);
+    save->addWidget(newName_);
+    save_ = new QPushButton("Save as new engine", this);
+    save_->setObjectName("BtSaveAs");
+    save_->setEnabled(false);
+    save->addWidget(save_);
+    right->addLayout(save);
+    body->addLayout(right, 1);
+    top->addLayout(body, 1);
+
+    poll_ = new QTimer(this);
+    poll_->setInterval(100);
+    connect(poll_, &QTimer::timeout, this, &DesignWindow::Poll);
+    connect(design_, &QPushButton::clicked, this, [this] { StartDesign(); });
+    connect(stop_, &QPushButton::clicked, this, &DesignWindow::StopClick);
+    connect(save_, &QPushButton::clicked, this, &DesignWindow::SaveClick);
+
+    if (ks::SweepRangeProblem(engine_).empty())
+        scheduleBefore_ = ks::DefaultSchedule(ks::GearSweeper(engine_));
+    ::study::gui::LineChartAxes axes = ::study::gui::ShowCurves(chart, "Lifting-arm angle (deg)", "Cut-off (% of stroke)",
+                                                            Curves(scheduleBefore_, {}));
+    if (axes.hasPoints) {
+        axes.x->setRange(axes.xlo, axes.xhi);
+        axes.y->setRange(0, 100);
+    }
+    // Fits a screen of 1024 x 768 with a task bar.
+    resize(980, 660);
+    plat::KeepOnScreen(*this);
+}
+
+DesignWindow::~DesignWindow()
+{
+    stopFlag_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool DesignWindow::ReadRequest(kd::DesignRequest& request)
+{
+    request = kd::DesignRequest{};
+    for (const VariableRow& r : rows_) {
+        if (!r.vary->isChecked())
+            continue;
+        kd::DesignVariable v{r.field, 0, 0};
+        if (!BoxNumber(r.lower, v.lower) || !BoxNumber(r.upper, v.upper)) {
+            ui_.MessageBox("The bounds of " + r.field + " are not numbers", "Design");
+            return false;
+        }
+        const double now = kd::FieldValue(engine_, r.field);
+        if (!(v.lower <= now && now <= v.upper)) {
+            ui_.MessageBox("The bounds of " + r.field + " must hold its present value, " +
+                               plat::FormatGeneral(now, 4),
+                           "Design");
+            return false;
+        }
+        request.vary.push_back(v);
+    }
+    if (request.vary.empty()) {
+        ui_.MessageBox("Tick at least one dimension to vary", "Design");
+        return false;
+    }
+    request.cutoffs.clear();
+    for (const QString& part : cutoffs_->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double c = part.trimmed().toDouble(&ok);
+        if (!ok || !(c > 0 && c < 100)) {
+            ui_.MessageBox("The cut-offs are percentages between 0 and 100, separated by commas", "Design");
+            return false;
+        }
+        request.cutoffs.push_back(c);
+    }
+    if (request.cutoffs.empty()) {
+        ui_.MessageBox("List at least one cut-off", "Design");
+        return false;
+    }
+    const QString g = gears_->currentText();
+    request.gears = g == "fore" ? kd::DesignGears::Fore : g == "back" ? kd::DesignGears::Back : kd::DesignGears::Both;
+    request.threads = std::max(1u, std::thread::hardware_concurrency());
+    return true;
+}
+
+bool DesignWindow::StartDesign()
+{
+    if (Running())
+        return false;
+    kd::DesignRequest request;
+    if (!ReadRequest(request))
+        return false;
+    request_ = request;
+    result_.reset();
+    failure_.clear();
+    scheduleAfter_.clear();
+    stopFlag_ = false;
+    done_ = false;
+    progressPermille_ = 0;
+    request_.stop = &stopFlag_;
+    request_.progress = [this](double f) { progressPermille_ = static_cast<int>(f * 1000); };
+    design_->setEnabled(false);
+    save_->setEnabled(false);
+    stop_->setEnabled(true);
+    status_->setText("Designing…");
+    progress_->setValue(0);
+    worker_ = std::thread([this] {
+        try {
+            auto r = std::make_unique<kd::DesignResult>(kd::DesignGear(engine_, request_));
+            if (r->improved && !r->stopped)
+                scheduleAfter_ = ks::DefaultSchedule(ks::GearSweeper(r->proposal));
+            result_ = std::move(r);
+        } catch (const std::exception& e) {
+            failure_ = e.what();
+        }
+        done_ = true;
+    });
+    poll_->start();
+    return true;
+}
+
+void DesignWindow::WaitForDesign()
+{
+    if (worker_.joinable())
+        worker_.join();
+    Poll();
+}
+
+void DesignWindow::StopClick() { stopFlag_ = true; }
+
+void DesignWindow::Poll()
+{
+    progress_->setValue(progressPermille_.load());
+    if (!done_.load())
+        return;
+    poll_->stop();
+    if (worker_.joinable())
+        worker_.join();
+    done_ = false;
+    design_->setEnabled(true);
+    stop_->setEnabled(false);
+    if (!failure_.empty()) {
+        status_->setText("Not designed.");
+        ui_.MessageBox(failure_, "Design");
+        return;
+    }
+    ShowResult();
+}
+
+void DesignWindow::ShowResult()
+{
+    const kd::DesignResult& r = *result_;
+    if (r.stopped) {
+        status_->setText("Stopped: nothing is proposed.");
+        return;
+    }
+    progress_->setValue(1000);
+    std::ostringstream s;
+    s.precision(3);
+    s << std::fixed << "Worst difference " << r.before.worst << " % before, " << r.after.worst << " % after; "
+      << r.seconds << " s. "
+      << (r.improved ? std::string("Improved.") : "Not improved: " + r.note + "; the original stands.");
+    status_->setText(QString::fromStdString(s.str()));
+    save_->setEnabled(r.improved);
+
+    ::study::gui::LineChartAxes axes = ::study::gui::ShowCurves(chart_->chart(), "Lifting-arm angle (deg)",
+                                                            "Cut-off (% of stroke)", Curves(scheduleBefore_, scheduleAfter_));
+    if (axes.hasPoints) {
+        axes.x->setRange(axes.xlo, axes.xhi);
+        axes.y->setRange(0, 100);
+    }
+
+    table_->setRowCount(0);
+    const auto add = [this](const QString& what, double before, double after, bool change) {
+        const int row = table_->rowCount();
+        table_->insertRow(row);
+        table_->setItem(row, 0, new QTableWidgetItem(what));
+        table_->setItem(row, 1, new QTableWidgetItem(Number(before)));
+        table_->setItem(row, 2, new QTableWidgetItem(Number(after)));
+        table_->setItem(row, 3, new QTableWidgetItem(change ? Number(after - before) : QString()));
+        for (int c = 1; c < 4; ++c)
+            table_->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    };
+    for (const kd::DesignVariable& v : request_.vary)
+        add(QString::fromStdString(v.field + " (" + UnitOf(v.field) + ")"), kd::FieldValue(r.original, v.field),
+            kd::FieldValue(r.proposal, v.field), true);
+    for (std::size_t i = 0; i < r.before.points.size(); ++i) {
+        const kd::CutoffPoint &b = r.before.points[i], &a = r.after.points[i];
+        const QString at = QString(b.reverse ? "back " : "fore ") + Number(b.cutoffPct) + " %: ";
+        add(at + "angle (deg)", b.angleDeg, a.angleDeg, true);
+        add(at + "front (%)", b.front, a.front, true);
+        add(at + "back (%)", b.back, a.back, true);
+        add(at + "difference (%)", b.Difference(), a.Difference(), true);
+        add(at + "lead front (in)", b.leadFront, a.leadFront, true);
+        add(at + "lead back (in)", b.leadBack, a.leadBack, true);
+        add(at + "port opening front (in)", b.openingFront, a.openingFront, true);
+        add(at + "port opening back (in)", b.openingBack, a.openingBack, true);
+    }
+    for (std::size_t i = 0; i < r.before.fullGears.size(); ++i) {
+        const kd::FullGear &b = r.before.fullGears[i], &a = r.after.fullGears[i];
+        const QString at = QString("full ") + (b.reverse ? "back" : "fore") + " gear cut-off ";
+        add(at + "front (%)", b.front, a.front, true);
+        add(at + "back (%)", b.back, a.back, true);
+    }
+    if (r.original.RadiusRodType == 1)
+        add("die deflection (in)", r.before.dieDeflection, r.after.dieDeflection, true);
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+void DesignWindow::SaveClick()
+{
+    if (result_ == nullptr || !result_->improved)
+        return;
+    const std::string name = newName_->text().trimmed().toLatin1().toStdString();
+    if (name.empty()) {
+        ui_.MessageBox("Type a name for the new engine", "Design");
+        return;
+    }
+    std::string problem;
+    switch (kd::SaveProposal(dataFile_, result_->proposal, name, problem)) {
+    case kd::SaveOutcome::Saved:
+        ui_.MessageBox("Saved as " + name, "Design");
+        save_->setEnabled(false);
+        emit EngineSaved(QString::fromLatin1(name.c_str()));
+        return;
+    case kd::SaveOutcome::NameTaken:
+        ui_.MessageBox("An engine named " + name + " is stored already: nothing is saved", "Design");
+        return;
+    case kd::SaveOutcome::Failed: ui_.MessageBox("The proposal is not saved: " + problem, "Design"); return;
+    }
+}
+
+} // namespace kestrow::gui

@@ -1,0 +1,98 @@
+// The "Design" window: the design aid for the engine of the data-entry form.
+// The designer ticks the dimensions to vary and sets their bounds, lists the
+// mean cut-offs and picks the gear; "Design" runs kestrow::design::DesignGear
+// on a worker thread with a progress bar and "Stop", then shows the front
+// and back cut-offs against the lifting-arm angle before and after, and a
+// table of the variables and of the figures at each cut-off before and
+// after. "Save as new engine" stores an improved proposal under the name in
+// the box beside it; the original record is never changed, and a design
+// that was stopped leaves nothing to save.
+#pragma once
+
+#include "GearDesign.h"
+#include "GearStudy.h"
+#include "UserInterface.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace kestrow::gui {
+
+class DesignWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `dataFile`: the record file proposals are saved to.
+    DesignWindow(const shed::KestrowEngine& engine, std::string dataFile, plat::IUserInterface& ui,
+                 QWidget* parent = nullptr);
+    ~DesignWindow() override;
+
+    // Starts the design as the "Design" button does; false (with a box
+    // saying why) when the window's entries cannot be used.
+    bool StartDesign();
+    bool Running() const { return worker_.joinable(); }
+    // Waits for a design under way to end (tests).
+    void WaitForDesign();
+    const kestrow::design::DesignResult* Result() const { return result_.get(); }
+
+signals:
+    // A proposal was stored as a new engine.
+    void EngineSaved(const QString& name);
+
+private:
+    struct Finished; // what the worker hands back
+
+    void StopClick();
+    void SaveClick();
+    void Poll();
+    void ShowResult();
+    bool ReadRequest(kestrow::design::DesignRequest& request);
+
+    shed::KestrowEngine engine_;
+    std::string dataFile_;
+    plat::IUserInterface& ui_;
+
+    struct VariableRow {
+        std::string field;
+        QCheckBox* vary;
+        QLineEdit* lower;
+        QLineEdit* upper;
+    };
+    std::vector<VariableRow> rows_;
+    QLineEdit* cutoffs_;
+    QComboBox* gears_;
+    QPushButton* design_;
+    QPushButton* stop_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    QChartView* chart_;
+    QTableWidget* table_;
+    QLineEdit* newName_;
+    QPushButton* save_;
+    QTimer* poll_;
+
+    std::thread worker_;
+    std::atomic<bool> stopFlag_{false};
+    std::atomic<int> progressPermille_{0};
+    std::atomic<bool> done_{false};
+    kestrow::design::DesignRequest request_;
+    std::unique_ptr<kestrow::design::DesignResult> result_;
+    std::string failure_; // why the design was refused, from the worker
+    std::vector<kestrow::study::GearPosition> scheduleBefore_, scheduleAfter_;
+};
+
+} // namespace kestrow::gui
