@@ -292,17 +292,26 @@ int TMainForm::ReadDimensions()
     }
 }
 
-void TMainForm::BtSaveClick()
+// Reads the boxes into the current engine; false, having said what is
+// missing, when the name or a dimension is.
+bool TMainForm::ReadCompleteEngine()
 {
     const int r = ReadDimensions();
     if (r == NameMissing) {
         context_.ui.MessageBox("Engine name required", "Message");
-        return;
+        return false;
     }
     if (r == DataMissing) {
         context_.ui.MessageBox("Data missing at ???", "Message");
-        return;
+        return false;
     }
+    return true;
+}
+
+void TMainForm::BtSaveClick()
+{
+    if (!ReadCompleteEngine())
+        return;
     if (context_.ui.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
         return;
     EmptyEngineList();
@@ -338,15 +347,8 @@ void TMainForm::ChBDimsClick()
 
 void TMainForm::BtResultsClick()
 {
-    const int r = ReadDimensions();
-    if (r == NameMissing) {
-        context_.ui.MessageBox("Engine name required", "Message");
+    if (!ReadCompleteEngine())
         return;
-    }
-    if (r == DataMissing) {
-        context_.ui.MessageBox("Data missing at ???", "Message");
-        return;
-    }
     if (ResultForm)
         ResultForm->ShowEngine(current_);
 }
@@ -363,15 +365,8 @@ void TMainForm::Button1Click()
 // would take it from the boxes.
 void TMainForm::EvenCutoffs1Click()
 {
-    const int r = ReadDimensions();
-    if (r == NameMissing) {
-        context_.ui.MessageBox("Engine name required", "Message");
+    if (!ReadCompleteEngine())
         return;
-    }
-    if (r == DataMissing) {
-        context_.ui.MessageBox("Data missing at ???", "Message");
-        return;
-    }
     if (const std::string range = kestrow::study::SweepRangeProblem(current_); !range.empty()) {
         context_.ui.MessageBox(range, "Design");
         return;

@@ -70,6 +70,7 @@ public:
     void KestrowHelp1Click();
     void AboutKestrow1Click();
     void EvenCutoffs1Click();
+    bool ReadCompleteEngine();
 
     void ClearDimensions();
     void EnableDimensions(bool on);
