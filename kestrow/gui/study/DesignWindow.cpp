@@ -180,7 +180,7 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
     newName_->setMaxLength(static_cast<int>(shed::EngineName{}.size()) - 3);
     newName_->setMinimumWidth(200);
     save->addWidget(newName_);
-    save_ = new QPushButton("Save as new engine", this);
+    save_ = new QPushButton(QString::fromUtf8("Save as new engine\u2026"), this);
     save_->setObjectName("BtSaveAs");
     save_->setEnabled(false);
     save->addWidget(save_);

@@ -4,7 +4,7 @@
 // on a worker thread with a progress bar and "Stop", then shows the front
 // and back cut-offs against the lifting-arm angle before and after, and a
 // table of the variables and of the figures at each cut-off before and
-// after. "Save as new engine" stores an improved proposal under the name in
+// after. "Save as new engine…" stores an improved proposal under the name in
 // the box beside it; the original record is never changed, and a design
 // that was stopped leaves nothing to save.
 #pragma once
