@@ -5,6 +5,7 @@
 #include "NumFmt.h"
 #include "ProposalStore.h"
 #include "WindowPlace.h"
+#include "ui_DesignWindow.h"
 
 #include <QChart>
 #include <QChartView>
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -82,129 +81,55 @@ std::vector<::study::gui::Curve> Curves(const std::vector<ks::GearPosition>& bef
 
 DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFile, plat::IUserInterface& ui,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), engine_(engine), dataFile_(std::move(dataFile)), ui_(ui)
+    : QWidget(parent, Qt::Window), engine_(engine), dataFile_(std::move(dataFile)), ui_(ui),
+      form_(std::make_unique<Ui::DesignWindow>())
 {
-    setWindowTitle("Design");
+    form_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* top = new QVBoxLayout(this);
-    auto* heading = new QLabel("ENGINE: " + QString::fromLatin1(shed::NameText(engine.Name).c_str()) +
-                                   "    the front and back cut-offs evened over the reverser",
-                               this);
-    heading->setWordWrap(true);
-    top->addWidget(heading);
+    form_->LbEngine->setText("ENGINE: " + QString::fromLatin1(shed::NameText(engine.Name).c_str()) +
+                             "    the front and back cut-offs evened over the reverser");
 
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto* vars = new QGroupBox("Dimensions varied (in; Bset in deg)", this);
-    auto* grid = new QGridLayout(vars);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(new QLabel("Lowest", vars), 0, 1);
-    grid->addWidget(new QLabel("Highest", vars), 0, 2);
+    // A row for each designable field: ticked when it is of the default set,
+    // its bounds +-15 % of its value.
     const std::vector<std::string> defaults = kd::DefaultDesignFields(engine);
-    const std::vector<kd::DesignVariable> bounds = kd::VariablesWithin(engine, kd::DesignableFields(), 15);
     int row = 1;
-    for (const kd::DesignVariable& b : bounds) {
-        VariableRow r{b.field, new QCheckBox(QString::fromStdString(b.field), vars), new QLineEdit(Number(b.lower), vars),
-                      new QLineEdit(Number(b.upper), vars)};
+    for (const kd::DesignVariable& b : kd::VariablesWithin(engine, kd::DesignableFields(), 15)) {
+        QWidget* box = form_->GbVariables;
+        VariableRow r{b.field, new QCheckBox(QString::fromStdString(b.field), box),
+                      new QLineEdit(Number(b.lower), box), new QLineEdit(Number(b.upper), box)};
         r.vary->setObjectName(QString::fromStdString("Vary" + b.field));
-        r.vary->setToolTip(QString::fromStdString(b.field + " now " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 4) +
-                                                  " " + UnitOf(b.field)));
+        r.vary->setToolTip(QString::fromStdString(b.field + " now " +
+                                                  plat::FormatGeneral(kd::FieldValue(engine, b.field), 4) + " " +
+                                                  UnitOf(b.field)));
         r.vary->setChecked(std::find(defaults.begin(), defaults.end(), b.field) != defaults.end());
         r.lower->setObjectName(QString::fromStdString("Lower" + b.field));
         r.upper->setObjectName(QString::fromStdString("Upper" + b.field));
-        for (QLineEdit* box : {r.lower, r.upper})
-            box->setMaximumWidth(70);
-        grid->addWidget(r.vary, row, 0);
-        grid->addWidget(r.lower, row, 1);
-        grid->addWidget(r.upper, row, 2);
+        for (QLineEdit* e : {r.lower, r.upper})
+            e->setMaximumWidth(70);
+        form_->VariableGrid->addWidget(r.vary, row, 0);
+        form_->VariableGrid->addWidget(r.lower, row, 1);
+        form_->VariableGrid->addWidget(r.upper, row, 2);
         rows_.push_back(r);
         ++row;
     }
-    left->addWidget(vars);
-
-    auto* cut = new QGridLayout;
-    cut->addWidget(new QLabel("Mean cut-offs (%)", this), 0, 0);
-    cutoffs_ = new QLineEdit("15,25,40,55,70", this);
-    cutoffs_->setObjectName("Cutoffs");
-    cut->addWidget(cutoffs_, 0, 1);
-    cut->addWidget(new QLabel("Gear", this), 1, 0);
-    gears_ = new QComboBox(this);
-    gears_->setObjectName("Gears");
-    gears_->addItems({"both", "fore", "back"});
-    cut->addWidget(gears_, 1, 1);
-    left->addLayout(cut);
-
-    auto* run = new QHBoxLayout;
-    design_ = new QPushButton("Design", this);
-    design_->setObjectName("BtDesign");
-    stop_ = new QPushButton("Stop", this);
-    stop_->setObjectName("BtStop");
-    stop_->setEnabled(false);
-    run->addWidget(design_);
-    run->addWidget(stop_);
-    left->addLayout(run);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("Progress");
-    progress_->setRange(0, 1000);
-    progress_->setValue(0);
-    left->addWidget(progress_);
-    status_ = new QLabel(this);
-    status_->setObjectName("Status");
-    status_->setWordWrap(true);
-    status_->setMinimumHeight(2 * status_->fontMetrics().height());
-    left->addWidget(status_);
-    left->addStretch();
-    body->addLayout(left);
-
-    auto* right = new QVBoxLayout;
-    auto* chart = new QChart;
-    chart->setTitle("Cut-off against lifting-arm angle, before and after");
-    chart_ = new QChartView(chart, this);
-    chart_->setObjectName("Chart");
-    chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumSize(360, 250);
-    right->addWidget(chart_, 3);
-    table_ = new QTableWidget(0, 4, this);
-    table_->setObjectName("Table");
-    table_->setHorizontalHeaderLabels({"", "Before", "After", "Change"});
-    table_->verticalHeader()->setVisible(false);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    right->addWidget(table_, 2);
-    auto* save = new QHBoxLayout;
-    save->addStretch();
-    save->addWidget(new QLabel("New name", this));
-    newName_ = new QLineEdit(this);
-    newName_->setObjectName("NewName");
-    newName_->setMaxLength(static_cast<int>(shed::EngineName{}.size()) - 3);
-    newName_->setMinimumWidth(200);
-    save->addWidget(newName_);
-    save_ = new QPushButton(QString::fromUtf8("Save as new engine\u2026"), this);
-    save_->setObjectName("BtSaveAs");
-    save_->setEnabled(false);
-    save->addWidget(save_);
-    right->addLayout(save);
-    body->addLayout(right, 1);
-    top->addLayout(body, 1);
+    form_->Status->setMinimumHeight(2 * form_->Status->fontMetrics().height());
+    form_->NewName->setMaxLength(shed::BoxChars);
+    form_->Table->verticalHeader()->setDefaultSectionSize(form_->Table->fontMetrics().height() + 4);
+    form_->Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    form_->Chart->setRenderHint(QPainter::Antialiasing);
+    form_->Chart->chart()->setTitle("Cut-off against lifting-arm angle, before and after");
 
     poll_ = new QTimer(this);
     poll_->setInterval(100);
     connect(poll_, &QTimer::timeout, this, &DesignWindow::Poll);
-    connect(design_, &QPushButton::clicked, this, [this] { StartDesign(); });
-    connect(stop_, &QPushButton::clicked, this, &DesignWindow::StopClick);
-    connect(save_, &QPushButton::clicked, this, &DesignWindow::SaveClick);
+    connect(form_->BtDesign, &QPushButton::clicked, this, [this] { StartDesign(); });
+    connect(form_->BtStop, &QPushButton::clicked, this, &DesignWindow::StopClick);
+    connect(form_->BtSaveAs, &QPushButton::clicked, this, &DesignWindow::SaveClick);
 
     if (ks::SweepRangeProblem(engine_).empty())
         scheduleBefore_ = ks::DefaultSchedule(ks::GearSweeper(engine_));
-    ::study::gui::LineChartAxes axes = ::study::gui::ShowCurves(chart, "Lifting-arm angle (deg)", "Cut-off (% of stroke)",
-                                                            Curves(scheduleBefore_, {}));
-    if (axes.hasPoints) {
-        axes.x->setRange(axes.xlo, axes.xhi);
-        axes.y->setRange(0, 100);
-    }
+    ShowCurves();
     // Fits a screen of 1024 x 768 with a task bar.
-    resize(980, 660);
     plat::KeepOnScreen(*this);
 }
 
@@ -240,7 +165,7 @@ bool DesignWindow::ReadRequest(kd::DesignRequest& request)
         return false;
     }
     request.cutoffs.clear();
-    for (const QString& part : cutoffs_->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : form_->Cutoffs->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const double c = part.trimmed().toDouble(&ok);
         if (!ok || !(c > 0 && c < 100)) {
@@ -253,7 +178,7 @@ bool DesignWindow::ReadRequest(kd::DesignRequest& request)
         ui_.MessageBox("List at least one cut-off", "Design");
         return false;
     }
-    const QString g = gears_->currentText();
+    const QString g = form_->Gears->currentText();
     request.gears = g == "fore" ? kd::DesignGears::Fore : g == "back" ? kd::DesignGears::Back : kd::DesignGears::Both;
     request.threads = std::max(1u, std::thread::hardware_concurrency());
     return true;
@@ -275,11 +200,11 @@ bool DesignWindow::StartDesign()
     progressPermille_ = 0;
     request_.stop = &stopFlag_;
     request_.progress = [this](double f) { progressPermille_ = static_cast<int>(f * 1000); };
-    design_->setEnabled(false);
-    save_->setEnabled(false);
-    stop_->setEnabled(true);
-    status_->setText("Designing…");
-    progress_->setValue(0);
+    form_->BtDesign->setEnabled(false);
+    form_->BtSaveAs->setEnabled(false);
+    form_->BtStop->setEnabled(true);
+    form_->Status->setText("Designing…");
+    form_->Progress->setValue(0);
     worker_ = std::thread([this] {
         try {
             auto r = std::make_unique<kd::DesignResult>(kd::DesignGear(engine_, request_));
@@ -306,17 +231,17 @@ void DesignWindow::StopClick() { stopFlag_ = true; }
 
 void DesignWindow::Poll()
 {
-    progress_->setValue(progressPermille_.load());
+    form_->Progress->setValue(progressPermille_.load());
     if (!done_.load())
         return;
     poll_->stop();
     if (worker_.joinable())
         worker_.join();
     done_ = false;
-    design_->setEnabled(true);
-    stop_->setEnabled(false);
+    form_->BtDesign->setEnabled(true);
+    form_->BtStop->setEnabled(false);
     if (!failure_.empty()) {
-        status_->setText("Not designed.");
+        form_->Status->setText("Not designed.");
         ui_.MessageBox(failure_, "Design");
         return;
     }
@@ -327,35 +252,30 @@ void DesignWindow::ShowResult()
 {
     const kd::DesignResult& r = *result_;
     if (r.stopped) {
-        status_->setText("Stopped: nothing is proposed.");
+        form_->Status->setText("Stopped: nothing is proposed.");
         return;
     }
-    progress_->setValue(1000);
+    form_->Progress->setValue(1000);
     std::ostringstream s;
     s.precision(3);
     s << std::fixed << "Worst difference " << r.before.worst << " % before, " << r.after.worst << " % after; "
       << r.seconds << " s. "
       << (r.improved ? std::string("Improved.") : "Not improved: " + r.note + "; the original stands.");
-    status_->setText(QString::fromStdString(s.str()));
-    save_->setEnabled(r.improved);
+    form_->Status->setText(QString::fromStdString(s.str()));
+    form_->BtSaveAs->setEnabled(r.improved);
 
-    ::study::gui::LineChartAxes axes = ::study::gui::ShowCurves(chart_->chart(), "Lifting-arm angle (deg)",
-                                                            "Cut-off (% of stroke)", Curves(scheduleBefore_, scheduleAfter_));
-    if (axes.hasPoints) {
-        axes.x->setRange(axes.xlo, axes.xhi);
-        axes.y->setRange(0, 100);
-    }
+    ShowCurves();
 
-    table_->setRowCount(0);
+    form_->Table->setRowCount(0);
     const auto add = [this](const QString& what, double before, double after, bool change) {
-        const int row = table_->rowCount();
-        table_->insertRow(row);
-        table_->setItem(row, 0, new QTableWidgetItem(what));
-        table_->setItem(row, 1, new QTableWidgetItem(Number(before)));
-        table_->setItem(row, 2, new QTableWidgetItem(Number(after)));
-        table_->setItem(row, 3, new QTableWidgetItem(change ? Number(after - before) : QString()));
+        const int row = form_->Table->rowCount();
+        form_->Table->insertRow(row);
+        form_->Table->setItem(row, 0, new QTableWidgetItem(what));
+        form_->Table->setItem(row, 1, new QTableWidgetItem(Number(before)));
+        form_->Table->setItem(row, 2, new QTableWidgetItem(Number(after)));
+        form_->Table->setItem(row, 3, new QTableWidgetItem(change ? Number(after - before) : QString()));
         for (int c = 1; c < 4; ++c)
-            table_->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            form_->Table->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
     for (const kd::DesignVariable& v : request_.vary)
         add(QString::fromStdString(v.field + " (" + UnitOf(v.field) + ")"), kd::FieldValue(r.original, v.field),
@@ -380,15 +300,25 @@ void DesignWindow::ShowResult()
     }
     if (r.original.RadiusRodType == 1)
         add("die deflection (in)", r.before.dieDeflection, r.after.dieDeflection, true);
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    form_->Table->resizeColumnsToContents();
+    form_->Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+void DesignWindow::ShowCurves()
+{
+    ::study::gui::LineChartAxes axes = ::study::gui::ShowCurves(
+        form_->Chart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", Curves(scheduleBefore_, scheduleAfter_));
+    if (axes.hasPoints) {
+        axes.x->setRange(axes.xlo, axes.xhi);
+        axes.y->setRange(0, 100);
+    }
 }
 
 void DesignWindow::SaveClick()
 {
     if (result_ == nullptr || !result_->improved)
         return;
-    const std::string name = newName_->text().trimmed().toLatin1().toStdString();
+    const std::string name = form_->NewName->text().trimmed().toLatin1().toStdString();
     if (name.empty()) {
         ui_.MessageBox("Type a name for the new engine", "Design");
         return;
@@ -397,7 +327,7 @@ void DesignWindow::SaveClick()
     switch (kd::SaveProposal(dataFile_, result_->proposal, name, problem)) {
     case kd::SaveOutcome::Saved:
         ui_.MessageBox("Saved as " + name, "Design");
-        save_->setEnabled(false);
+        form_->BtSaveAs->setEnabled(false);
         emit EngineSaved(QString::fromLatin1(name.c_str()));
         return;
     case kd::SaveOutcome::NameTaken:

@@ -21,15 +21,13 @@
 #include <thread>
 #include <vector>
 
-class QChartView;
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
 class QTimer;
+
+namespace Ui {
+class DesignWindow;
+}
 
 namespace kestrow::gui {
 
@@ -60,6 +58,7 @@ private:
     void SaveClick();
     void Poll();
     void ShowResult();
+    void ShowCurves(); // the cut-offs before and, after a design, after
     bool ReadRequest(kestrow::design::DesignRequest& request);
 
     shed::KestrowEngine engine_;
@@ -72,17 +71,8 @@ private:
         QLineEdit* lower;
         QLineEdit* upper;
     };
-    std::vector<VariableRow> rows_;
-    QLineEdit* cutoffs_;
-    QComboBox* gears_;
-    QPushButton* design_;
-    QPushButton* stop_;
-    QProgressBar* progress_;
-    QLabel* status_;
-    QChartView* chart_;
-    QTableWidget* table_;
-    QLineEdit* newName_;
-    QPushButton* save_;
+    std::vector<VariableRow> rows_; // made from the table of designable fields
+    std::unique_ptr<Ui::DesignWindow> form_;
     QTimer* poll_;
 
     std::thread worker_;
