@@ -85,13 +85,6 @@ bool IsDesignable(const std::string& f)
     return false;
 }
 
-const char* UnitOf(const std::string& field)
-{
-    for (const auto& f : shed::KestrowFields())
-        if (field == f.name)
-            return f.unit;
-    return "";
-}
 
 std::string GearWord(bool reverse) { return reverse ? "back" : "fore"; }
 
@@ -128,7 +121,7 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
     for (const DesignVariable& v : request.vary) {
         const double before = FieldValue(r.original, v.field), after = FieldValue(r.proposal, v.field);
         char line[160];
-        std::snprintf(line, sizeof line, "%-12s  %-5s %9s  %9s  %+9.4f\n", v.field.c_str(), UnitOf(v.field),
+        std::snprintf(line, sizeof line, "%-12s  %-5s %9s  %9s  %+9.4f\n", v.field.c_str(), FieldUnit(v.field),
                       Fixed(before, 4).c_str(), Fixed(after, 4).c_str(), after - before);
         o << line;
     }
@@ -178,7 +171,7 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request)
     for (const DesignVariable& v : request.vary) {
         Json j;
         j["field"] = v.field;
-        j["unit"] = UnitOf(v.field);
+        j["unit"] = FieldUnit(v.field);
         j["lower"] = v.lower;
         j["upper"] = v.upper;
         j["old"] = FieldValue(r.original, v.field);
@@ -279,13 +272,8 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         else
             return cl.UsageError(err, "--gear " + gear + " is not fore, back or both");
     }
-    if (threadsOpt->count() > 0) {
-        char* end = nullptr;
-        const long n = std::strtol(threads.c_str(), &end, 10);
-        if (threads.empty() || *end != '\0' || n < 1 || n > 1024)
-            return cl.UsageError(err, plat::cli::OutOfRange("--threads", threads, "1 .. 1024", "worker threads"));
-        request.threads = static_cast<int>(n);
-    }
+    if (threadsOpt->count() > 0 && !plat::cli::ThreadsOption(threads, request.threads, problem))
+        return cl.UsageError(err, problem);
     std::vector<std::string> fields;
     if (varyOpt->count() > 0) {
         for (const std::string& f : Split(vary, ',')) {

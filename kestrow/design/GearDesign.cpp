@@ -279,6 +279,8 @@ std::vector<std::string> DefaultDesignFields(const shed::KestrowEngine& engine)
 
 double FieldValue(const shed::KestrowEngine& engine, const std::string& field) { return Field(field).get(engine); }
 
+const char* FieldUnit(const std::string& field) { return Field(field).unit; }
+
 void SetField(shed::KestrowEngine& engine, const std::string& field, double value) { Field(field).set(engine, value); }
 
 std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,

@@ -119,6 +119,7 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
 
 // Fields by name: the value of a designable field, and the engine with it set.
 double FieldValue(const shed::KestrowEngine& engine, const std::string& field);
+const char* FieldUnit(const std::string& field); // in, deg
 void SetField(shed::KestrowEngine& engine, const std::string& field, double value);
 
 } // namespace kestrow::design

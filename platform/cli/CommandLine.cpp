@@ -62,6 +62,18 @@ std::string OutOfRange(const std::string& option, const std::string& given, cons
     return option + " " + given + " is outside " + range + " (" + what + ")";
 }
 
+bool ThreadsOption(const std::string& text, int& threads, std::string& problem)
+{
+    char* stop = nullptr;
+    const long n = std::strtol(text.c_str(), &stop, 10);
+    if (text.empty() || *stop != '\0' || n < 1 || n > 1024) {
+        problem = OutOfRange("--threads", text, "1 .. 1024", "worker threads");
+        return false;
+    }
+    threads = static_cast<int>(n);
+    return true;
+}
+
 bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& problem)
 {
     try {

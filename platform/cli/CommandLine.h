@@ -71,6 +71,10 @@ std::string OutOfRange(const std::string& option, const std::string& given, cons
 // option of both programs is read here; a false is a wrong command line.
 bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& problem);
 
+// `--threads N`: a whole number of worker threads, 1 .. 1024; false with the
+// message naming the option and its range.
+bool ThreadsOption(const std::string& text, int& threads, std::string& problem);
+
 // Message boxes of a headless run: each is printed to `err` as
 // "<program>: [caption] text" and answered OK, the error box as
 // "<program>: error: text", the math-error box (captioned with the program's

@@ -106,11 +106,9 @@ int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& er
             return cl.UsageError(err, "--end " + end + " is not front, back or mean");
     }
     if (threadsOpt->count() > 0) {
-        char* stop = nullptr;
-        const long n = std::strtol(threads.c_str(), &stop, 10);
-        if (threads.empty() || *stop != '\0' || n < 1 || n > 1024)
-            return cl.UsageError(err, plat::cli::OutOfRange("--threads", threads, "1 .. 1024", "worker threads"));
-        o.threads = static_cast<int>(n);
+        std::string problem;
+        if (!plat::cli::ThreadsOption(threads, o.threads, problem))
+            return cl.UsageError(err, problem);
     }
     for (const auto& [opt, name] : {std::pair{csvOpt, "--csv"}, {svgOpt, "--svg"}, {pngOpt, "--png"}})
         if (opt->count() > 0 && opt->as<std::string>().empty())

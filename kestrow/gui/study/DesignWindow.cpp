@@ -37,13 +37,6 @@ namespace {
 
 QString Number(double v) { return QString::fromStdString(plat::FormatGeneral(v, 4)); }
 
-const char* UnitOf(const std::string& field)
-{
-    for (const auto& f : shed::KestrowFields())
-        if (field == f.name)
-            return f.unit;
-    return "";
-}
 
 // Reads a box as a number with a full stop or the user's decimal separator.
 bool BoxNumber(const QLineEdit* box, double& v)
@@ -100,7 +93,7 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
         r.vary->setObjectName(QString::fromStdString("Vary" + b.field));
         r.vary->setToolTip(QString::fromStdString(b.field + " now " +
                                                   plat::FormatGeneral(kd::FieldValue(engine, b.field), 4) + " " +
-                                                  UnitOf(b.field)));
+                                                  kd::FieldUnit(b.field)));
         r.vary->setChecked(std::find(defaults.begin(), defaults.end(), b.field) != defaults.end());
         r.lower->setObjectName(QString::fromStdString("Lower" + b.field));
         r.upper->setObjectName(QString::fromStdString("Upper" + b.field));
@@ -278,7 +271,7 @@ void DesignWindow::ShowResult()
             form_->Table->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
     for (const kd::DesignVariable& v : request_.vary)
-        add(QString::fromStdString(v.field + " (" + UnitOf(v.field) + ")"), kd::FieldValue(r.original, v.field),
+        add(QString::fromStdString(v.field + " (" + kd::FieldUnit(v.field) + ")"), kd::FieldValue(r.original, v.field),
             kd::FieldValue(r.proposal, v.field), true);
     for (std::size_t i = 0; i < r.before.points.size(); ++i) {
         const kd::CutoffPoint &b = r.before.points[i], &a = r.after.points[i];
