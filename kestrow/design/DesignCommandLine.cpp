@@ -10,6 +10,7 @@
 #include "Shed.h"
 #include "TextTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,31 +25,41 @@ namespace {
 constexpr const char* Usage =
     "Usage:\n"
     "  kestrow --design --engine NAME [--vary F1,F2,...] [--range PCT] [--bounds F=LO:HI,...]\n"
-    "          [--cutoffs LIST] [--gear fore|back|both] [--save-as NEW_NAME] [--json]\n"
-    "          [--threads N] [--dir FOLDER]\n"
+    "          [--cutoffs LIST] [--gear fore|back|both] [--full-gear DEG|FORE,BACK]\n"
+    "          [--save-as NEW_NAME] [--json] [--threads N] [--dir FOLDER]\n"
     "\n"
     "Proposes dimensions of a stored gear that make the two cylinder ends cut off\n"
-    "alike: it minimises the worst difference between the front and back cut-offs\n"
-    "(% of stroke) at the listed mean cut-offs, with the cut-off finder giving the\n"
-    "lifting-arm angle of each. A proposal keeps the full-gear cut-off (less 1 %\n"
-    "at most), the leads (within 0.005 in), the port openings (95 % at least) and,\n"
-    "on a slot-and-die gear, the die deflection (5 % more at most); the gear must\n"
-    "assemble and settle from mid gear to full gear. The original record is never\n"
-    "changed.\n"
+    "alike over the working range of the reverser: from mid gear to full gear,\n"
+    "where the original reaches the highest listed mean cut-off + 5 % (or stops\n"
+    "assembling). It minimises the worst difference between the front and back\n"
+    "cut-offs (% of stroke) at every whole degree whose mean cut-off lies between\n"
+    "the lowest and the highest listed, and at those two. Over the same range a\n"
+    "proposal must assemble and settle, keep the full-gear mean cut-off (1 % less\n"
+    "at most), the leads at every degree (within 0.005 in), the die deflection\n"
+    "(5 % more at most) and, at each listed cut-off, the port openings (95 % at\n"
+    "least). It is judged, and called improved, by the fine scan: the difference at\n"
+    "every 1 % of mean cut-off from the lowest to the highest listed, found with\n"
+    "the cut-off finder. Varied dimensions are stored to 0.001 in or 0.01 deg (at\n"
+    "most the four figures a dimension box shows); every other field is kept as\n"
+    "stored. The original record is never changed.\n"
     "\n"
     "  --vary F1,F2,...  the dimensions to vary, by record field name: Conrod,\n"
     "                    Rcrank, CrtoLt, CrtoLtv, CrtoLa, CrtoLav, TtoT, Bset,\n"
     "                    Radrod, Larm, Alink, Dlink, LetoDa, PrVs, Comb, CombTop,\n"
-    "                    Susp, Susploc (default: CrtoLt, CrtoLtv, CrtoLa, CrtoLav,\n"
-    "                    Radrod, Larm, and Susp, Susploc on a suspension-link gear)\n"
+    "                    and on a suspension-link gear Susp, Susploc (default:\n"
+    "                    CrtoLt, CrtoLtv, CrtoLa, CrtoLav, Radrod, Larm, and Susp,\n"
+    "                    Susploc on a suspension-link gear)\n"
     "  --range PCT       each varies within +-PCT % of its value (default 15)\n"
     "  --bounds F=LO:HI  bounds of single variables, in their units\n"
-    "  --cutoffs LIST    the mean cut-offs compared, % (default 15,25,40,55,70)\n"
+    "  --cutoffs LIST    the mean cut-offs listed, % (default 15,25,40,55,70)\n"
     "  --gear G          fore, back or both (default both)\n"
+    "  --full-gear A     full gear in degrees of lifting arm from mid gear, one\n"
+    "                    for both gears or FORE,BACK (default: found as above)\n"
     "  --save-as NAME    store the proposal as a new engine NAME\n"
     "  --json            print one JSON object; its \"proposal\" is the proposed\n"
-    "                    engine as kestrow --import reads it\n"
-    "  --threads N       worker threads (default 1)\n"
+    "                    engine as kestrow --import reads it, named NAME or\n"
+    "                    \"<engine> proposed\"\n"
+    "  --threads N       worker threads (default 1); the proposal is the same\n"
     "  --engine NAME     the stored engine\n"
     "  --dir FOLDER      the working folder (default: the current folder)\n"
     "\n"
@@ -85,8 +96,21 @@ bool IsDesignable(const std::string& f)
     return false;
 }
 
+std::string Pad(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
 
-std::string GearWord(bool reverse) { return reverse ? "back" : "fore"; }
+std::string Signed(double v, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.*f", decimals, v);
+    return text;
+}
+
+std::string Deg(double v) { return Fixed(v, 2) + " deg"; }
 
 plat::cli::Json PointJson(const CutoffPoint& p)
 {
@@ -100,6 +124,36 @@ plat::cli::Json PointJson(const CutoffPoint& p)
     j["port_opening_front_in"] = p.openingFront;
     j["port_opening_back_in"] = p.openingBack;
     return j;
+}
+
+plat::cli::Json GearJson(const GearSide& g)
+{
+    plat::cli::Json j;
+    j["full_gear_cutoff_front_pct"] = g.FullGear().front;
+    j["full_gear_cutoff_back_pct"] = g.FullGear().back;
+    j["full_gear_cutoff_mean_pct"] = g.FullGear().Mean();
+    j["lead_min_in"] = g.LeadMin();
+    j["lead_max_in"] = g.LeadMax();
+    j["die_deflection_max_in"] = g.MaxDieDeflection();
+    j["worst_difference_whole_degrees_pct"] = g.worst;
+    j["worst_difference_fine_scan_pct"] = g.fineWorst;
+    return j;
+}
+
+std::string RangeText(const WorkingRange& w)
+{
+    return std::string(GearWord(w.reverse)) + " gear 0 .. " + Deg(w.fullGearDeg) +
+           (w.given ? " (set)" : w.assemblyLimit ? " (where it stops assembling)" : "");
+}
+
+// "Pacific 20x28 proposed", the engine's name cut to leave room.
+std::string ProposedName(const shed::KestrowEngine& original)
+{
+    const std::string suffix = " proposed";
+    std::string name = shed::NameText(original.Name);
+    if (name.size() + suffix.size() > shed::MaxNameChars)
+        name.resize(shed::MaxNameChars - suffix.size());
+    return name + suffix;
 }
 
 } // namespace
@@ -116,61 +170,102 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
 {
     std::ostringstream o;
     o << "Design of " << plat::PrintableText(shed::NameText(r.original.Name)) << ": front and back cut-offs evened in "
-      << GearsName(request.gears) << (request.gears == DesignGears::Both ? " gears" : " gear") << "\n\n";
-    o << "Variable      Unit      Old        New     Change\n";
-    for (const DesignVariable& v : request.vary) {
+      << GearsName(request.gears) << (request.gears == DesignGears::Both ? " gears" : " gear") << " between "
+      << Fmt(*std::min_element(request.cutoffs.begin(), request.cutoffs.end())) << " and "
+      << Fmt(*std::max_element(request.cutoffs.begin(), request.cutoffs.end())) << " % mean cut-off\n";
+    o << "Working range:";
+    for (std::size_t i = 0; i < r.ranges.size(); ++i)
+        o << (i > 0 ? ";" : "") << ' ' << RangeText(r.ranges[i]);
+    o << "\n\n";
+
+    o << Pad("Dimension", 34) << Pad("Field", 9) << "Unit        Old         New      Change\n";
+    for (const DesignVariable& v : r.vary) {
         const double before = FieldValue(r.original, v.field), after = FieldValue(r.proposal, v.field);
-        char line[160];
-        std::snprintf(line, sizeof line, "%-12s  %-5s %9s  %9s  %+9.4f\n", v.field.c_str(), FieldUnit(v.field),
-                      Fixed(before, 4).c_str(), Fixed(after, 4).c_str(), after - before);
-        o << line;
-    }
-    o << "\nGear  Cut-off    Angle before  Front   Back    Diff  |  Angle after  Front   Back    Diff\n";
-    for (std::size_t i = 0; i < r.before.points.size(); ++i) {
-        const CutoffPoint &b = r.before.points[i], &a = r.after.points[i];
         char line[200];
-        std::snprintf(line, sizeof line, "%-4s  %5.1f %%   %10.3f  %6.2f  %6.2f  %6.2f  |  %10.3f  %6.2f  %6.2f  %6.2f\n",
-                      GearWord(b.reverse).c_str(), b.cutoffPct, b.angleDeg, b.front, b.back, b.Difference(),
-                      a.angleDeg, a.front, a.back, a.Difference());
+        std::snprintf(line, sizeof line, "%-34s%-9s%-5s %10s  %10s  %10s\n", FieldLabel(v.field).c_str(),
+                      v.field.c_str(), FieldUnit(v.field), Fixed(before, 4).c_str(), Fixed(after, 4).c_str(),
+                      Signed(after - before, 4).c_str());
         o << line;
     }
-    o << "\nWorst difference: " << Fixed(r.before.worst, 2) << " % before, " << Fixed(r.after.worst, 2)
-      << " % after\n";
-    for (std::size_t i = 0; i < r.before.fullGears.size(); ++i) {
-        const FullGear &b = r.before.fullGears[i], &a = r.after.fullGears[i];
-        o << "Full " << GearWord(b.reverse) << " gear cut-off (front/back): " << Fixed(b.front, 2) << " / "
-          << Fixed(b.back, 2) << " % at " << Fixed(b.angleDeg, 0) << " deg before, " << Fixed(a.front, 2) << " / "
-          << Fixed(a.back, 2) << " % at " << Fixed(a.angleDeg, 0) << " deg after\n";
+
+    o << "\nListed      Before:  Angle   Front    Back    Diff  |  After:  Angle   Front    Back    Diff\n";
+    for (std::size_t k = 0; k < r.before.gears.size(); ++k) {
+        const GearSide &gb = r.before.gears[k], &ga = r.after.gears[k];
+        for (std::size_t i = 0; i < gb.points.size() && i < ga.points.size(); ++i) {
+            const CutoffPoint &b = gb.points[i], &a = ga.points[i];
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "%-4s %5.1f %%   %12.2f  %6.2f  %6.2f  %6.2f  |  %11.2f  %6.2f  %6.2f  %6.2f\n",
+                          GearWord(b.reverse), b.cutoffPct, b.angleDeg, b.front, b.back, b.Difference(), a.angleDeg,
+                          a.front, a.back, a.Difference());
+            o << line;
+        }
     }
-    o << "Leads and port openings (front/back, in):\n";
-    for (std::size_t i = 0; i < r.before.points.size(); ++i) {
-        const CutoffPoint &b = r.before.points[i], &a = r.after.points[i];
-        o << "  " << GearWord(b.reverse) << " " << Fmt(b.cutoffPct) << " %: lead " << Fixed(b.leadFront, 4) << " / "
-          << Fixed(b.leadBack, 4) << " -> " << Fixed(a.leadFront, 4) << " / " << Fixed(a.leadBack, 4)
-          << ", port opening " << Fixed(b.openingFront, 4) << " / " << Fixed(b.openingBack, 4) << " -> "
-          << Fixed(a.openingFront, 4) << " / " << Fixed(a.openingBack, 4) << '\n';
+
+    o << "\nWorst |front - back|, % of stroke           Before   After\n";
+    char line[200];
+    std::snprintf(line, sizeof line, "  fine scan, every 1 %% of mean cut-off     %7.2f  %6.2f\n", r.before.fineWorst,
+                  r.after.fineWorst);
+    o << line;
+    std::snprintf(line, sizeof line, "  every whole degree of the listed range   %7.2f  %6.2f\n", r.before.worst,
+                  r.after.worst);
+    o << line;
+
+    o << "\nGear figures                                 Before            After\n";
+    for (std::size_t k = 0; k < r.before.gears.size(); ++k) {
+        const GearSide &b = r.before.gears[k], &a = r.after.gears[k];
+        const std::string g = GearWord(b.reverse);
+        const auto row = [&o](const std::string& what, const std::string& before, const std::string& after) {
+            o << "  " << Pad(what, 43) << Pad(before, 18) << after << '\n';
+        };
+        row(g + " full gear " + Deg(b.FullGear().angleDeg) + ": cut-off F/B %",
+            Fixed(b.FullGear().front, 2) + " / " + Fixed(b.FullGear().back, 2),
+            Fixed(a.FullGear().front, 2) + " / " + Fixed(a.FullGear().back, 2));
+        row(g + " leads over the range, in", Fixed(b.LeadMin(), 4) + " .. " + Fixed(b.LeadMax(), 4),
+            Fixed(a.LeadMin(), 4) + " .. " + Fixed(a.LeadMax(), 4));
+        for (std::size_t i = 0; i < b.points.size() && i < a.points.size(); ++i)
+            row(g + " port openings F/B at " + Fmt(b.points[i].cutoffPct) + " %, in",
+                Fixed(b.points[i].openingFront, 4) + " / " + Fixed(b.points[i].openingBack, 4),
+                Fixed(a.points[i].openingFront, 4) + " / " + Fixed(a.points[i].openingBack, 4));
+        row(g + " die deflection, largest, in", Fixed(b.MaxDieDeflection(), 4), Fixed(a.MaxDieDeflection(), 4));
     }
-    if (r.original.RadiusRodType == 1)
-        o << "Die deflection: " << Fixed(r.before.dieDeflection, 4) << " in before, "
-          << Fixed(r.after.dieDeflection, 4) << " in after\n";
+
+    o << "\nLimits (share of the allowance taken):\n";
+    for (const LimitCheck& c : r.limits) {
+        o << "  " << LimitCode(c.limit) << ' ' << Pad(std::string(GearWord(c.reverse)) + ' ' + LimitName(c.limit), 24);
+        if (c.limit == Limit::Assembly)
+            o << (c.held ? "holds" : "BROKEN");
+        else
+            o << Pad(Fixed(c.used * 100, 0) + " %", 6) << (c.held ? (c.Binds() ? "binds" : "holds") : "BROKEN");
+        o << "  " << c.text << '\n';
+    }
     o << '\n'
       << (r.improved ? "Improved." : "Not improved: " + r.note + "; the original stands.") << " Time "
       << Fixed(r.seconds, 1) << " s, " << r.evaluations << " gears tried.\n";
     return o.str();
 }
 
-std::string DesignJson(const DesignResult& r, const DesignRequest& request)
+std::string DesignJson(const DesignResult& r, const DesignRequest& request, const std::string& proposalName)
 {
     using plat::cli::Json;
     Json doc;
     doc["engine"] = shed::NameText(r.original.Name);
     doc["gear"] = GearsName(request.gears);
+    doc["cutoffs_pct"] = request.cutoffs;
     doc["improved"] = r.improved;
     doc["note"] = r.note;
+    Json ranges = Json::array();
+    for (const WorkingRange& w : r.ranges)
+        ranges.push_back({{"gear", GearWord(w.reverse)},
+                          {"full_gear_deg", w.fullGearDeg},
+                          {"set", w.given},
+                          {"assembly_limit", w.assemblyLimit}});
+    doc["working_range"] = ranges;
     Json vars = Json::array();
-    for (const DesignVariable& v : request.vary) {
+    for (const DesignVariable& v : r.vary) {
         Json j;
         j["field"] = v.field;
+        j["label"] = FieldLabel(v.field);
         j["unit"] = FieldUnit(v.field);
         j["lower"] = v.lower;
         j["upper"] = v.upper;
@@ -180,34 +275,41 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request)
         vars.push_back(j);
     }
     doc["variables"] = vars;
-    Json points = Json::array();
-    for (std::size_t i = 0; i < r.before.points.size(); ++i) {
-        Json j;
-        j["gear"] = GearWord(r.before.points[i].reverse);
-        j["cutoff_pct"] = r.before.points[i].cutoffPct;
-        j["before"] = PointJson(r.before.points[i]);
-        j["after"] = PointJson(r.after.points[i]);
-        points.push_back(j);
+    Json points = Json::array(), gears = Json::array();
+    for (std::size_t k = 0; k < r.before.gears.size(); ++k) {
+        const GearSide &gb = r.before.gears[k], &ga = r.after.gears[k];
+        for (std::size_t i = 0; i < gb.points.size() && i < ga.points.size(); ++i)
+            points.push_back({{"gear", GearWord(gb.reverse)},
+                              {"cutoff_pct", gb.points[i].cutoffPct},
+                              {"before", PointJson(gb.points[i])},
+                              {"after", PointJson(ga.points[i])}});
+        gears.push_back({{"gear", GearWord(gb.reverse)},
+                         {"full_gear_deg", gb.FullGear().angleDeg},
+                         {"before", GearJson(gb)},
+                         {"after", GearJson(ga)}});
     }
     doc["cutoffs"] = points;
-    Json full = Json::array();
-    for (std::size_t i = 0; i < r.before.fullGears.size(); ++i) {
-        const FullGear &b = r.before.fullGears[i], &a = r.after.fullGears[i];
-        Json j;
-        j["gear"] = GearWord(b.reverse);
-        j["before"] = {{"angle_deg", b.angleDeg}, {"cutoff_front_pct", b.front}, {"cutoff_back_pct", b.back}};
-        j["after"] = {{"angle_deg", a.angleDeg}, {"cutoff_front_pct", a.front}, {"cutoff_back_pct", a.back}};
-        full.push_back(j);
-    }
-    doc["full_gear"] = full;
-    doc["worst_difference_before_pct"] = r.before.worst;
-    doc["worst_difference_after_pct"] = r.after.worst;
-    doc["die_deflection_before_in"] = r.before.dieDeflection;
-    doc["die_deflection_after_in"] = r.after.dieDeflection;
+    doc["gears"] = gears;
+    doc["worst_difference_fine_scan_before_pct"] = r.before.fineWorst;
+    doc["worst_difference_fine_scan_after_pct"] = r.after.fineWorst;
+    doc["worst_difference_whole_degrees_before_pct"] = r.before.worst;
+    doc["worst_difference_whole_degrees_after_pct"] = r.after.worst;
+    Json limits = Json::array();
+    for (const LimitCheck& c : r.limits)
+        limits.push_back({{"limit", LimitCode(c.limit)},
+                          {"name", LimitName(c.limit)},
+                          {"gear", GearWord(c.reverse)},
+                          {"held", c.held},
+                          {"binds", c.Binds()},
+                          {"allowance_used", c.used},
+                          {"text", c.text}});
+    doc["limits"] = limits;
     doc["seconds"] = r.seconds;
     doc["evaluations"] = r.evaluations;
+    shed::KestrowEngine named = r.proposal;
+    shed::SetNameText(named.Name, proposalName.empty() ? ProposedName(r.original) : proposalName);
     std::string text, problem;
-    shed::EnginesToText(std::vector<shed::KestrowEngine>{r.proposal}, text, problem);
+    shed::EnginesToText(std::vector<shed::KestrowEngine>{named}, text, problem);
     doc["proposal"] = Json::parse(text);
     return plat::cli::WriteJson(doc);
 }
@@ -215,8 +317,9 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request)
 int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal)
 {
     plat::cli::CommandLine cl("kestrow", Usage);
+    cl.ShortUsageErrors("see kestrow --design --help");
     bool design = false;
-    std::string engine, vary, range, bounds, cutoffs, gear, saveAs, threads;
+    std::string engine, vary, range, bounds, cutoffs, gear, fullGear, saveAs, threads;
     cl.App().add_flag("--design", design);
     CLI::Option* engineOpt = cl.AddValue("--engine", engine, "NAME");
     CLI::Option* varyOpt = cl.AddValue("--vary", vary, "F1,F2,...");
@@ -224,6 +327,7 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     CLI::Option* boundsOpt = cl.AddValue("--bounds", bounds, "F=LO:HI,...");
     CLI::Option* cutoffsOpt = cl.AddValue("--cutoffs", cutoffs, "LIST");
     CLI::Option* gearOpt = cl.AddValue("--gear", gear, "fore|back|both");
+    CLI::Option* fullGearOpt = cl.AddValue("--full-gear", fullGear, "DEG|FORE,BACK");
     CLI::Option* saveOpt = cl.AddValue("--save-as", saveAs, "NEW_NAME");
     CLI::Option* threadsOpt = cl.AddValue("--threads", threads, "N");
     if (!cl.Parse(argc, argv, err))
@@ -270,16 +374,39 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         else if (gear == "both")
             request.gears = DesignGears::Both;
         else
-            return cl.UsageError(err, "--gear " + gear + " is not fore, back or both");
+            return cl.UsageError(err, "--gear " + plat::PrintableText(gear) + " is not fore, back or both");
+    }
+    if (fullGearOpt->count() > 0) {
+        const std::vector<std::string> parts = Split(fullGear, ',');
+        const std::size_t gears = JudgedGears(request.gears).size();
+        if (parts.size() != 1 && parts.size() != gears)
+            return cl.UsageError(err, "--full-gear takes one angle" +
+                                          std::string(gears == 2 ? " for both gears, or FORE,BACK" : ""));
+        for (const std::string& part : parts) {
+            double a = 0;
+            if (!plat::cli::NumberOption("--full-gear", part, a, problem))
+                return cl.UsageError(err, problem);
+            a = std::fabs(a);
+            if (!(a > 0 && a <= 90))
+                return cl.UsageError(err, plat::cli::OutOfRange("--full-gear", part, "0 .. 90, 0 excluded",
+                                                                "degrees of lifting arm from mid gear"));
+            request.fullGearDeg.push_back(a);
+        }
+        if (request.fullGearDeg.size() == 1 && gears == 2)
+            request.fullGearDeg.push_back(request.fullGearDeg.front());
     }
     if (threadsOpt->count() > 0 && !plat::cli::ThreadsOption(threads, request.threads, problem))
         return cl.UsageError(err, problem);
     std::vector<std::string> fields;
     if (varyOpt->count() > 0) {
+        if (vary.empty())
+            return cl.UsageError(err, "--vary needs at least one dimension");
         for (const std::string& f : Split(vary, ',')) {
             if (!IsDesignable(f))
-                return cl.UsageError(err, "--vary: " + plat::PrintableText(f) +
-                                              " is not a dimension the design may vary");
+                return cl.UsageError(err, "--vary: '" + plat::PrintableText(f) +
+                                              "' is not a dimension the design may vary");
+            if (std::find(fields.begin(), fields.end(), f) != fields.end())
+                return cl.UsageError(err, "--vary: " + f + " is listed twice");
             fields.push_back(f);
         }
     }
@@ -294,6 +421,9 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
                                               " is stored already; nothing is designed or saved");
     if (varyOpt->count() == 0)
         fields = DefaultDesignFields(stored);
+    for (const std::string& f : fields)
+        if (!FieldApplies(stored, f))
+            return cl.UsageError(err, "--vary: " + f + " (" + FieldLabel(f) + ") takes no part in a slot-and-die gear");
     request.vary = VariablesWithin(stored, fields, rangePct);
     if (boundsOpt->count() > 0) {
         for (const std::string& b : Split(bounds, ',')) {
@@ -320,6 +450,11 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
                                               Fmt(now) + " of " + f);
         }
     }
+    try {
+        CheckRequest(stored, request);
+    } catch (const DesignRefused& e) {
+        return cl.UsageError(err, e.what());
+    }
 
     // On a terminal a progress line kept up to date; SIGINT and SIGTERM stop
     // the design, and nothing is saved.
@@ -344,10 +479,11 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         return plat::cli::ExitFailed;
     }
 
+    bool saved = false;
     if (saveOpt->count() > 0 && result.improved) {
         const std::string dataFile = cl.InDir("wal_data.dat");
         switch (SaveProposal(dataFile, result.proposal, saveAs, problem)) {
-        case SaveOutcome::Saved: shed::SetNameText(result.proposal.Name, saveAs); break;
+        case SaveOutcome::Saved: saved = true; break;
         case SaveOutcome::NameTaken:
             return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(saveAs) + " is stored in " +
                                           dataFile + " already; nothing is saved");
@@ -355,9 +491,20 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
             return cl.Failure(err, "the proposal is not saved, " + dataFile + " is unchanged: " + problem);
         }
     }
-    out << (cl.Common().json ? DesignJson(result, request) + "\n" : DesignReport(result, request));
-    if (saveOpt->count() > 0 && !cl.Common().json)
-        out << (result.improved ? "Saved as " + plat::PrintableText(saveAs) + ".\n" : "Nothing saved.\n");
+    const std::string name = saveOpt->count() > 0 ? saveAs : std::string();
+    if (cl.Common().json) {
+        out << DesignJson(result, request, name) << '\n';
+        return plat::cli::ExitDone;
+    }
+    out << DesignReport(result, request);
+    if (saved)
+        out << "Saved as " << plat::PrintableText(saveAs) << ".\n";
+    else if (saveOpt->count() > 0)
+        out << "Nothing saved.\n";
+    else if (result.improved)
+        out << "Not saved: run again with --save-as NEW_NAME, or keep the \"proposal\" of --json in a file and "
+               "add it with kestrow --import FILE (it is named \""
+            << plat::PrintableText(ProposedName(result.original)) << "\").\n";
     return plat::cli::ExitDone;
 }
 

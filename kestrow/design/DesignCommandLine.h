@@ -1,8 +1,8 @@
 // The design aid's command line, on the shared command-line rules:
 //
 //   kestrow --design --engine NAME [--vary F1,F2,...] [--range PCT] [--bounds F=LO:HI,...]
-//           [--cutoffs LIST] [--gear fore|back|both] [--save-as NEW_NAME] [--json] [--threads N]
-//           [--dir FOLDER]
+//           [--cutoffs LIST] [--gear fore|back|both] [--full-gear DEG|FORE,BACK]
+//           [--save-as NEW_NAME] [--json] [--threads N] [--dir FOLDER]
 //
 // The program hands its command line here when IsDesignInvocation says so.
 #pragma once
@@ -27,6 +27,7 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
 // The design as text, and as one JSON object (its "proposal" the proposed
 // engine in the text of kestrow --export, which kestrow --import reads).
 std::string DesignReport(const DesignResult& r, const DesignRequest& request);
-std::string DesignJson(const DesignResult& r, const DesignRequest& request);
+// `proposalName`: the name the proposal is stored under; empty: "NAME proposed".
+std::string DesignJson(const DesignResult& r, const DesignRequest& request, const std::string& proposalName = {});
 
 } // namespace kestrow::design

@@ -2,6 +2,7 @@
 
 #include "DimensionFields.h"
 #include "EngineFields.h"
+#include "GearCause.h"
 #include "GearStudy.h"
 
 #include <nlopt.hpp>
@@ -12,40 +13,50 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
-#include <stdexcept>
 
 namespace kestrow::design {
 
 namespace {
 
-using study::CutoffEnd;
-using study::CutoffRequest;
-using study::GearPosition;
 using study::GearSweeper;
 
-// The hard limits of a proposal against the original.
-constexpr double FullGearLossPct = 1.0;   // full-gear cut-off may fall by this much, % of stroke
-constexpr double LeadToleranceIn = 0.005; // lead of each end within this of the original's
-constexpr double OpeningKept = 0.95;      // port opening of each end at least this share of the original's
-constexpr double DeflectionGrowth = 1.05; // die deflection at most this multiple of the original's
-
-// While the optimiser searches, a gear is swept every CoarseStepDeg degrees
-// from mid gear (the cut-off finder brackets each cut-off between those
-// positions and refines it as usual); a proposal is then judged at every
-// whole degree before it may be given.
-constexpr int CoarseStepDeg = 5;
-
 // The search: fixed starts, each a bounded COBYLA run of at most
-// EvaluationsPerStart evaluations.
+// EvaluationsPerStart gears, then a polish of PolishEvaluations from the
+// best gear found, with a smaller first step.
 constexpr int Starts = 4;
-constexpr int EvaluationsPerStart = 100;
-
-// An improvement smaller than the finder's tolerance is no improvement.
-constexpr double Noise = study::CutoffTolerancePct;
+constexpr int EvaluationsPerStart = 80;
+constexpr int PolishEvaluations = 50;
+constexpr double StartStep = 0.15;  // of each variable's span
+constexpr double PolishStep = 0.03;
+// While searching, every limit is held this share inside its allowance, so
+// that the full judgement does not throw the answer away: the port openings
+// by more, since the search reads them between degrees where the full
+// judgement finds each cut-off.
+constexpr double SearchMargin = 0.01;
+constexpr double OpeningMargin = 0.08;
+// The best gears of the search that are judged in full.
+constexpr std::size_t Finalists = 4;
+// Limits of a gear that are constraints of the search (all but assembly).
+constexpr std::size_t LimitsPerGear = 4;
 
 const std::vector<std::string> Designable = {"Conrod", "Rcrank", "CrtoLt", "CrtoLtv", "CrtoLa", "CrtoLav",
                                              "TtoT",   "Bset",   "Radrod", "Larm",    "Alink",  "Dlink",
                                              "LetoDa", "PrVs",   "Comb",   "CombTop", "Susp",   "Susploc"};
+
+// The data-entry form's boxes of the designable fields.
+const GearDimension Boxes[] = {
+    GearDimension::Conrod, GearDimension::ReturnCrank, GearDimension::CrtoLt,  GearDimension::CrtoLtv,
+    GearDimension::CrtoLa, GearDimension::CrtoLav,     GearDimension::TtoT,    GearDimension::Bset,
+    GearDimension::Radrod, GearDimension::Larm,        GearDimension::Alink,   GearDimension::Dlink,
+    GearDimension::LetoDa, GearDimension::PrVs,        GearDimension::Comb,    GearDimension::CombTop,
+    GearDimension::Susp,   GearDimension::Susploc,
+};
+
+std::ptrdiff_t DesignableIndex(const std::string& field)
+{
+    const auto it = std::find(Designable.begin(), Designable.end(), field);
+    return it == Designable.end() ? -1 : it - Designable.begin();
+}
 
 const shed::EngineField<shed::KestrowEngine>& Field(const std::string& name)
 {
@@ -55,78 +66,14 @@ const shed::EngineField<shed::KestrowEngine>& Field(const std::string& name)
     throw DesignRefused(name + " is not a field of the gear");
 }
 
-bool SlotAndDie(const shed::KestrowEngine& e) { return e.RadiusRodType == 1; }
-
-// The positions of one side from mid gear outwards, `step` degrees apart, up
-// to the last before the first that fails.
-std::vector<GearPosition> Side(const GearSweeper& sweeper, bool reverse, int step)
-{
-    if (step == 1)
-        return study::DefaultSide(sweeper, reverse);
-    std::vector<GearPosition> side;
-    for (int a = 0; a <= study::DefaultRangeLimitDeg; a += step) {
-        GearPosition p = sweeper.Sweep(reverse ? -a : a);
-        if (!p.Usable())
-            break;
-        side.push_back(std::move(p));
-    }
-    return side;
-}
-
-GearJudgement Judge(const shed::KestrowEngine& engine, const DesignRequest& request, int step)
-{
-    GearJudgement j;
-    if (std::string p = study::SweepRangeProblem(engine); !p.empty()) {
-        j.problem = p;
-        return j;
-    }
-    const GearSweeper sweeper(engine);
-    for (const bool reverse : {false, true}) {
-        if ((reverse && request.gears == DesignGears::Fore) || (!reverse && request.gears == DesignGears::Back))
-            continue;
-        const std::vector<GearPosition> side = Side(sweeper, reverse, step);
-        const char* gear = reverse ? "back gear" : "fore gear";
-        if (side.size() < 2) {
-            j.problem = std::string("the gear does not assemble or its valve does not settle in ") + gear;
-            return j;
-        }
-        const GearPosition& full = side.back();
-        j.fullGears.push_back({reverse, full.angleDeg, full.Events().percent[CutOffFront],
-                               full.Events().percent[CutOffBack]});
-        for (const GearPosition& p : side)
-            j.dieDeflection = std::max(j.dieDeflection, p.DieDeflection());
-        for (const double c : request.cutoffs) {
-            try {
-                const study::CutoffFound f = study::FindCutoff(sweeper, side, CutoffRequest{c, CutoffEnd::Mean, reverse});
-                const GearPosition& p = f.position;
-                CutoffPoint point{c,
-                                  reverse,
-                                  p.angleDeg,
-                                  p.Events().percent[CutOffFront],
-                                  p.Events().percent[CutOffBack],
-                                  p.Revolution().leadFront,
-                                  p.Revolution().leadBack,
-                                  p.Revolution().portOpeningFront,
-                                  p.Revolution().portOpeningBack};
-                j.worst = std::max(j.worst, std::fabs(point.Difference()));
-                j.sumSquares += point.Difference() * point.Difference();
-                j.points.push_back(point);
-            } catch (const study::UnreachableCutoff& e) {
-                j.problem = std::string("in ") + gear + ": " + e.what();
-                return j;
-            }
-        }
-    }
-    j.usable = true;
-    return j;
-}
+bool SuspensionLinkGear(const shed::KestrowEngine& e) { return e.RadiusRodType != 1; }
 
 // Better: the smaller worst difference, then the smaller sum of squares.
-bool Better(const GearJudgement& a, const GearJudgement& b)
+bool Better(double worstA, double sumA, double worstB, double sumB)
 {
-    if (a.worst != b.worst)
-        return a.worst < b.worst;
-    return a.sumSquares < b.sumSquares;
+    if (worstA != worstB)
+        return worstA < worstB;
+    return sumA < sumB;
 }
 
 // The i-th element of the van der Corput sequence in `base`: spread starts.
@@ -142,139 +89,221 @@ double RadicalInverse(int i, int base)
 
 constexpr int Primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
 
-struct Search {
-    Search(const shed::KestrowEngine& o, const DesignRequest& r, const GearJudgement& b, int evaluationBudget)
-        : original(o), request(r), before(b), budget(evaluationBudget)
+double Resolution(const std::string& field)
+{
+    return std::string(FieldUnit(field)) == "deg" ? AngleResolutionDeg : LengthResolutionIn;
+}
+
+// The spacing of the values a proposal may store near `value`: the
+// resolution, or the last of the four figures the box shows.
+double Quantum(const std::string& field, double value)
+{
+    const double figures = value != 0 ? std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 3) : 0;
+    return std::max(Resolution(field), figures);
+}
+
+// A gear the search found: where in the unit box, and how even.
+struct Found {
+    std::vector<double> x;
+    double worst = INFINITY, sumSquares = INFINITY;
+    bool Any() const { return !x.empty(); }
+};
+
+// What every start shares: the original, its ranges and judgement, the
+// variables, the count of gears tried.
+struct Problem {
+    Problem(const shed::KestrowEngine& o, const DesignRequest& r, const std::vector<WorkingRange>& w,
+            const GearJudgement& b)
+        : original(o), request(r), ranges(w), before(b)
     {
     }
-
     const shed::KestrowEngine& original;
-    const DesignRequest& request;
-    const GearJudgement& before; // coarse, for the search
+    const DesignRequest& request; // its variables in record order, each free to move
+    const std::vector<WorkingRange>& ranges;
+    const GearJudgement& before;  // full
+    ForEachIndex forEach = InOrder; // the gears of a gear tried
     std::atomic<int> evaluations{0};
     std::mutex progressMutex;
     int budget = 1;
 
-    // The engine at a point of the unit box, as its dimension boxes show it
-    // (four significant figures): what is judged is what would be stored
-    // and what a user then sees and sweeps.
+    std::size_t Size() const { return request.vary.size(); }
+
+    // The engine at a point of the unit box, its varied fields at the
+    // design's resolution and within their bounds; a field that rounds to
+    // the original's value is the original's.
     shed::KestrowEngine EngineAt(const std::vector<double>& x) const
     {
         shed::KestrowEngine e = original;
-        for (std::size_t i = 0; i < x.size(); ++i) {
+        for (std::size_t i = 0; i < Size(); ++i) {
             const DesignVariable& v = request.vary[i];
-            SetField(e, v.field, v.lower + x[i] * (v.upper - v.lower));
+            const double was = FieldValue(original, v.field);
+            const double q = Quantum(v.field, was);
+            double value = DesignRounded(original, v.field, v.lower + std::clamp(x[i], 0.0, 1.0) * (v.upper - v.lower));
+            if (value > v.upper)
+                value = DesignRounded(original, v.field, value - q);
+            if (value < v.lower)
+                value = DesignRounded(original, v.field, value + q);
+            if (value < v.lower || value > v.upper || value == DesignRounded(original, v.field, was))
+                value = was;
+            SetField(e, v.field, value);
         }
-        shed::KestrowEngine shown = e;
-        ThroughDimensionBoxes(e, shown);
-        return shown;
+        return e;
     }
+
+    void Tried()
+    {
+        const int done = ++evaluations;
+        if (request.progress) {
+            std::lock_guard<std::mutex> lock(progressMutex);
+            request.progress(std::min(1.0, static_cast<double>(done) / budget));
+        }
+    }
+
+    bool Stopped() const { return request.stop != nullptr && request.stop->load(); }
 };
 
-// The search as a minimax problem for COBYLA, which takes inequality
-// constraints as they are: over the variables (scaled to the unit box) and a
-// bound t on the differences, minimise t subject to -t <= d_i <= t at every
-// listed cut-off and to the limits, each limit scaled by its tolerance.
-struct Epigraph {
-    Search* search;
-    nlopt::opt* opt;
-    std::size_t n;
+// One COBYLA run: over the variables (in the unit box) and a bound t on the
+// differences, minimise t subject to -t <= d <= t at every degree of the
+// listed range and at its two ends, and to every limit (as the share of its
+// allowance used, less the margin). The best gear tried that holds every
+// limit is kept.
+class Run {
+public:
+    Run(Problem& p) : p_(p)
+    {
+        for (const GearSide& g : p.before.gears)
+            m_ += static_cast<unsigned>(2 * g.samples.size() + 4 + LimitsPerGear);
+    }
+
+    Found Search(std::vector<double> x, double step, int evaluations)
+    {
+        const std::size_t n = p_.Size();
+        nlopt::opt opt(nlopt::LN_COBYLA, static_cast<unsigned>(n + 1));
+        std::vector<double> lower(n + 1, 0.0), upper(n + 1, 1.0);
+        upper[n] = 100;
+        opt.set_lower_bounds(lower);
+        opt.set_upper_bounds(upper);
+        opt_ = &opt;
+        opt.set_min_objective([](const std::vector<double>& xt, std::vector<double>&, void*) { return xt.back(); },
+                              nullptr);
+        opt.add_inequality_mconstraint(
+            [](unsigned m, double* result, unsigned, const double* xt, double*, void* self) {
+                static_cast<Run*>(self)->Constraints(m, result, xt);
+            },
+            this, std::vector<double>(m_, 1e-6));
+        opt.set_maxeval(evaluations);
+        // Steps finer than the design's resolution change nothing.
+        std::vector<double> xtol(n + 1, 1e-4);
+        for (std::size_t i = 0; i < n; ++i) {
+            const DesignVariable& v = p_.request.vary[i];
+            xtol[i] = 0.5 * Quantum(v.field, FieldValue(p_.original, v.field)) / (v.upper - v.lower);
+        }
+        opt.set_xtol_abs(xtol);
+        std::vector<double> first(n + 1, step);
+        first[n] = 0.5;
+        opt.set_initial_step(first);
+        std::vector<double> xt = x;
+        xt.push_back(p_.before.worst);
+        double value = 0;
+        try {
+            opt.optimize(xt, value);
+        } catch (const nlopt::forced_stop&) {
+        } catch (const nlopt::roundoff_limited&) {
+        } catch (const std::runtime_error&) {
+        }
+        return best_;
+    }
+
+private:
+    void Constraints(unsigned m, double* result, const double* xt)
+    {
+        if (p_.Stopped())
+            opt_->force_stop();
+        const std::size_t n = p_.Size();
+        const std::vector<double> x(xt, xt + n);
+        const double t = xt[n];
+        p_.Tried();
+        const shed::KestrowEngine e = p_.EngineAt(x);
+        const GearJudgement j = SweepRanges(GearSweeper(e), p_.ranges, p_.request.cutoffs, p_.forEach);
+        std::fill(result, result + m, -1.0);
+        if (!j.usable || !j.problem.empty()) {
+            std::fill(result, result + m, 10.0);
+            return;
+        }
+        const std::vector<LimitCheck> checks = CheckLimits(p_.before, j, SearchMargin, OpeningMargin);
+        const double lo = *std::min_element(p_.request.cutoffs.begin(), p_.request.cutoffs.end());
+        const double hi = *std::max_element(p_.request.cutoffs.begin(), p_.request.cutoffs.end());
+        unsigned k = 0;
+        for (const GearSide& g : j.gears) {
+            for (const RangeSample& s : g.samples) {
+                if (s.Mean() >= lo && s.Mean() <= hi) {
+                    result[k] = s.Difference() - t;
+                    result[k + 1] = -s.Difference() - t;
+                }
+                k += 2;
+            }
+            // The two ends of the listed range.
+            for (const CutoffPoint& c : g.points) {
+                const unsigned end = c.cutoffPct == lo ? k : c.cutoffPct == hi ? k + 2 : m;
+                if (end < m) {
+                    result[end] = c.Difference() - t;
+                    result[end + 1] = -c.Difference() - t;
+                }
+            }
+            k += 4;
+        }
+        // The limits, each as the share of its allowance used beyond what
+        // the margin leaves.
+        bool holds = true;
+        for (const LimitCheck& c : checks) {
+            if (c.limit == Limit::Assembly)
+                continue;
+            result[k++] = c.used - (1 - SearchMargin - (c.limit == Limit::PortOpening ? OpeningMargin : 0));
+            holds = holds && c.held;
+        }
+        if (holds && Better(j.worst, j.sumSquares, best_.worst, best_.sumSquares)) {
+            best_.x = x;
+            best_.worst = j.worst;
+            best_.sumSquares = j.sumSquares;
+        }
+    }
+
+    Problem& p_;
+    nlopt::opt* opt_ = nullptr;
+    unsigned m_ = 0;
+    Found best_;
 };
 
-double EpigraphObjective(const std::vector<double>& xt, std::vector<double>&, void*) { return xt.back(); }
-
-void EpigraphConstraints(unsigned m, double* result, unsigned, const double* xt, double*, void* data)
-{
-    auto* e = static_cast<Epigraph*>(data);
-    Search& s = *e->search;
-    if (s.request.stop != nullptr && s.request.stop->load())
-        e->opt->force_stop();
-    const std::vector<double> x(xt, xt + e->n);
-    const double t = xt[e->n];
-    const int done = ++s.evaluations;
-    if (s.request.progress) {
-        std::lock_guard<std::mutex> lock(s.progressMutex);
-        s.request.progress(std::min(1.0, static_cast<double>(done) / s.budget));
-    }
-    const GearJudgement j = Judge(s.EngineAt(x), s.request, CoarseStepDeg);
-    if (!j.usable) {
-        std::fill(result, result + m, 10.0);
-        return;
-    }
-    unsigned k = 0;
-    const GearJudgement& b = s.before;
-    for (std::size_t i = 0; i < j.points.size(); ++i) {
-        const CutoffPoint &a = j.points[i], &o = b.points[i];
-        result[k++] = a.Difference() - t;
-        result[k++] = -a.Difference() - t;
-        result[k++] = (std::fabs(a.leadFront - o.leadFront) - LeadToleranceIn) / LeadToleranceIn;
-        result[k++] = (std::fabs(a.leadBack - o.leadBack) - LeadToleranceIn) / LeadToleranceIn;
-        result[k++] = (OpeningKept * o.openingFront - a.openingFront) / (o.openingFront * (1 - OpeningKept));
-        result[k++] = (OpeningKept * o.openingBack - a.openingBack) / (o.openingBack * (1 - OpeningKept));
-    }
-    for (std::size_t i = 0; i < j.fullGears.size(); ++i) {
-        result[k++] = ((b.fullGears[i].front - FullGearLossPct) - j.fullGears[i].front) / FullGearLossPct;
-        result[k++] = ((b.fullGears[i].back - FullGearLossPct) - j.fullGears[i].back) / FullGearLossPct;
-    }
-    result[k++] = SlotAndDie(s.original) && b.dieDeflection > 0
-                      ? (j.dieDeflection - DeflectionGrowth * b.dieDeflection) /
-                            (b.dieDeflection * (DeflectionGrowth - 1))
-                      : -1.0;
-    while (k < m)
-        result[k++] = -1.0;
-}
-
-// The best point of one start, in the unit box.
-std::vector<double> RunStart(Search& search, std::vector<double> x)
-{
-    const std::size_t n = x.size();
-    nlopt::opt opt(nlopt::LN_COBYLA, static_cast<unsigned>(n + 1));
-    std::vector<double> lower(n + 1, 0.0), upper(n + 1, 1.0);
-    upper[n] = 100;
-    opt.set_lower_bounds(lower);
-    opt.set_upper_bounds(upper);
-    Epigraph data{&search, &opt, n};
-    opt.set_min_objective(EpigraphObjective, nullptr);
-    const unsigned m = static_cast<unsigned>(search.before.points.size() * 6 + search.before.fullGears.size() * 2 + 1);
-    opt.add_inequality_mconstraint(EpigraphConstraints, &data, std::vector<double>(m, 1e-6));
-    opt.set_maxeval(EvaluationsPerStart);
-    opt.set_xtol_abs(1e-4);
-    std::vector<double> step(n + 1, 0.15);
-    step[n] = 0.5;
-    opt.set_initial_step(step);
-    std::vector<double> xt = x;
-    xt.push_back(search.before.worst);
-    double value = 0;
-    try {
-        opt.optimize(xt, value);
-    } catch (const nlopt::forced_stop&) {
-    } catch (const nlopt::roundoff_limited&) {
-    }
-    xt.pop_back();
-    return xt;
-}
 } // namespace
 
-const char* GearsName(DesignGears gears)
-{
-    switch (gears) {
-    case DesignGears::Fore: return "fore";
-    case DesignGears::Back: return "back";
-    case DesignGears::Both: break;
-    }
-    return "both";
-}
-
 const std::vector<std::string>& DesignableFields() { return Designable; }
+
+bool FieldApplies(const shed::KestrowEngine& engine, const std::string& field)
+{
+    return (field != "Susp" && field != "Susploc") || SuspensionLinkGear(engine);
+}
 
 std::vector<std::string> DefaultDesignFields(const shed::KestrowEngine& engine)
 {
     std::vector<std::string> fields = {"CrtoLt", "CrtoLtv", "CrtoLa", "CrtoLav", "Radrod", "Larm"};
-    if (!SlotAndDie(engine)) {
+    if (SuspensionLinkGear(engine)) {
         fields.push_back("Susp");
         fields.push_back("Susploc");
     }
     return fields;
+}
+
+std::string FieldLabel(const std::string& field)
+{
+    const std::ptrdiff_t i = DesignableIndex(field);
+    if (i < 0)
+        return field;
+    // The form's label with its runs of blanks as one.
+    std::string s;
+    for (const char* c = DimensionLabel(Boxes[i]); *c != '\0'; ++c)
+        if (!(*c == ' ' && !s.empty() && s.back() == ' '))
+            s += *c;
+    return s;
 }
 
 double FieldValue(const shed::KestrowEngine& engine, const std::string& field) { return Field(field).get(engine); }
@@ -282,6 +311,17 @@ double FieldValue(const shed::KestrowEngine& engine, const std::string& field) {
 const char* FieldUnit(const std::string& field) { return Field(field).unit; }
 
 void SetField(shed::KestrowEngine& engine, const std::string& field, double value) { Field(field).set(engine, value); }
+
+double DesignRounded(const shed::KestrowEngine& engine, const std::string& field, double value)
+{
+    const double resolution = std::string(FieldUnit(field)) == "deg" ? AngleResolutionDeg : LengthResolutionIn;
+    shed::KestrowEngine e = engine;
+    SetField(e, field, std::round(value / resolution) * resolution);
+    // As the box shows it, which is what the results form reads.
+    shed::KestrowEngine shown = e;
+    ThroughDimensionBoxes(e, shown);
+    return FieldValue(shown, field);
+}
 
 std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
                                             const std::vector<std::string>& fields, double rangePct)
@@ -295,82 +335,94 @@ std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
     return vars;
 }
 
-GearJudgement JudgeGear(const shed::KestrowEngine& engine, const DesignRequest& request)
+std::vector<DesignVariable> InRecordOrder(std::vector<DesignVariable> vary)
 {
-    return Judge(engine, request, 1);
+    std::stable_sort(vary.begin(), vary.end(), [](const DesignVariable& a, const DesignVariable& b) {
+        return DesignableIndex(a.field) < DesignableIndex(b.field);
+    });
+    return vary;
 }
 
-std::string BrokenLimit(const shed::KestrowEngine& original, const GearJudgement& before, const GearJudgement& after)
+void CheckRequest(const shed::KestrowEngine& original, const DesignRequest& request)
 {
-    if (!after.usable)
-        return after.problem;
-    char text[200];
-    for (std::size_t i = 0; i < before.fullGears.size(); ++i) {
-        const FullGear &b = before.fullGears[i], &a = after.fullGears[i];
-        if (a.front < b.front - FullGearLossPct || a.back < b.back - FullGearLossPct) {
-            std::snprintf(text, sizeof text, "full-gear cut-off in %s gear falls from %.4g/%.4g %% to %.4g/%.4g %%",
-                          b.reverse ? "back" : "fore", b.front, b.back, a.front, a.back);
-            return text;
-        }
+    if (request.cutoffs.empty())
+        throw DesignRefused("no cut-off to compare the ends at");
+    for (const double c : request.cutoffs)
+        if (!(c > 0 && c < 100))
+            throw DesignRefused("a cut-off of " + std::to_string(c) + " % is not between 0 and 100");
+    if (request.vary.empty())
+        throw DesignRefused("no dimension to vary");
+    for (std::size_t i = 0; i < request.vary.size(); ++i) {
+        const DesignVariable& v = request.vary[i];
+        if (DesignableIndex(v.field) < 0)
+            throw DesignRefused(v.field + " is not a dimension the design may vary");
+        for (std::size_t k = 0; k < i; ++k)
+            if (request.vary[k].field == v.field)
+                throw DesignRefused(v.field + " (" + FieldLabel(v.field) + ") is listed twice");
+        if (!FieldApplies(original, v.field))
+            throw DesignRefused(v.field + " (" + FieldLabel(v.field) + ") takes no part in a slot-and-die gear");
+        const double now = FieldValue(original, v.field);
+        if (!(v.lower <= now && now <= v.upper))
+            throw DesignRefused(v.field + " (" + FieldLabel(v.field) + "): its bounds must hold its present value");
+        const auto& field = Field(v.field);
+        if (!field.range.Contains(v.lower) || !field.range.Contains(v.upper))
+            throw DesignRefused(v.field + " (" + FieldLabel(v.field) + "): its bounds must lie within its range " +
+                                field.range.Text(field.unit));
     }
-    for (std::size_t i = 0; i < before.points.size(); ++i) {
-        const CutoffPoint &b = before.points[i], &a = after.points[i];
-        if (std::fabs(a.leadFront - b.leadFront) > LeadToleranceIn || std::fabs(a.leadBack - b.leadBack) > LeadToleranceIn) {
-            std::snprintf(text, sizeof text, "lead at %.4g %% cut-off moves by more than %.3g in", b.cutoffPct,
-                          LeadToleranceIn);
-            return text;
-        }
-        if (a.openingFront < OpeningKept * b.openingFront || a.openingBack < OpeningKept * b.openingBack) {
-            std::snprintf(text, sizeof text, "port opening at %.4g %% cut-off falls below %.0f %% of the original's",
-                          b.cutoffPct, OpeningKept * 100);
-            return text;
-        }
-    }
-    if (SlotAndDie(original) && after.dieDeflection > DeflectionGrowth * before.dieDeflection) {
-        std::snprintf(text, sizeof text, "die deflection grows from %.4g in to %.4g in", before.dieDeflection,
-                      after.dieDeflection);
-        return text;
-    }
-    return {};
+    const std::size_t gears = JudgedGears(request.gears).size();
+    if (request.fullGearDeg.size() > gears)
+        throw DesignRefused("more full-gear angles than gears judged");
+    for (const double a : request.fullGearDeg)
+        if (!(a >= 0 && a <= study::DefaultRangeLimitDeg))
+            throw DesignRefused("a full-gear angle must lie between 0 and 90 deg");
 }
 
 DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest& request)
 {
     const auto started = std::chrono::steady_clock::now();
-    if (request.cutoffs.empty())
-        throw DesignRefused("no cut-off to compare the ends at");
-    for (const DesignVariable& v : request.vary) {
-        if (std::find(Designable.begin(), Designable.end(), v.field) == Designable.end())
-            throw DesignRefused(v.field + " is not a dimension the design may vary");
-        const double now = FieldValue(original, v.field);
-        if (!(v.lower <= now && now <= v.upper))
-            throw DesignRefused(v.field + ": its bounds must hold its present value");
-    }
+    CheckRequest(original, request);
+    if (const std::string p = study::SweepRangeProblem(original); !p.empty())
+        throw DesignRefused("The gear cannot be judged as it is: " + p);
 
     DesignResult r;
     r.original = r.proposal = original;
-    r.before = JudgeGear(original, request);
-    if (!r.before.usable)
+    r.vary = InRecordOrder(request.vary);
+    const GearSweeper sweeper(original);
+    try {
+        r.ranges = FindWorkingRanges(sweeper, request.cutoffs, request.gears, request.fullGearDeg);
+    } catch (const std::runtime_error& e) {
+        throw DesignRefused(std::string("The gear cannot be judged as it is: ") + e.what());
+    }
+
+    tbb::task_arena arena(std::max(1, request.threads));
+    const ForEachIndex sideBySide = [&arena](int count, const std::function<void(int)>& body) {
+        arena.execute([&] { tbb::parallel_for(0, count, [&](int i) { body(i); }); });
+    };
+    r.before = JudgeFully(sweeper, r.ranges, request.cutoffs, sideBySide);
+    if (!r.before.usable || !r.before.problem.empty())
         throw DesignRefused("The gear cannot be judged as it is: " + r.before.problem);
     r.after = r.before;
+    r.limits = CheckLimits(r.before, r.after);
+    const auto finish = [&] {
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return r;
+    };
 
     // Only the variables that can move are searched.
     DesignRequest searched = request;
     searched.vary.clear();
-    for (const DesignVariable& v : request.vary)
+    for (const DesignVariable& v : r.vary)
         if (v.upper > v.lower)
             searched.vary.push_back(v);
     const std::size_t n = searched.vary.size();
     if (n == 0) {
         r.note = "every variable is held at its value";
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        return r;
+        return finish();
     }
 
-    const GearJudgement coarse = Judge(original, searched, CoarseStepDeg);
-    if (!coarse.usable)
-        throw DesignRefused("The gear cannot be judged as it is: " + coarse.problem);
-    Search search(original, searched, coarse, Starts * EvaluationsPerStart);
+    Problem problem{original, searched, r.ranges, r.before};
+    problem.budget = Starts * EvaluationsPerStart + PolishEvaluations;
+    problem.forEach = sideBySide;
 
     std::vector<double> x0(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -382,38 +434,70 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
         for (std::size_t i = 0; i < n; ++i)
             starts[k][i] = 0.5 * x0[i] + 0.5 * RadicalInverse(k, Primes[i % std::size(Primes)]);
 
-    // Each start searched, then judged at every degree; side by side.
-    std::vector<shed::KestrowEngine> found(Starts);
-    std::vector<GearJudgement> judged(Starts);
-    const auto one = [&](int k) {
-        found[k] = search.EngineAt(RunStart(search, starts[k]));
-        judged[k] = JudgeGear(found[k], request);
-    };
-    tbb::task_arena arena(std::max(1, request.threads));
-    arena.execute([&] { tbb::parallel_for(0, Starts, one); });
-    r.evaluations = search.evaluations.load();
-    if (request.stop != nullptr && request.stop->load()) {
+    // The starts side by side; each keeps its own best.
+    std::vector<Found> found(Starts);
+    arena.execute([&] {
+        tbb::parallel_for(0, Starts, [&](int k) { found[k] = Run(problem).Search(starts[k], StartStep, EvaluationsPerStart); });
+    });
+    // The best of them polished.
+    std::vector<Found> ranked;
+    for (const Found& f : found)
+        if (f.Any())
+            ranked.push_back(f);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Found& a, const Found& b) { return Better(a.worst, a.sumSquares, b.worst, b.sumSquares); });
+    if (!ranked.empty() && !problem.Stopped()) {
+        const Found polished = Run(problem).Search(ranked.front().x, PolishStep, PolishEvaluations);
+        if (polished.Any())
+            ranked.insert(ranked.begin(), polished);
+    }
+    r.evaluations = problem.evaluations.load();
+    if (problem.Stopped()) {
         r.stopped = true;
         r.note = "stopped";
-    } else {
-        // The best start that holds every limit, in start order on ties.
-        for (int k = 0; k < Starts; ++k) {
-            if (!judged[k].usable || !BrokenLimit(original, r.before, judged[k]).empty())
-                continue;
-            if (Better(judged[k], r.after)) {
-                r.after = judged[k];
-                r.proposal = found[k];
-            }
+        return finish();
+    }
+
+    // The finalists judged in full; the best that holds every limit on the
+    // fine scan is proposed.
+    std::vector<shed::KestrowEngine> finalists;
+    for (const Found& f : ranked) {
+        const shed::KestrowEngine e = problem.EngineAt(f.x);
+        bool seen = false;
+        for (const shed::KestrowEngine& g : finalists) {
+            bool same = true;
+            for (const DesignVariable& v : r.vary)
+                same = same && FieldValue(g, v.field) == FieldValue(e, v.field);
+            seen = seen || same;
         }
-        r.improved = r.after.worst < r.before.worst - Noise;
-        if (!r.improved) {
-            r.after = r.before;
-            r.proposal = original;
-            r.note = "no gear within the bounds and the limits evens the cut-offs better than the original";
+        if (!seen && finalists.size() < Finalists)
+            finalists.push_back(e);
+    }
+    std::vector<GearJudgement> judged(finalists.size());
+    for (std::size_t k = 0; k < finalists.size(); ++k)
+        judged[k] = JudgeFully(GearSweeper(finalists[k]), r.ranges, request.cutoffs, sideBySide);
+    bool any = false;
+    for (std::size_t k = 0; k < finalists.size(); ++k) {
+        if (!judged[k].usable || !judged[k].problem.empty())
+            continue;
+        const std::vector<LimitCheck> checks = CheckLimits(r.before, judged[k]);
+        if (!BrokenLimit(checks).empty())
+            continue;
+        if (!any || Better(judged[k].fineWorst, judged[k].worst, r.after.fineWorst, r.after.worst)) {
+            any = true;
+            r.after = judged[k];
+            r.proposal = finalists[k];
+            r.limits = checks;
         }
     }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return r;
+    r.improved = any && r.after.fineWorst < r.before.fineWorst - MinimumGainPct;
+    if (!r.improved) {
+        r.after = r.before;
+        r.proposal = original;
+        r.limits = CheckLimits(r.before, r.after);
+        r.note = "no gear within the bounds and the limits evens the cut-offs better than the original";
+    }
+    return finish();
 }
 
 } // namespace kestrow::design

@@ -1,26 +1,30 @@
 // The design aid: a stored gear with some of its dimensions moved, within
-// bounds, so that the two cylinder ends cut off alike over the reverser,
-// without losing full-gear cut-off, lead, port opening or (slot and die)
-// die deflection.
+// bounds, so that the two cylinder ends cut off alike over the working range
+// of the reverser, without losing full-gear cut-off, lead, port opening or
+// die deflection (GearJudge.h has the measures and the limits).
 //
-// A gear is judged at a list of mean cut-offs in fore gear, back gear or
-// both: the cut-off finder gives the lifting-arm angle of each, and there the
-// front and back cut-offs, leads and port openings are read. The design
-// minimises the worst |front - back| over those cut-offs (among equal worst
-// values the smaller sum of squares), with NLopt's COBYLA, a bounded
-// derivative-free method that takes the limits as constraints, from several
-// fixed starts. Every proposal is checked against the
-// hard limits in full before it is given; one that breaks a limit is never
-// the answer, and when nothing beats the original the original stands.
+// The search is NLopt's COBYLA, a bounded derivative-free method that takes
+// the limits as constraints as they are, run from several fixed starts (the
+// original one of them) and then once more from the best gear found. Every
+// gear tried is judged over the original's working range; the best one that
+// holds every limit (with a small margin) is kept, whatever the search does
+// after it. The few best are then judged in full, with the cut-off finder,
+// and the best of those that hold every limit is proposed; when it does not
+// even the fine scan better than the original, the original stands.
+//
+// Varied dimensions are stored at the design's resolution; every other field
+// of the proposal is the original's, bit for bit.
 //
 // Qt-free and deterministic: the proposal is the same whatever the number of
-// threads the starts are spread over.
+// threads, and whatever the order in which the variables are given.
 #pragma once
 
 #include "EngineRecords.h"
+#include "GearJudge.h"
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,11 +36,11 @@ struct DesignVariable {
     double lower = 0, upper = 0;
 };
 
-enum class DesignGears { Fore, Back, Both };
-const char* GearsName(DesignGears gears); // "fore", "back", "both"
-
 // Fields a design may vary, in record order.
 const std::vector<std::string>& DesignableFields();
+// Whether the field takes part in this gear (the suspension link and its
+// point only on a suspension-link gear).
+bool FieldApplies(const shed::KestrowEngine& engine, const std::string& field);
 // What a designer may move without touching the cylinders, the valve or the
 // laps: the link trunnion and weighshaft positions, the radius rod and the
 // lifting arm, and on a suspension-link gear the suspension link and the
@@ -48,10 +52,31 @@ std::vector<std::string> DefaultDesignFields(const shed::KestrowEngine& engine);
 std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
                                             const std::vector<std::string>& fields, double rangePct);
 
+// The variables in record order: the order the search takes them in.
+std::vector<DesignVariable> InRecordOrder(std::vector<DesignVariable> vary);
+
+// The label of a field on the data-entry form ("Radius rod").
+std::string FieldLabel(const std::string& field);
+double FieldValue(const shed::KestrowEngine& engine, const std::string& field);
+const char* FieldUnit(const std::string& field); // in, deg
+void SetField(shed::KestrowEngine& engine, const std::string& field, double value);
+
+// The design resolution: lengths to 0.001 in, angles to 0.01 deg, and never
+// finer than the dimension box shows (four significant figures), since the
+// results form reads every dimension through its box.
+inline constexpr double LengthResolutionIn = 0.001;
+inline constexpr double AngleResolutionDeg = 0.01;
+// `value` of `field` as a proposal stores it.
+double DesignRounded(const shed::KestrowEngine& engine, const std::string& field, double value);
+
 struct DesignRequest {
     std::vector<DesignVariable> vary;
     std::vector<double> cutoffs{15, 25, 40, 55, 70}; // mean cut-offs, % of stroke
     DesignGears gears = DesignGears::Both;
+    // Full gear of each judged gear (as JudgedGears orders them), degrees of
+    // lifting arm from mid gear (magnitudes); empty or 0: where the original
+    // reaches the highest cut-off + FullGearBeyondPct.
+    std::vector<double> fullGearDeg;
     int threads = 1;
     // Called now and then with the fraction of the work done (0 .. 1); from
     // any thread, one call at a time.
@@ -59,47 +84,12 @@ struct DesignRequest {
     const std::atomic<bool>* stop = nullptr; // set: end as soon as possible
 };
 
-// The gear at one listed cut-off.
-struct CutoffPoint {
-    double cutoffPct = 0;  // the mean cut-off asked for
-    bool reverse = false;  // back gear
-    double angleDeg = 0;   // the lifting-arm angle that gives it
-    double front = 0, back = 0; // cut-offs, % of stroke
-    double leadFront = 0, leadBack = 0;       // in
-    double openingFront = 0, openingBack = 0; // maximum port openings, in
-    double Difference() const { return front - back; }
-};
-
-// The full gear of one direction: the outermost position at which the gear
-// still assembles and settles.
-struct FullGear {
-    bool reverse = false;
-    double angleDeg = 0;
-    double front = 0, back = 0; // cut-offs, % of stroke
-};
-
-// A gear judged at the request's cut-offs.
-struct GearJudgement {
-    bool usable = false;  // assembles and settles from mid gear to full gear, every cut-off reached
-    std::string problem;  // why not, else empty
-    std::vector<CutoffPoint> points;
-    std::vector<FullGear> fullGears;
-    double dieDeflection = 0; // the largest from mid gear to full gear, in (slot and die)
-    double worst = 0;         // the largest |front - back| over the points
-    double sumSquares = 0;    // of the differences
-};
-
-// The limit a proposal broke, in words; empty when it holds every one.
-std::string BrokenLimit(const shed::KestrowEngine& original, const GearJudgement& before,
-                        const GearJudgement& after);
-
-// Judges `engine` at the request's cut-offs and gears, sweeping every whole
-// degree from mid gear to full gear.
-GearJudgement JudgeGear(const shed::KestrowEngine& engine, const DesignRequest& request);
-
 struct DesignResult {
     shed::KestrowEngine original, proposal; // the proposal is the original when not improved
-    GearJudgement before, after;
+    std::vector<DesignVariable> vary;       // as searched: in record order
+    std::vector<WorkingRange> ranges;
+    GearJudgement before, after;            // judged in full
+    std::vector<LimitCheck> limits;         // of the proposal
     bool improved = false;
     bool stopped = false; // ended by the stop flag: nothing is proposed
     std::string note;     // why the original stands, when it does
@@ -107,19 +97,22 @@ struct DesignResult {
     double seconds = 0;
 };
 
-// A gear that cannot be judged at the start (it does not assemble, a cut-off
-// it cannot reach, a field out of range, a variable that is not designable).
+// An improvement of the fine-scan worst smaller than this is none, % of stroke.
+inline constexpr double MinimumGainPct = 0.02;
+
+// A design that cannot be made: a gear that does not assemble or does not
+// reach the listed cut-offs, a variable that is not designable or repeated,
+// bounds that do not hold the present value or leave the field's range.
 class DesignRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Designs the gear. Throws DesignRefused when the original cannot be judged.
-DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest& request);
+// The request's variables and cut-offs checked against the engine; throws
+// DesignRefused naming the first problem.
+void CheckRequest(const shed::KestrowEngine& original, const DesignRequest& request);
 
-// Fields by name: the value of a designable field, and the engine with it set.
-double FieldValue(const shed::KestrowEngine& engine, const std::string& field);
-const char* FieldUnit(const std::string& field); // in, deg
-void SetField(shed::KestrowEngine& engine, const std::string& field, double value);
+// Designs the gear. Throws DesignRefused when the design cannot be made.
+DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest& request);
 
 } // namespace kestrow::design

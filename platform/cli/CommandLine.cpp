@@ -40,7 +40,10 @@ bool CommandLine::Parse(int argc, char** argv, std::ostream& err)
 
 int CommandLine::UsageError(std::ostream& err, const std::string& message) const
 {
-    err << program_ << ": " << message << "\n\n" << usage_;
+    if (!hint_.empty())
+        err << program_ << ": " << message << '\n' << hint_ << '\n';
+    else
+        err << program_ << ": " << message << "\n\n" << usage_;
     return ExitUsage;
 }
 

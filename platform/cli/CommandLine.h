@@ -45,6 +45,9 @@ public:
 
     // A wrong command line found after parsing; returns ExitUsage.
     int UsageError(std::ostream& err, const std::string& message) const;
+    // After this, a wrong command line is told in one line and `hint` ("see
+    // kestrow --design --help") on the next, in place of the usage text.
+    void ShortUsageErrors(std::string hint) { hint_ = std::move(hint); }
     // The usage text on `out`; returns ExitDone.
     int Help(std::ostream& out) const;
     // A run that failed; returns ExitFailed.
@@ -54,7 +57,7 @@ public:
     std::string InDir(const char* name) const { return plat::JoinPath(common_.dir, name); }
 
 private:
-    std::string program_, usage_;
+    std::string program_, usage_, hint_;
     CLI::App app_;
     CommonOptions common_;
 };

@@ -273,26 +273,6 @@ void DesignWindow::ShowResult()
     for (const kd::DesignVariable& v : request_.vary)
         add(QString::fromStdString(v.field + " (" + kd::FieldUnit(v.field) + ")"), kd::FieldValue(r.original, v.field),
             kd::FieldValue(r.proposal, v.field), true);
-    for (std::size_t i = 0; i < r.before.points.size(); ++i) {
-        const kd::CutoffPoint &b = r.before.points[i], &a = r.after.points[i];
-        const QString at = QString(b.reverse ? "back " : "fore ") + Number(b.cutoffPct) + " %: ";
-        add(at + "angle (deg)", b.angleDeg, a.angleDeg, true);
-        add(at + "front (%)", b.front, a.front, true);
-        add(at + "back (%)", b.back, a.back, true);
-        add(at + "difference (%)", b.Difference(), a.Difference(), true);
-        add(at + "lead front (in)", b.leadFront, a.leadFront, true);
-        add(at + "lead back (in)", b.leadBack, a.leadBack, true);
-        add(at + "port opening front (in)", b.openingFront, a.openingFront, true);
-        add(at + "port opening back (in)", b.openingBack, a.openingBack, true);
-    }
-    for (std::size_t i = 0; i < r.before.fullGears.size(); ++i) {
-        const kd::FullGear &b = r.before.fullGears[i], &a = r.after.fullGears[i];
-        const QString at = QString("full ") + (b.reverse ? "back" : "fore") + " gear cut-off ";
-        add(at + "front (%)", b.front, a.front, true);
-        add(at + "back (%)", b.back, a.back, true);
-    }
-    if (r.original.RadiusRodType == 1)
-        add("die deflection (in)", r.before.dieDeflection, r.after.dieDeflection, true);
     form_->Table->resizeColumnsToContents();
     form_->Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
