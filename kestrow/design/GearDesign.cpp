@@ -236,7 +236,7 @@ private:
         unsigned k = 0;
         for (const GearSide& g : j.gears) {
             for (const RangeSample& s : g.samples) {
-                if (s.Mean() >= lo && s.Mean() <= hi) {
+                if (s.hasCutoffs && s.Mean() >= lo && s.Mean() <= hi) {
                     result[k] = s.Difference() - t;
                     result[k + 1] = -s.Difference() - t;
                 }
@@ -490,12 +490,14 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
             r.limits = checks;
         }
     }
-    r.improved = any && r.after.fineWorst < r.before.fineWorst - MinimumGainPct;
+    r.improved = any && r.after.fineWorst < r.before.fineWorst -
+                                                std::max(MinimumGainPct, MinimumGainShare * r.before.fineWorst);
     if (!r.improved) {
         r.after = r.before;
         r.proposal = original;
         r.limits = CheckLimits(r.before, r.after);
-        r.note = "no gear within the bounds and the limits evens the cut-offs better than the original";
+        r.note = "no gear within the bounds and the limits evens the cut-offs better than the original by 0.1 % "
+                 "of stroke and 5 % of its worst difference";
     }
     return finish();
 }

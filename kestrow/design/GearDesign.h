@@ -97,8 +97,11 @@ struct DesignResult {
     double seconds = 0;
 };
 
-// An improvement of the fine-scan worst smaller than this is none, % of stroke.
-inline constexpr double MinimumGainPct = 0.02;
+// A gain in the fine-scan worst smaller than this, % of stroke, or than
+// this share of the original's, is no improvement: no designer would
+// rebuild a gear for it.
+inline constexpr double MinimumGainPct = 0.1;
+inline constexpr double MinimumGainShare = 0.05;
 
 // A design that cannot be made: a gear that does not assemble or does not
 // reach the listed cut-offs, a variable that is not designable or repeated,

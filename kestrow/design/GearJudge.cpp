@@ -24,12 +24,12 @@ std::string Fmt(double v, int decimals)
     return text;
 }
 
-// The figures of a usable position; false when it is not usable or gives no
-// cut-off at an end.
+// The figures of a usable position; false when it is not usable.
 bool SampleOf(const GearPosition& p, RangeSample& s)
 {
-    if (!p.Usable() || !p.Events().found[CutOffFront] || !p.Events().found[CutOffBack])
+    if (!p.Usable())
         return false;
+    s.hasCutoffs = p.Events().found[CutOffFront] && p.Events().found[CutOffBack];
     s.angleDeg = p.angleDeg;
     s.front = p.Events().percent[CutOffFront];
     s.back = p.Events().percent[CutOffBack];
@@ -45,7 +45,7 @@ std::string FailedAt(const GearPosition& p, bool reverse)
 {
     std::string why = p.cause.empty() ? p.problem : p.cause;
     if (why.empty())
-        why = "the gear gives no cut-off at one end";
+        why = "the gear does not settle";
     return "at " + Fmt(p.angleDeg, 2) + " deg in " + GearWord(reverse) + " gear: " + why;
 }
 
@@ -54,6 +54,8 @@ std::string FailedAt(const GearPosition& p, bool reverse)
 bool Bracket(const std::vector<RangeSample>& s, double c, std::size_t& i, double& f)
 {
     for (i = 0; i + 1 < s.size(); ++i) {
+        if (!s[i].hasCutoffs || !s[i + 1].hasCutoffs)
+            continue;
         const double a = s[i].Mean() - c, b = s[i + 1].Mean() - c;
         if (a == 0) {
             f = 0;
@@ -64,7 +66,7 @@ bool Bracket(const std::vector<RangeSample>& s, double c, std::size_t& i, double
             return true;
         }
     }
-    if (!s.empty() && s.back().Mean() == c) {
+    if (!s.empty() && s.back().hasCutoffs && s.back().Mean() == c) {
         i = s.size() - 1;
         f = 0;
         return true;
@@ -102,7 +104,7 @@ void TakeEvenness(GearSide& g, const std::vector<double>& cutoffs)
         g.sumSquares += d * d;
     };
     for (const RangeSample& s : g.samples)
-        if (s.Mean() >= lo && s.Mean() <= hi)
+        if (s.hasCutoffs && s.Mean() >= lo && s.Mean() <= hi)
             take(s.Difference());
     g.reachesCutoffs = true;
     for (const double c : {lo, hi}) {
@@ -424,6 +426,16 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
                               a == nullptr || a->problem.empty() ? "does not assemble" + in : a->problem});
             continue;
         }
+        bool cuts = true;
+        for (std::size_t i = 0; i < b.samples.size() && cuts; ++i)
+            if (b.samples[i].hasCutoffs && !a->samples[i].hasCutoffs) {
+                cuts = false;
+                checks.push_back({Limit::Assembly, reverse, false, 2,
+                                  "no cut-off at one end at " + Fmt(b.samples[i].angleDeg, 2) + " deg" + in +
+                                      ", where the original cuts off at both"});
+            }
+        if (!cuts)
+            continue;
         checks.push_back({Limit::Assembly, reverse, true, 0, "assembles and settles over the working range" + in});
 
         // L2: full-gear mean cut-off.

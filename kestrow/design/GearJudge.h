@@ -14,7 +14,7 @@
 //     exactly at those two (interpolated between neighbouring degrees), with
 //     the sum of squares to choose between equal worsts;
 //   - the hard limits against the original: it assembles and settles at every
-//     degree (L1); its mean cut-off at full gear is at most 1 % below the
+//     degree, and cuts off at both ends wherever the original does (L1); its mean cut-off at full gear is at most 1 % below the
 //     original's (L2); its die deflection is at most 5 % above the original's
 //     largest over the range (L3); each end's lead is within 0.005 in of the
 //     original's at every degree (L4); each end's port opening at each listed
@@ -72,6 +72,7 @@ struct RangeSample {
     double leadFront = 0, leadBack = 0;       // in
     double openingFront = 0, openingBack = 0; // maximum port openings, in
     double dieDeflection = 0;                 // in (magnitude)
+    bool hasCutoffs = false; // both ends cut off (near mid gear a valve may not open at all)
     double Mean() const { return (front + back) / 2; }
     double Difference() const { return front - back; }
 };

@@ -1,7 +1,10 @@
 #include "LineChart.h"
 
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
 
 #include <algorithm>
 
@@ -25,8 +28,11 @@ LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yT
         auto* s = new QLineSeries;
         s->setName(curve.name);
         s->setPointsVisible(curve.markers);
+        QPen pen = s->pen();
         if (curve.color.isValid())
-            s->setColor(curve.color);
+            pen.setColor(curve.color);
+        pen.setStyle(curve.style);
+        s->setPen(pen);
         for (const auto& [x, y] : curve.points) {
             s->append(x, y);
             if (!axes.hasPoints) {
@@ -42,8 +48,22 @@ LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yT
         chart->addSeries(s);
         s->attachAxis(axes.x);
         s->attachAxis(axes.y);
+        if (!curve.inLegend)
+            for (QLegendMarker* m : chart->legend()->markers(s))
+                m->setVisible(false);
     }
     return axes;
+}
+
+void RoundRange(QValueAxis* axis, double lo, double hi)
+{
+    if (hi <= lo) {
+        lo -= 1;
+        hi += 1;
+    }
+    axis->setRange(lo, hi);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat("%g");
 }
 
 } // namespace study::gui

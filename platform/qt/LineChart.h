@@ -18,6 +18,8 @@ struct Curve {
     std::vector<std::pair<double, double>> points; // (x, y)
     QColor color;                                  // invalid: the chart's own
     bool markers = false;                          // a dot at each point
+    Qt::PenStyle style = Qt::SolidLine;
+    bool inLegend = true; // a guide line (a listed value marked) has no entry
 };
 
 struct LineChartAxes {
@@ -28,7 +30,10 @@ struct LineChartAxes {
 };
 
 // Shows `curves` in `chart` on new axes titled `xTitle` and `yTitle`; the
-// caller sets their ranges from the bounds returned.
+// caller sets their ranges from the bounds returned (RoundRange rounds them).
 LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yTitle, const std::vector<Curve>& curves);
+
+// Sets an axis to [lo, hi] widened to round numbers, with ticks at round steps.
+void RoundRange(QValueAxis* axis, double lo, double hi);
 
 } // namespace study::gui

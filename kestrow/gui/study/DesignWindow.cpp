@@ -8,6 +8,7 @@
 #include "ui_DesignWindow.h"
 
 #include <QChart>
+#include <QLegend>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,40 +36,60 @@ struct DesignWindow::Finished {};
 
 namespace {
 
-QString Number(double v) { return QString::fromStdString(plat::FormatGeneral(v, 4)); }
-
+QString Number(double v) { return QString::fromStdString(plat::FormatGeneral(v, 5)); }
+QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 // Reads a box as a number with a full stop or the user's decimal separator.
-bool BoxNumber(const QLineEdit* box, double& v)
+bool BoxNumber(const QString& box, double& v)
 {
-    QString text = box->text().trimmed();
+    QString text = box.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     v = text.toDouble(&ok);
     return ok && std::isfinite(v);
 }
 
-// Cut-offs against the angle: front and back, before and after.
-std::vector<::study::gui::Curve> Curves(const std::vector<ks::GearPosition>& before,
-                                      const std::vector<ks::GearPosition>& after)
+const QColor Grey(110, 110, 110), LightBlue(120, 150, 220), LightRed(225, 130, 130), Blue(0, 70, 200),
+    Red(190, 30, 30);
+
+// The difference front - back against the mean cut-off, one curve a gear.
+::study::gui::Curve DifferenceCurve(const kd::GearSide& g, const QString& when, QColor color, Qt::PenStyle style)
 {
-    const auto curve = [](const std::vector<ks::GearPosition>& s, int event, const QString& name, QColor color) {
-        ::study::gui::Curve c{name, {}, color, false};
-        for (const ks::GearPosition& p : s)
-            if (p.Usable() && p.Events().found[event])
-                c.points.emplace_back(p.angleDeg, p.Events().percent[event]);
-        return c;
-    };
-    std::vector<::study::gui::Curve> curves = {
-        curve(before, CutOffFront, "Front before", QColor(120, 160, 220)),
-        curve(before, CutOffBack, "Back before", QColor(150, 200, 120)),
-    };
-    if (!after.empty()) {
-        curves.push_back(curve(after, CutOffFront, "Front after", QColor(20, 60, 170)));
-        curves.push_back(curve(after, CutOffBack, "Back after", QColor(30, 120, 30)));
-    }
-    return curves;
+    ::study::gui::Curve c{QString(g.reverse ? "Back gear " : "Fore gear ") + when, {}, color, false, style};
+    for (const kd::RangeSample& s : g.samples)
+        if (s.hasCutoffs)
+            c.points.emplace_back(s.Mean(), s.Difference());
+    return c;
 }
+
+// A cut-off against the angle over the working range, back gear to fore gear.
+::study::gui::Curve AngleCurve(const kd::GearJudgement& j, bool front, const QString& name, QColor color,
+                               Qt::PenStyle style)
+{
+    ::study::gui::Curve c{name, {}, color, false, style};
+    for (const bool reverse : {true, false})
+        for (const kd::GearSide& g : j.gears) {
+            if (g.reverse != reverse)
+                continue;
+            std::vector<kd::RangeSample> s = g.samples;
+            if (reverse)
+                std::reverse(s.begin(), s.end());
+            for (const kd::RangeSample& p : s)
+                if (p.hasCutoffs)
+                    c.points.emplace_back(p.angleDeg, front ? p.front : p.back);
+        }
+    return c;
+}
+
+QTableWidgetItem* Cell(const QString& text, bool number = true)
+{
+    auto* item = new QTableWidgetItem(text);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QString UnitOf(const std::string& field) { return QString::fromLatin1(kd::FieldUnit(field)); }
 
 } // namespace
 
@@ -80,20 +101,25 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
     form_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     form_->LbEngine->setText("ENGINE: " + QString::fromLatin1(shed::NameText(engine.Name).c_str()) +
-                             "    the front and back cut-offs evened over the reverser");
+                             "    the front and back cut-offs evened over the working range of the reverser");
 
-    // A row for each designable field: ticked when it is of the default set,
-    // its bounds +-15 % of its value.
+    // A row for each dimension this gear has that a design may vary, by the
+    // form's label: ticked when it is of the default set, its bounds +-15 %
+    // of its value.
     const std::vector<std::string> defaults = kd::DefaultDesignFields(engine);
+    std::vector<std::string> fields;
+    for (const std::string& f : kd::DesignableFields())
+        if (kd::FieldApplies(engine, f))
+            fields.push_back(f);
     int row = 1;
-    for (const kd::DesignVariable& b : kd::VariablesWithin(engine, kd::DesignableFields(), 15)) {
+    for (const kd::DesignVariable& b : kd::VariablesWithin(engine, fields, 15)) {
         QWidget* box = form_->GbVariables;
-        VariableRow r{b.field, new QCheckBox(QString::fromStdString(b.field), box),
+        const QString label = QString::fromStdString(kd::FieldLabel(b.field));
+        VariableRow r{b, new QCheckBox(label.contains("(deg)") ? label : label + " (" + UnitOf(b.field) + ")", box),
                       new QLineEdit(Number(b.lower), box), new QLineEdit(Number(b.upper), box)};
         r.vary->setObjectName(QString::fromStdString("Vary" + b.field));
-        r.vary->setToolTip(QString::fromStdString(b.field + " now " +
-                                                  plat::FormatGeneral(kd::FieldValue(engine, b.field), 4) + " " +
-                                                  kd::FieldUnit(b.field)));
+        r.vary->setToolTip(QString::fromStdString(b.field + " = " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 6) +
+                                                  " " + kd::FieldUnit(b.field)));
         r.vary->setChecked(std::find(defaults.begin(), defaults.end(), b.field) != defaults.end());
         r.lower->setObjectName(QString::fromStdString("Lower" + b.field));
         r.upper->setObjectName(QString::fromStdString("Upper" + b.field));
@@ -105,12 +131,29 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
         rows_.push_back(r);
         ++row;
     }
-    form_->Status->setMinimumHeight(2 * form_->Status->fontMetrics().height());
+    form_->Status->setMinimumHeight(4 * form_->Status->fontMetrics().height());
     form_->NewName->setMaxLength(shed::BoxChars);
-    form_->Table->verticalHeader()->setDefaultSectionSize(form_->Table->fontMetrics().height() + 4);
-    form_->Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    form_->Chart->setRenderHint(QPainter::Antialiasing);
-    form_->Chart->chart()->setTitle("Cut-off against lifting-arm angle, before and after");
+    for (QTableWidget* t : {form_->Table, form_->Variables}) {
+        t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
+        t->setSelectionMode(QAbstractItemView::NoSelection);
+    }
+    form_->Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    form_->Variables->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    form_->Variables->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // One key for both charts, under them: a legend in each would not fit.
+    for (QChartView* v : {form_->Chart, form_->AngleChart}) {
+        v->setRenderHint(QPainter::Antialiasing);
+        v->chart()->legend()->hide();
+        v->chart()->setMargins(QMargins(2, 2, 2, 2));
+    }
+    form_->LbKey->setText(
+        QString("Left: before <span style='color:%1'>grey, dashed fore, dotted back</span>; after "
+                "<span style='color:%2'><b>solid blue fore</b></span>, <span style='color:%3'><b>solid red "
+                "back</b></span>; dotted lines: the listed cut-offs. Right: <span style='color:%2'>front "
+                "blue</span>, <span style='color:%3'>back red</span>, dashed before, solid after.")
+            .arg(Grey.name(), Blue.name(), Red.name()));
+    form_->Chart->chart()->setTitle("Front − back cut-off, evened by the design");
+    form_->AngleChart->chart()->setTitle("Cut-off over the working range");
 
     poll_ = new QTimer(this);
     poll_->setInterval(100);
@@ -118,10 +161,19 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
     connect(form_->BtDesign, &QPushButton::clicked, this, [this] { StartDesign(); });
     connect(form_->BtStop, &QPushButton::clicked, this, &DesignWindow::StopClick);
     connect(form_->BtSaveAs, &QPushButton::clicked, this, &DesignWindow::SaveClick);
+    // What is judged changes: the original's curves follow, the last
+    // design's figures go.
+    for (QLineEdit* e : {form_->Cutoffs, form_->FullGear})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (!Running())
+                JudgeOriginal();
+        });
+    connect(form_->Gears, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Running())
+            JudgeOriginal();
+    });
 
-    if (ks::SweepRangeProblem(engine_).empty())
-        scheduleBefore_ = ks::DefaultSchedule(ks::GearSweeper(engine_));
-    ShowCurves();
+    JudgeOriginal();
     // Fits a screen of 1024 x 768 with a task bar.
     plat::KeepOnScreen(*this);
 }
@@ -133,21 +185,96 @@ DesignWindow::~DesignWindow()
         worker_.join();
 }
 
+namespace {
+
+// The cut-offs, gears and full gear of the window's entries; false with the
+// problem in words.
+bool ReadJudged(const QString& cutoffs, const QString& gears, const QString& fullGear, kd::DesignRequest& request,
+                std::string& problem)
+{
+    request.cutoffs.clear();
+    for (const QString& part : cutoffs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        double c = 0;
+        if (!BoxNumber(part, c) || !(c > 0 && c < 100)) {
+            problem = "The cut-offs are percentages between 0 and 100, separated by commas";
+            return false;
+        }
+        request.cutoffs.push_back(c);
+    }
+    if (request.cutoffs.empty()) {
+        problem = "List at least one cut-off";
+        return false;
+    }
+    request.gears = gears == "fore" ? kd::DesignGears::Fore : gears == "back" ? kd::DesignGears::Back
+                                                                             : kd::DesignGears::Both;
+    request.fullGearDeg.clear();
+    const std::size_t judged = kd::JudgedGears(request.gears).size();
+    const QStringList parts = fullGear.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!parts.isEmpty()) {
+        if (parts.size() != 1 && static_cast<std::size_t>(parts.size()) != judged) {
+            problem = "Full gear is one angle, or two (fore, back) separated by a comma";
+            return false;
+        }
+        for (const QString& part : parts) {
+            double a = 0;
+            if (!BoxNumber(part, a) || !(std::fabs(a) > 0 && std::fabs(a) <= 90)) {
+                problem = "Full gear is a lifting-arm angle from mid gear, above 0 and at most 90 degrees";
+                return false;
+            }
+            request.fullGearDeg.push_back(std::fabs(a));
+        }
+        if (request.fullGearDeg.size() == 1 && judged == 2)
+            request.fullGearDeg.push_back(request.fullGearDeg.front());
+    }
+    return true;
+}
+
+} // namespace
+
+void DesignWindow::JudgeOriginal()
+{
+    ClearAfter();
+    before_ = {};
+    ranges_.clear();
+    kd::DesignRequest request;
+    std::string problem;
+    if (ReadJudged(form_->Cutoffs->text(), form_->Gears->currentText(), form_->FullGear->text(), request, problem) &&
+        ks::SweepRangeProblem(engine_).empty()) {
+        try {
+            const ks::GearSweeper sweeper(engine_);
+            ranges_ = kd::FindWorkingRanges(sweeper, request.cutoffs, request.gears, request.fullGearDeg);
+            before_ = kd::SweepRanges(sweeper, ranges_, request.cutoffs);
+            cutoffs_ = request.cutoffs;
+            QStringList full;
+            for (const kd::WorkingRange& r : ranges_)
+                full << Fixed(r.fullGearDeg, 2);
+            form_->FullGear->setPlaceholderText(full.join(", "));
+            form_->Status->clear();
+        } catch (const std::exception& e) {
+            ranges_.clear();
+            form_->Status->setText(QString::fromStdString(std::string("The gear cannot be judged as it is: ") + e.what()));
+        }
+    }
+    ShowCurves();
+}
+
 bool DesignWindow::ReadRequest(kd::DesignRequest& request)
 {
     request = kd::DesignRequest{};
     for (const VariableRow& r : rows_) {
         if (!r.vary->isChecked())
             continue;
-        kd::DesignVariable v{r.field, 0, 0};
-        if (!BoxNumber(r.lower, v.lower) || !BoxNumber(r.upper, v.upper)) {
-            ui_.MessageBox("The bounds of " + r.field + " are not numbers", "Design");
+        kd::DesignVariable v = r.shown;
+        // Bounds as shown are taken unrounded, as the command line takes them.
+        if ((r.lower->text() != Number(r.shown.lower) && !BoxNumber(r.lower->text(), v.lower)) ||
+            (r.upper->text() != Number(r.shown.upper) && !BoxNumber(r.upper->text(), v.upper))) {
+            ui_.MessageBox("The bounds of " + kd::FieldLabel(v.field) + " are not numbers", "Design");
             return false;
         }
-        const double now = kd::FieldValue(engine_, r.field);
+        const double now = kd::FieldValue(engine_, v.field);
         if (!(v.lower <= now && now <= v.upper)) {
-            ui_.MessageBox("The bounds of " + r.field + " must hold its present value, " +
-                               plat::FormatGeneral(now, 4),
+            ui_.MessageBox("The bounds of " + kd::FieldLabel(v.field) + " (" + v.field +
+                               ") must hold its present value, " + plat::FormatGeneral(now, 6),
                            "Design");
             return false;
         }
@@ -157,23 +284,18 @@ bool DesignWindow::ReadRequest(kd::DesignRequest& request)
         ui_.MessageBox("Tick at least one dimension to vary", "Design");
         return false;
     }
-    request.cutoffs.clear();
-    for (const QString& part : form_->Cutoffs->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const double c = part.trimmed().toDouble(&ok);
-        if (!ok || !(c > 0 && c < 100)) {
-            ui_.MessageBox("The cut-offs are percentages between 0 and 100, separated by commas", "Design");
-            return false;
-        }
-        request.cutoffs.push_back(c);
-    }
-    if (request.cutoffs.empty()) {
-        ui_.MessageBox("List at least one cut-off", "Design");
+    std::string problem;
+    if (!ReadJudged(form_->Cutoffs->text(), form_->Gears->currentText(), form_->FullGear->text(), request, problem)) {
+        ui_.MessageBox(problem, "Design");
         return false;
     }
-    const QString g = form_->Gears->currentText();
-    request.gears = g == "fore" ? kd::DesignGears::Fore : g == "back" ? kd::DesignGears::Back : kd::DesignGears::Both;
-    request.threads = std::max(1u, std::thread::hardware_concurrency());
+    try {
+        kd::CheckRequest(engine_, request);
+    } catch (const kd::DesignRefused& e) {
+        ui_.MessageBox(e.what(), "Design");
+        return false;
+    }
+    request.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return true;
 }
 
@@ -184,10 +306,10 @@ bool DesignWindow::StartDesign()
     kd::DesignRequest request;
     if (!ReadRequest(request))
         return false;
+    JudgeOriginal(); // the curves of what is about to be designed; the last design's go
     request_ = request;
     result_.reset();
     failure_.clear();
-    scheduleAfter_.clear();
     stopFlag_ = false;
     done_ = false;
     progressPermille_ = 0;
@@ -200,10 +322,7 @@ bool DesignWindow::StartDesign()
     form_->Progress->setValue(0);
     worker_ = std::thread([this] {
         try {
-            auto r = std::make_unique<kd::DesignResult>(kd::DesignGear(engine_, request_));
-            if (r->improved && !r->stopped)
-                scheduleAfter_ = ks::DefaultSchedule(ks::GearSweeper(r->proposal));
-            result_ = std::move(r);
+            result_ = std::make_unique<kd::DesignResult>(kd::DesignGear(engine_, request_));
         } catch (const std::exception& e) {
             failure_ = e.what();
         }
@@ -220,7 +339,11 @@ void DesignWindow::WaitForDesign()
     Poll();
 }
 
-void DesignWindow::StopClick() { stopFlag_ = true; }
+void DesignWindow::StopClick()
+{
+    stopFlag_ = true;
+    ClearAfter();
+}
 
 void DesignWindow::Poll()
 {
@@ -241,49 +364,127 @@ void DesignWindow::Poll()
     ShowResult();
 }
 
+void DesignWindow::ClearAfter()
+{
+    form_->Variables->setRowCount(0);
+    form_->BtSaveAs->setEnabled(false);
+    for (int row = 0; row < form_->Table->rowCount(); ++row)
+        for (int c = 6; c < 10; ++c)
+            form_->Table->setItem(row, c, Cell(QString()));
+    const bool hadAfter = result_ != nullptr;
+    result_.reset();
+    if (hadAfter)
+        ShowCurves();
+}
+
 void DesignWindow::ShowResult()
 {
     const kd::DesignResult& r = *result_;
     if (r.stopped) {
+        ClearAfter();
         form_->Status->setText("Stopped: nothing is proposed.");
         return;
     }
     form_->Progress->setValue(1000);
+    before_ = r.before;
+    ranges_ = r.ranges;
     std::ostringstream s;
-    s.precision(3);
-    s << std::fixed << "Worst difference " << r.before.worst << " % before, " << r.after.worst << " % after; "
-      << r.seconds << " s. "
+    s.precision(2);
+    s << std::fixed << "Worst difference, fine scan (every 1 % of mean cut-off): " << r.before.fineWorst
+      << " % before, " << r.after.fineWorst << " % after. "
       << (r.improved ? std::string("Improved.") : "Not improved: " + r.note + "; the original stands.");
+    std::string binding;
+    for (const kd::LimitCheck& c : r.limits)
+        if (c.Binds())
+            binding += std::string(binding.empty() ? "" : ", ") + kd::GearWord(c.reverse) + " " + kd::LimitName(c.limit);
+    if (r.improved)
+        s << " Limits at their edge: " << (binding.empty() ? std::string("none") : binding) << ".";
+    s.precision(1);
+    s << " " << r.seconds << " s.";
     form_->Status->setText(QString::fromStdString(s.str()));
     form_->BtSaveAs->setEnabled(r.improved);
 
-    ShowCurves();
+    // The listed cut-offs, before and after side by side.
+    QTableWidget* t = form_->Table;
+    t->setRowCount(0);
+    for (std::size_t k = 0; k < r.before.gears.size(); ++k) {
+        const kd::GearSide &gb = r.before.gears[k], &ga = r.after.gears[k];
+        for (std::size_t i = 0; i < gb.points.size() && i < ga.points.size(); ++i) {
+            const int row = t->rowCount();
+            t->insertRow(row);
+            const kd::CutoffPoint &b = gb.points[i], &a = ga.points[i];
+            t->setItem(row, 0, Cell(kd::GearWord(b.reverse), false));
+            t->setItem(row, 1, Cell(Number(b.cutoffPct)));
+            const double values[] = {b.angleDeg, b.front, b.back, b.Difference(),
+                                     a.angleDeg, a.front, a.back, a.Difference()};
+            for (int c = 0; c < 8; ++c)
+                t->setItem(row, 2 + c, Cell(Fixed(values[c], 2)));
+        }
+    }
 
-    form_->Table->setRowCount(0);
-    const auto add = [this](const QString& what, double before, double after, bool change) {
-        const int row = form_->Table->rowCount();
-        form_->Table->insertRow(row);
-        form_->Table->setItem(row, 0, new QTableWidgetItem(what));
-        form_->Table->setItem(row, 1, new QTableWidgetItem(Number(before)));
-        form_->Table->setItem(row, 2, new QTableWidgetItem(Number(after)));
-        form_->Table->setItem(row, 3, new QTableWidgetItem(change ? Number(after - before) : QString()));
-        for (int c = 1; c < 4; ++c)
-            form_->Table->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
-    for (const kd::DesignVariable& v : request_.vary)
-        add(QString::fromStdString(v.field + " (" + kd::FieldUnit(v.field) + ")"), kd::FieldValue(r.original, v.field),
-            kd::FieldValue(r.proposal, v.field), true);
-    form_->Table->resizeColumnsToContents();
-    form_->Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The variables: label and unit, old, new, change.
+    QTableWidget* v = form_->Variables;
+    v->setRowCount(0);
+    for (const kd::DesignVariable& var : r.vary) {
+        const int row = v->rowCount();
+        v->insertRow(row);
+        const bool degrees = UnitOf(var.field) == "deg";
+        const int decimals = degrees ? 2 : 3;
+        const QString label = QString::fromStdString(kd::FieldLabel(var.field));
+        QTableWidgetItem* name = Cell(label.contains("(deg)") ? label : label + " (" + UnitOf(var.field) + ")", false);
+        name->setToolTip(QString::fromStdString(var.field));
+        v->setItem(row, 0, name);
+        const double was = kd::FieldValue(r.original, var.field), now = kd::FieldValue(r.proposal, var.field);
+        v->setItem(row, 1, Cell(Fixed(was, decimals)));
+        v->setItem(row, 2, Cell(Fixed(now, decimals)));
+        v->setItem(row, 3, Cell((now >= was ? "+" : "") + Fixed(now - was, decimals)));
+    }
+    ShowCurves();
 }
 
 void DesignWindow::ShowCurves()
 {
-    ::study::gui::LineChartAxes axes = ::study::gui::ShowCurves(
-        form_->Chart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", Curves(scheduleBefore_, scheduleAfter_));
+    namespace sg = ::study::gui;
+    const kd::GearJudgement* after = result_ != nullptr && result_->improved ? &result_->after : nullptr;
+
+    // The difference against the mean cut-off: what the design evens.
+    std::vector<sg::Curve> curves;
+    for (const kd::GearSide& g : before_.gears)
+        curves.push_back(DifferenceCurve(g, "before", Grey, g.reverse ? Qt::DotLine : Qt::DashLine));
+    if (after != nullptr)
+        for (const kd::GearSide& g : after->gears)
+            curves.push_back(DifferenceCurve(g, "after", g.reverse ? Red : Blue, Qt::SolidLine));
+    double ylo = 0, yhi = 0;
+    for (const sg::Curve& c : curves)
+        for (const auto& p : c.points) {
+            ylo = std::min(ylo, p.second);
+            yhi = std::max(yhi, p.second);
+        }
+    // The listed cut-offs marked.
+    for (const double c : cutoffs_)
+        if (!before_.gears.empty())
+            curves.push_back(sg::Curve{QString(), {{c, ylo}, {c, yhi}}, QColor(170, 170, 170), false, Qt::DotLine, false});
+    sg::LineChartAxes axes =
+        sg::ShowCurves(form_->Chart->chart(), "Mean cut-off (% of stroke)", "Front − back (%)", curves);
     if (axes.hasPoints) {
-        axes.x->setRange(axes.xlo, axes.xhi);
-        axes.y->setRange(0, 100);
+        sg::RoundRange(axes.x, axes.xlo, axes.xhi);
+        sg::RoundRange(axes.y, std::min(axes.ylo, -0.5), std::max(axes.yhi, 0.5));
+    }
+
+    // The cut-offs against the lifting-arm angle, over the working range.
+    std::vector<sg::Curve> angle;
+    if (!before_.gears.empty()) {
+        angle.push_back(AngleCurve(before_, true, "Front before", LightBlue, Qt::DashLine));
+        angle.push_back(AngleCurve(before_, false, "Back before", LightRed, Qt::DashLine));
+    }
+    if (after != nullptr) {
+        angle.push_back(AngleCurve(*after, true, "Front after", Blue, Qt::SolidLine));
+        angle.push_back(AngleCurve(*after, false, "Back after", Red, Qt::SolidLine));
+    }
+    axes = sg::ShowCurves(form_->AngleChart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", angle);
+    if (axes.hasPoints) {
+        sg::RoundRange(axes.x, axes.xlo, axes.xhi);
+        sg::RoundRange(axes.y, 0, axes.yhi);
     }
 }
 
@@ -291,11 +492,19 @@ void DesignWindow::SaveClick()
 {
     if (result_ == nullptr || !result_->improved)
         return;
-    const std::string name = form_->NewName->text().trimmed().toLatin1().toStdString();
-    if (name.empty()) {
+    const QString typed = form_->NewName->text().trimmed();
+    if (typed.isEmpty()) {
         ui_.MessageBox("Type a name for the new engine", "Design");
         return;
     }
+    for (const QChar c : typed)
+        if (c.unicode() > 0xFF || !c.isPrint()) {
+            ui_.MessageBox("An engine name cannot hold the character '" + QString(c).toStdString() +
+                               "': nothing is saved",
+                           "Design");
+            return;
+        }
+    const std::string name = typed.toLatin1().toStdString();
     std::string problem;
     switch (kd::SaveProposal(dataFile_, result_->proposal, name, problem)) {
     case kd::SaveOutcome::Saved:

@@ -1,16 +1,17 @@
 // The "Design" window: the design aid for the engine of the data-entry form.
-// The designer ticks the dimensions to vary and sets their bounds, lists the
-// mean cut-offs and picks the gear; "Design" runs kestrow::design::DesignGear
-// on a worker thread with a progress bar and "Stop", then shows the front
-// and back cut-offs against the lifting-arm angle before and after, and a
-// table of the variables and of the figures at each cut-off before and
-// after. "Save as new engine…" stores an improved proposal under the name in
-// the box beside it; the original record is never changed, and a design
-// that was stopped leaves nothing to save.
+// The designer ticks the dimensions to vary (by the form's labels) and sets
+// their bounds, lists the mean cut-offs, picks the gear and may set full
+// gear; "Design" runs kestrow::design::DesignGear on a worker thread with a
+// progress bar and "Stop". It shows what the design evens: the difference
+// front - back against the mean cut-off over the working range, before and
+// after, the listed cut-offs marked; the cut-offs against the lifting-arm
+// angle over the working range; a table of the listed cut-offs before and
+// after, and one of the variables. "Save as new engine…" stores an improved
+// proposal under the name in the box beside it; the original record is never
+// changed. A new design or a stop clears the figures of the last one.
 #pragma once
 
 #include "GearDesign.h"
-#include "GearStudy.h"
 #include "UserInterface.h"
 
 #include <QWidget>
@@ -58,15 +59,17 @@ private:
     void SaveClick();
     void Poll();
     void ShowResult();
-    void ShowCurves(); // the cut-offs before and, after a design, after
+    void ShowCurves(); // before and, after a design, after
+    void ClearAfter(); // the figures of the last design
     bool ReadRequest(kestrow::design::DesignRequest& request);
+    void JudgeOriginal(); // the "before" curves for the window's entries
 
     shed::KestrowEngine engine_;
     std::string dataFile_;
     plat::IUserInterface& ui_;
 
     struct VariableRow {
-        std::string field;
+        kestrow::design::DesignVariable shown; // the bounds as first shown, unrounded
         QCheckBox* vary;
         QLineEdit* lower;
         QLineEdit* upper;
@@ -82,7 +85,9 @@ private:
     kestrow::design::DesignRequest request_;
     std::unique_ptr<kestrow::design::DesignResult> result_;
     std::string failure_; // why the design was refused, from the worker
-    std::vector<kestrow::study::GearPosition> scheduleBefore_, scheduleAfter_;
+    kestrow::design::GearJudgement before_; // the original over its working range, for the charts
+    std::vector<kestrow::design::WorkingRange> ranges_;
+    std::vector<double> cutoffs_;
 };
 
 } // namespace kestrow::gui
