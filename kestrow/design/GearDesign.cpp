@@ -314,9 +314,8 @@ void SetField(shed::KestrowEngine& engine, const std::string& field, double valu
 
 double DesignRounded(const shed::KestrowEngine& engine, const std::string& field, double value)
 {
-    const double resolution = std::string(FieldUnit(field)) == "deg" ? AngleResolutionDeg : LengthResolutionIn;
     shed::KestrowEngine e = engine;
-    SetField(e, field, std::round(value / resolution) * resolution);
+    SetField(e, field, std::round(value / Resolution(field)) * Resolution(field));
     // As the box shows it, which is what the results form reads.
     shed::KestrowEngine shown = e;
     ThroughDimensionBoxes(e, shown);

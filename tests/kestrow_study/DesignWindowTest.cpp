@@ -1,6 +1,7 @@
 // The Design window driven as a user would: a design run to its end and its
 // proposal saved under a new name, a name that is taken, and Stop.
 #include "DesignWindow.h"
+#include "LayoutCheck.h"
 #include "Shed.h"
 #include "RecordingUi.h"
 #include "StudyFolder.h"
@@ -143,6 +144,22 @@ TEST(DesignWindowTest, EntriesThatCannotBeUsedAreNamed)
     EXPECT_FALSE(w.StartDesign());
     EXPECT_NE(ui.shown.back().text.find("cut-offs"), std::string::npos);
     EXPECT_FALSE(w.Running());
+}
+
+// The window tidy on its own fonts: before a design, and after one on a
+// suspension-link gear with its longest rows.
+TEST(DesignWindowTest, NoTextIsCutAndNoControlsOverlap)
+{
+    SampleFolder f;
+    plat::RecordingUi ui;
+    DesignWindow w(Stored(f, "4-6-0 19x28 suspension link"), f.File("wal_data.dat"), ui);
+    w.show();
+    steam::test::ExpectTidyLayout(w, "opened");
+    ShortDesign(w);
+    w.findChild<QPushButton*>("BtDesign")->click();
+    w.WaitForDesign();
+    ASSERT_NE(w.Result(), nullptr);
+    steam::test::ExpectTidyLayout(w, "designed");
 }
 
 } // namespace

@@ -234,6 +234,7 @@ bool ReadJudged(const QString& cutoffs, const QString& gears, const QString& ful
 void DesignWindow::JudgeOriginal()
 {
     ClearAfter();
+    form_->Table->setRowCount(0); // its "before" columns are of the entries as they were
     before_ = {};
     ranges_.clear();
     kd::DesignRequest request;
@@ -382,6 +383,7 @@ void DesignWindow::ShowResult()
     const kd::DesignResult& r = *result_;
     if (r.stopped) {
         ClearAfter();
+        form_->Progress->setValue(0);
         form_->Status->setText("Stopped: nothing is proposed.");
         return;
     }
