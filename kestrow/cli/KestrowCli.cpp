@@ -53,7 +53,10 @@ constexpr const char* Usage =
     "  --dir FOLDER    the working folder (default: the current folder)\n"
     "  --help          print this text\n"
     "\n"
-    "Exit status: 0 done, 1 the run failed, 2 wrong command line.\n";
+    "Exit status: 0 done, 1 the run failed, 2 wrong command line, 3 the run\n"
+    "ended but its results are not reliable (the gear could not be assembled or\n"
+    "its valve did not settle at some crank angle; the warning is on standard\n"
+    "error, the figures and files are those of the run).\n";
 
 constexpr double MaxAngle = 90; // degrees either way from mid gear
 
@@ -254,7 +257,7 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
         if (!writeOval(session, oval, problem))
             return cl.Failure(err, problem);
     }
-    return plat::cli::ExitDone;
+    return session.Warnings().empty() ? plat::cli::ExitDone : plat::cli::ExitUnreliable;
 }
 
 } // namespace kestrow

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrow::gui {
 
@@ -52,6 +53,9 @@ public:
     // whether a "Go" has run for the engine shown.
     double Piston(int step) const;
     bool HasSweep() const { return session_.HasSweep(); }
+    // The warnings of the last "Go" (its results are not reliable when there
+    // are any), as their boxes showed them.
+    std::vector<std::string> Warnings() const { return session_.Warnings(); }
 
 private:
     void LabelChanged(ResultLabel label, const std::string& text) override;

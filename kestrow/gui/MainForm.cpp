@@ -286,8 +286,13 @@ int TMainForm::ReadDimensions()
         const int result = kestrow::ReadDimensions(form, current_, marks, plat::LocaleDecimalSeparator());
         mark();
         return result;
-    } catch (...) {
+    } catch (const kestrow::EBoxConvertError& e) {
         mark(); // the boxes found missing before the bad one stay marked
+        Dim(e.Box())->setFocus(); // where the user corrects it after the box
+        Dim(e.Box())->selectAll();
+        throw;
+    } catch (...) {
+        mark();
         throw;
     }
 }

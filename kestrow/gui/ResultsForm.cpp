@@ -214,6 +214,7 @@ void TResultForm::BtGoClick()
 {
     marker_->Remove(); // it went round the oval of the last Go
     ui_->BtAnima->setEnabled(true);
+    ShowReliability({});
     try {
         link_.Go(plat::LocaleDecimalSeparator());
     } catch (...) {
@@ -221,6 +222,18 @@ void TResultForm::BtGoClick()
         throw;
     }
     SyncButtons();
+    ShowReliability(link_.Warnings());
+}
+
+// A sweep whose boxes said its results are not reliable stays marked so
+// until the next "Go" (or the figures go), its warnings in the mark's tooltip.
+void TResultForm::ShowReliability(const std::vector<std::string>& warnings)
+{
+    QStringList lines;
+    for (const std::string& w : warnings)
+        lines << QString::fromLocal8Bit(w.c_str());
+    ui_->LbNotReliable->setToolTip(lines.join("\n\n"));
+    ui_->LbNotReliable->setVisible(!warnings.empty());
 }
 
 void TResultForm::BtAnimaClick()
@@ -253,6 +266,7 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
     setEnabled(true);
     marker_->Remove();
     ui_->EdLa_ang->setText(QString());
+    ShowReliability({});
     link_.ShowEngine(engine);
     shownEngine_ = engine;
     SyncButtons();
@@ -282,6 +296,7 @@ void TResultForm::BlankPicture()
 
 void TResultForm::ClearResults()
 {
+    ShowReliability({});
     BlankPicture();
     link_.ClearResults();
 }

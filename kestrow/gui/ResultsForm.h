@@ -89,6 +89,7 @@ public:
     void FormActivate();
     void EdLa_angChange();
     void BtGoClick();
+    void ShowReliability(const std::vector<std::string>& warnings);
     void BtAnimaClick();
     void BtClearClick();
     void BtCloseClick();

@@ -1,5 +1,7 @@
 #include "DimensionFields.h"
 
+#include "GearCause.h"
+
 #include "Errors.h"
 #include "NumFmt.h"
 
@@ -32,9 +34,30 @@ double Shown(DimensionBox b, double stored) { return b == DimensionBox::EdMcrank
 double Stored(DimensionBox b, double shown) { return b == DimensionBox::EdMcrank ? 2 * shown : shown; }
 
 // A box's number: its first 29 characters.
-double BoxValue(const std::string& text, char sep) { return plat::StrToFloat(text.substr(0, shed::BoxChars), sep); }
+double BoxValue(DimensionBox box, const std::string& text, char sep)
+{
+    try {
+        return plat::StrToFloat(text.substr(0, shed::BoxChars), sep);
+    } catch (const plat::EConvertError& e) {
+        throw EBoxConvertError(box, e.what());
+    }
+}
 
 } // namespace
+
+std::string DimensionBoxLabel(DimensionBox box)
+{
+    std::string s;
+    for (const char* p = DimensionLabel(static_cast<GearDimension>(static_cast<int>(box))); *p != '\0'; ++p)
+        if (!(*p == ' ' && (s.empty() || s.back() == ' ')))
+            s += *p;
+    return s;
+}
+
+EBoxConvertError::EBoxConvertError(DimensionBox box, const std::string& conversionText)
+    : plat::EConvertError(DimensionBoxLabel(box) + ": " + conversionText), box_(box)
+{
+}
 
 const char* DimensionBoxName(DimensionBox box) { return BoxNames[static_cast<int>(box)]; }
 
@@ -82,7 +105,7 @@ ReadResult ReadDimensions(const DimensionForm& form, shed::KestrowEngine& curren
             marks.missing.push_back(b);
             continue;
         }
-        current.*Fields[i] = Stored(b, BoxValue(text, sep));
+        current.*Fields[i] = Stored(b, BoxValue(b, text, sep));
     }
     if (!marks.missing.empty())
         return DataMissing;
@@ -93,8 +116,8 @@ ReadResult ReadDimensions(const DimensionForm& form, shed::KestrowEngine& curren
         marks.disableSuspensionBoxes = true;
     } else {
         current.RadiusRodType = -1;
-        current.Susp = BoxValue(form.Box(DimensionBox::EdSusp), sep);
-        current.Susploc = BoxValue(form.Box(DimensionBox::EdSusploc), sep);
+        current.Susp = BoxValue(DimensionBox::EdSusp, form.Box(DimensionBox::EdSusp), sep);
+        current.Susploc = BoxValue(DimensionBox::EdSusploc, form.Box(DimensionBox::EdSusploc), sep);
     }
     return Complete;
 }

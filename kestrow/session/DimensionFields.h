@@ -6,6 +6,7 @@
 #pragma once
 
 #include "EngineRecords.h"
+#include "Errors.h"
 
 #include <array>
 #include <string>
@@ -82,6 +83,22 @@ struct DimensionMarks {
     bool disableSuspensionBoxes = false;
 };
 
+// A box whose text is not a number: the conversion error's text after the
+// box's label as the form shows it ("Lifting Arm: '2,5x' is not a valid
+// floating point value"), and the box, for the form to put the focus there.
+class EBoxConvertError : public plat::EConvertError {
+public:
+    EBoxConvertError(DimensionBox box, const std::string& conversionText);
+    DimensionBox Box() const { return box_; }
+
+private:
+    DimensionBox box_;
+};
+
+// The label of a box on the data-entry form, runs of blanks as one
+// ("Backset angle (deg)").
+std::string DimensionBoxLabel(DimensionBox box);
+
 enum ReadResult : int { Complete = 0, NameMissing = 1, DataMissing = 2 };
 
 // Reads the form into `current`: the name (at most 29 characters; empty:
@@ -91,7 +108,8 @@ enum ReadResult : int { Complete = 0, NameMissing = 1, DataMissing = 2 };
 // boxes are then not read. Otherwise ValveType 1 for "Inside adm." (else -1),
 // RadiusRodType 1 for "Slot and die" (suspension values not written), else -1
 // with EdSusp and EdSusploc read unchecked. A text that is not a number
-// raises plat::EConvertError; what was written and marked before it stays.
+// raises EBoxConvertError naming its box; what was written and marked
+// before it stays.
 ReadResult ReadDimensions(const DimensionForm& form, shed::KestrowEngine& current, DimensionMarks& marks,
                           char decimalSeparator);
 

@@ -3,7 +3,9 @@
 //    --json prints one JSON object, --dir FOLDER names the working folder;
 //  - a wrong command line: "<program>: <message naming the option>", an empty
 //    line and the usage on standard error, exit status 2;
-//  - a run that fails: "<program>: <message>" on standard error, status 1.
+//  - a run that fails: "<program>: <message>" on standard error, status 1;
+//  - a run that ended but said its results are not reliable (its warnings on
+//    standard error, its output and files as for any run): status 3.
 // The program adds its own options to App() before Parse.
 #pragma once
 
@@ -21,6 +23,7 @@ namespace plat::cli {
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitUnreliable = 3;
 
 struct CommonOptions {
     bool help = false;

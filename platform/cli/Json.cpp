@@ -6,7 +6,10 @@ namespace plat {
 
 std::string JsonString(const std::string& s)
 {
-    return "\"" + PrintableText(s) + "\"";
+    std::string out(1, '"');
+    out += PrintableText(s);
+    out += '"';
+    return out;
 }
 
 std::string PrintableText(const std::string& s)
@@ -64,7 +67,11 @@ void Write(const Json& v, JsonLayout layout, int depth, std::string& out)
             out += inner + JsonString(key) + (indented ? ": " : ":");
             Write(item, layout, depth + 1, out);
         }
-        out += indented ? "\n" + std::string(2 * depth, ' ') + "}" : "}";
+        if (indented) {
+            out += '\n';
+            out.append(2 * static_cast<std::size_t>(depth), ' ');
+        }
+        out += '}';
         return;
     }
     case Json::value_t::array: {

@@ -114,7 +114,19 @@ void TMainForm::SetDisplay(TDisplayForm* display)
 template <class F>
 void TMainForm::Handler(F&& f)
 {
-    plat::RunHandler(ui_, std::forward<F>(f));
+    plat::RunHandler(ui_, [&] {
+        try {
+            std::forward<F>(f)();
+        } catch (const EFieldConvertError& e) {
+            // The box whose text is not a number takes the focus, for the
+            // user to correct it once the box has been read.
+            if (auto* box = findChild<QLineEdit*>(QString::fromStdString(e.Control()))) {
+                box->setFocus();
+                box->selectAll();
+            }
+            throw;
+        }
+    });
 }
 
 void TMainForm::ConnectControls()

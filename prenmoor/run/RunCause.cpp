@@ -155,6 +155,8 @@ What WhatFailed(const TRunFault& f)
 
 } // namespace
 
+std::string RunFieldText(RunField f) { return InText(f); }
+
 const char* RunFieldLabel(RunField f) { return Labels[static_cast<int>(f)]; }
 
 bool TravelMissesPorts(const TValveTravel& v, const TEngineInputs& e)

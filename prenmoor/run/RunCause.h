@@ -47,6 +47,9 @@ inline constexpr int RunFieldCount = 21;
 
 // The label of a box on the engine-definition form ("Steam lap  (in)").
 const char* RunFieldLabel(RunField f);
+// The same as a sentence shows it: without leading blanks, runs of blanks as
+// one ("Steam lap (in)").
+std::string RunFieldText(RunField f);
 
 // Everything the text is made from.
 struct TRunFault {

@@ -3,6 +3,7 @@
 #include "FloatMath.h"
 #include "Units.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace prenmoor {
@@ -14,7 +15,9 @@ shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterfa
     int error = 0;
     switch (shed::ReadValveFile(path, table, got, &error)) {
     case shed::ValveFileStatus::CannotOpen: {
-        const std::string text = "Can't open valve data file: " + path + ": " + std::strerror(error);
+        std::string text = "Can't open valve data file: " + path + ": " + std::strerror(error);
+        if (error == ENOENT) // what writes it
+            text += std::string(". ") + MissingValveFileRemedy;
         ui.MessageBox(text, "Warning !", plat::Buttons::Ok);
         throw plat::EAbort(text);
     }

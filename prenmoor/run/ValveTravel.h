@@ -34,9 +34,14 @@ struct TValveTravel {
     TEventMarks Marks[2];  // the events of the simulated front and back ends
 };
 
+// What to do when there is no valve.bin, after the message that says so.
+inline constexpr const char* MissingValveFileRemedy =
+    "Kestrow writes it: start Kestrow (\"Reset valvegear\" on the performance display does), pick the engine, "
+    "press \"GET    RESULTS\" and then \"Go\" at the lifting-arm angle to run.";
+
 // Reads valve.bin at `path`. A file that cannot be opened or read shows
 // "Can't open valve data file" followed by the file and the system's
-// reason, one shorter than its 1560 bytes a message naming it as
+// reason (and, when there is none, MissingValveFileRemedy), one shorter than its 1560 bytes a message naming it as
 // incomplete (caption "Warning !"); either abandons the run (plat::EAbort).
 shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui);
 

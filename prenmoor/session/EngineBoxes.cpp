@@ -39,35 +39,50 @@ void ShowEngineFields(const shed::PrenmoorEngine& e, TEngineFields& f, char sep)
     }
 }
 
+double ReadBox(const char* control, RunField field, const std::string& text, char sep)
+{
+    try {
+        return plat::StrToFloat(text, sep);
+    } catch (const plat::EConvertError& e) {
+        throw EFieldConvertError(control, RunFieldText(field) + ": " + e.what());
+    }
+}
+
 int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValues& v, char sep)
 {
     if (f.EdName.empty())
         return 1;
-    const auto d = [sep](const std::string& text) { return plat::StrToFloat(text, sep); };
+    const auto d = [sep](const char* control, RunField field, const std::string& text) {
+        return ReadBox(control, field, text, sep);
+    };
     shed::SetNameText(e.Name, f.EdName.substr(0, shed::MaxNameChars));
     e.Loco = plat::StrToInt(f.EdLoco);
-    e.Lap = d(f.Ed_Lap);
-    e.Lead = d(f.Ed_lead);
-    e.Lex = d(f.Ed_Lex);
-    e.Pw = d(f.Ed_pw);
-    e.Perim = d(f.Ed_perim);
-    e.Cd = d(f.Ed_Cd);
-    e.Xicv = d(f.Ed_xicv);
-    e.N = d(f.Ed_n);
-    e.M = d(f.Ed_m) + 0.0001;
-    e.CS = d(f.Ed_c_s);
-    e.Po = d(f.Ed_po);
-    e.Suptemp = d(f.Ed_suptemp);
-    e.Dp = d(f.Ed_Dp);
-    e.Stroke = d(f.Ed_stroke);
-    e.Nc = plat::StrToInt(f.Ed_Nc);
-    v.Tcover = d(f.Ed_Tcover);
+    e.Lap = d("Ed_Lap", RunField::Lap, f.Ed_Lap);
+    e.Lead = d("Ed_lead", RunField::Lead, f.Ed_lead);
+    e.Lex = d("Ed_Lex", RunField::Lex, f.Ed_Lex);
+    e.Pw = d("Ed_pw", RunField::Pw, f.Ed_pw);
+    e.Perim = d("Ed_perim", RunField::Perim, f.Ed_perim);
+    e.Cd = d("Ed_Cd", RunField::Cd, f.Ed_Cd);
+    e.Xicv = d("Ed_xicv", RunField::Xicv, f.Ed_xicv);
+    e.N = d("Ed_n", RunField::N, f.Ed_n);
+    e.M = d("Ed_m", RunField::M, f.Ed_m) + 0.0001;
+    e.CS = d("Ed_c_s", RunField::CS, f.Ed_c_s);
+    e.Po = d("Ed_po", RunField::Po, f.Ed_po);
+    e.Suptemp = d("Ed_suptemp", RunField::Suptemp, f.Ed_suptemp);
+    e.Dp = d("Ed_Dp", RunField::Dp, f.Ed_Dp);
+    e.Stroke = d("Ed_stroke", RunField::Stroke, f.Ed_stroke);
+    try {
+        e.Nc = plat::StrToInt(f.Ed_Nc);
+    } catch (const plat::EConvertError& x) {
+        throw EFieldConvertError("Ed_Nc", RunFieldText(RunField::Nc) + ": " + x.what());
+    }
+    v.Tcover = d("Ed_Tcover", RunField::Tcover, f.Ed_Tcover);
     if (e.Loco != 0) {
-        e.Db = d(f.Ed_Db);
-        v.Cb = d(f.Ed_Cb);
-        e.Wdia = d(f.Ed_wdia);
+        e.Db = d("Ed_Db", RunField::Db, f.Ed_Db);
+        v.Cb = d("Ed_Cb", RunField::Cb, f.Ed_Cb);
+        e.Wdia = d("Ed_wdia", RunField::Wdia, f.Ed_wdia);
     } else {
-        e.Pex = d(f.Ed_pex);
+        e.Pex = d("Ed_pex", RunField::Pex, f.Ed_pex);
     }
     return 0;
 }

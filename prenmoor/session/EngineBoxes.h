@@ -7,6 +7,7 @@
 
 #include "EngineRecords.h"
 #include "Errors.h"
+#include "RunCause.h"
 
 #include <string>
 
@@ -32,9 +33,28 @@ struct TEngineFields {
 // as wheel and blast-orifice diameters.
 void ShowEngineFields(const shed::PrenmoorEngine& engine, TEngineFields& fields, char sep = '.');
 
+// A box that is not a number: the conversion error's text after the box's
+// label ("Discharge coefficient: '0,6x' is not a valid floating point
+// value"), and the control name of the box, for the form to put the focus
+// there.
+class EFieldConvertError : public plat::EConvertError {
+public:
+    EFieldConvertError(std::string control, const std::string& text)
+        : plat::EConvertError(text), control_(std::move(control))
+    {
+    }
+    const std::string& Control() const { return control_; }
+
+private:
+    std::string control_;
+};
+
+// The number in the box `control`, whose label is that of `field`.
+double ReadBox(const char* control, RunField field, const std::string& text, char sep);
+
 // Returns 1 (and changes nothing) when the name box is empty, else copies the
 // boxes into the record and the form values, field by field, and returns 0.
-// A box that is not a number raises plat::EConvertError at that box; the
+// A box that is not a number raises EFieldConvertError at that box; the
 // fields before it have then been taken.
 int ReadEngineFields(const TEngineFields& fields, shed::PrenmoorEngine& engine, TFormValues& values,
                      char sep = '.');

@@ -20,17 +20,15 @@ std::string TRunOutcome::Text(const std::string& control) const
 
 // The display texts of a run: what the run reports as it goes, and its
 // figures at the end, each number with 3 significant digits. Every text goes
-// into the outcome and onto the display, if any.
+// into the outcome; the display is given them only when the run has ended
+// well (Publish), so that a run that fails half-way leaves on the display
+// what the run before left there, never its own cut-offs and flow words
+// beside the earlier figures.
 class TRunSession::Shown : public IRunProgress {
 public:
     Shown(IPerformanceDisplay* display, TRunOutcome& out, char sep) : display_(display), out_(out), sep_(sep) {}
 
-    void Text(const char* control, const std::string& text)
-    {
-        out_.Texts.emplace_back(control, text);
-        if (display_ != nullptr)
-            display_->SetText(control, text);
-    }
+    void Text(const char* control, const std::string& text) { out_.Texts.emplace_back(control, text); }
     std::string Fmt(double v) const { return plat::FormatGeneral(v, 3, sep_); }
 
     void CutOffs(double front, double back) override
@@ -63,13 +61,14 @@ public:
         for (const auto& [control, text] : FigureTexts(p, sep_))
             Text(control.c_str(), text);
     }
-    // A failed run leaves no figures of an earlier run beside its own header.
-    void NoFigures()
+    // The texts of the run that has ended well onto the display, in the
+    // order the run set them.
+    void Publish()
     {
         if (display_ == nullptr)
             return;
-        for (const auto& figure : FigureTexts(TPerformance{}, sep_))
-            display_->SetText(figure.first, std::string());
+        for (const auto& [control, text] : out_.Texts)
+            display_->SetText(control, text);
     }
 
 private:
@@ -267,12 +266,12 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
     const THistory& back = calc_->History(BackEnd);
     // Figures that no engine gives are a failed run, never a result.
     if (const std::string problem = FiguresProblem(request, p); !problem.empty()) {
-        shown.NoFigures();
         ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
         throw plat::EAbort(problem);
     }
 
     shown.Figures(p);
+    shown.Publish();
     if (files_->IsOpen() && !WriteResultRows(*files_, p, back))
         ui_.MessageBox("The rows of this run could not be written: " + files_->Problem() +
                            ". Results.txt and detail.txt end with the run before it.",
@@ -324,20 +323,25 @@ void TPerformanceSession::SetEngineName(const std::string& name)
 std::optional<TRunOutcome> TPerformanceSession::GetPerformance(const TEngineFields& fields)
 {
     const char sep = runs_.DecimalSeparator();
-    int given = 0;
+    // The speed and cover temperature as the display shows them: at once
+    // when the note follows, otherwise with the figures of a run that ends
+    // well (a failed run leaves the display as it was).
+    std::vector<std::pair<std::string, std::string>> typed;
     if (!fields.EdSpeed.empty()) {
-        speed_ = plat::StrToFloat(fields.EdSpeed, sep);
-        if (display_ != nullptr)
-            display_->SetText("EdSpeed", plat::FormatGeneral(speed_, 3, sep));
-        ++given;
+        speed_ = ReadBox("EdSpeed", RunField::Speed, fields.EdSpeed, sep);
+        typed.emplace_back("EdSpeed", plat::FormatGeneral(speed_, 3, sep));
     }
     if (!fields.Ed_Tcover.empty()) {
-        const double cover = plat::StrToFloat(fields.Ed_Tcover, sep);
-        if (display_ != nullptr)
-            display_->SetText("Ed_Tcover", plat::FormatGeneral(cover, 3, sep));
-        ++given;
+        const double cover = ReadBox("Ed_Tcover", RunField::Tcover, fields.Ed_Tcover, sep);
+        typed.emplace_back("Ed_Tcover", plat::FormatGeneral(cover, 3, sep));
     }
-    if (given < 2) {
+    const auto showTyped = [&] {
+        if (display_ != nullptr)
+            for (const auto& [control, text] : typed)
+                display_->SetText(control, text);
+    };
+    if (typed.size() < 2) {
+        showTyped();
         ui_.MessageBox("Set Speed and Cover Temperature", "Note !", plat::Buttons::Ok);
         return std::nullopt;
     }
@@ -348,7 +352,9 @@ std::optional<TRunOutcome> TPerformanceSession::GetPerformance(const TEngineFiel
     request.Tcover = values_.Tcover;
     request.Cb = values_.Cb;
     request.OutsideAdmission = outside_;
-    return runs_.Run(request);
+    TRunOutcome out = runs_.Run(request);
+    showTyped();
+    return out;
 }
 
 } // namespace prenmoor

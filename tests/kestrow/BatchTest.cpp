@@ -67,10 +67,15 @@ TEST(Batch, JsonHoldsTheLabelTextsTheFiguresAndTheWarnings)
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
 
     // Out of its range the suspension-link engine cannot be assembled: the
-    // run still succeeds and lists the warning.
+    // run ends, writes its files and lists the warning, and its status says
+    // that its results are not reliable.
+    std::remove(f.dir.File("results.txt").c_str());
+    std::remove(f.dir.File("valve.bin").c_str());
     const auto w = Kestrow({"--batch", "--engine", "4-6-0 19x28 suspension link", "--angle", "-35", "--json",
                             "--dir", f.dir.Path()});
-    EXPECT_EQ(w.status, 0);
+    EXPECT_EQ(w.status, 3);
+    EXPECT_FALSE(ReadBytes(f.dir.File("results.txt")).empty());
+    EXPECT_EQ(ReadBytes(f.dir.File("valve.bin")).size(), 1560u);
     EXPECT_TRUE(Has(w.out, "\"warnings\": [\"The gear cannot be assembled at step"));
     EXPECT_TRUE(Has(w.err, "[Message] The gear cannot be assembled at step"));
 }

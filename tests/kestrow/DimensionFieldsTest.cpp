@@ -165,12 +165,39 @@ TEST(DimensionBoxes, NameAndChoicesAndConversionErrors)
         try {
             ReadDimensions(f, current, marks, '.');
             FAIL() << "no conversion error";
-        } catch (const plat::EConvertError& e) {
-            EXPECT_STREQ(e.what(), "'8O' is not a valid floating point value");
+        } catch (const EBoxConvertError& e) {
+            EXPECT_STREQ(e.what(), "Crankshaft to Link trunnion (h): '8O' is not a valid floating point value");
+            EXPECT_EQ(e.Box(), B::EdCrtoLt);
         }
         EXPECT_EQ(marks.missing, (std::vector<B>{B::EdConrod, B::EdMcrank}));
         EXPECT_EQ(current.Rcrank, 6.5);
         EXPECT_EQ(current.CrtoLtv, 0.0);
+    }
+}
+
+// Every box is named by its label as the form shows it, runs of blanks as one.
+TEST(DimensionFields, ABoxThatIsNotANumberIsNamedByItsLabel)
+{
+    const struct {
+        B box;
+        const char* label;
+    } cases[] = {{B::EdConrod, "Connecting rod"}, {B::EdBset, "Backset angle (deg)"}, {B::EdLarm, "Lifting Arm"},
+                 {B::EdElap, "Exhaust Lap"}, {B::EdSusploc, "Location of suspension point"}};
+    for (const auto& c : cases) {
+        DimensionForm f = PacificForm();
+        f.radiusRod = SuspensionLink;
+        f.Box(B::EdSusp) = "14";
+        f.Box(B::EdSusploc) = "60";
+        f.Box(c.box) = "2,5x";
+        shed::KestrowEngine current{};
+        DimensionMarks marks;
+        try {
+            ReadDimensions(f, current, marks, '.');
+            ADD_FAILURE() << c.label << ": no conversion error";
+        } catch (const EBoxConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.label) + ": '2,5x' is not a valid floating point value");
+            EXPECT_EQ(e.Box(), c.box);
+        }
     }
 }
 

@@ -313,7 +313,8 @@ TEST_F(MainFixture, ANonNumberStopsAtTheConversionErrorAfterMarkingTheEmptyBoxes
     Named<QPushButton>(*main, "BtSave")->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, plat::ShownBox::Kind::Error);
-    EXPECT_EQ(ui.shown[0].text, "'12,x' is not a valid floating point value");
+    EXPECT_EQ(ui.shown[0].text, "Return crank: '12,x' is not a valid floating point value");
+    EXPECT_EQ(main->focusWidget(), main->Dim(B::EdRcrank)) << "the focus goes to the box to correct";
     EXPECT_TRUE(Marked(B::EdConrod));
     EXPECT_TRUE(Marked(B::EdMcrank));
     EXPECT_EQ(main->Current().Conrod, conrod);

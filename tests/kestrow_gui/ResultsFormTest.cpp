@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -210,6 +211,38 @@ TEST_F(ResultsFixture, AFaultInTheSweepShowsItsBoxesAndTheFormCarriesOn)
     Go("8");
     EXPECT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+}
+
+TEST_F(ResultsFixture, ASweepThatIsNotReliableStaysMarkedUntilTheNextGo)
+{
+    const auto& engines = kestrow::SampleEngines();
+    const auto suspension = std::find_if(engines.begin(), engines.end(), [](const auto& e) {
+        return shed::NameText(e.record.Name) == "4-6-0 19x28 suspension link";
+    });
+    ASSERT_NE(suspension, engines.end());
+    form.ShowEngine(suspension->record);
+    QLabel* mark = Named<QLabel>(form, "LbNotReliable");
+    EXPECT_FALSE(mark->isVisible());
+    Go("-35"); // the gear cannot be assembled at some crank angles
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_NE(ui.shown[0].text.find("not reliable"), std::string::npos) << ui.shown[0].text;
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->toolTip().toStdString().substr(0, ui.shown[0].text.size()), ui.shown[0].text);
+    EXPECT_FALSE(Label("LbCoF").isEmpty()) << "the figures are shown, marked";
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u) << "and the files written as ever";
+    const QRect inside(QPoint(0, 0), form.size());
+    EXPECT_TRUE(inside.contains(mark->geometry()));
+    EXPECT_LE(mark->fontMetrics().horizontalAdvance(mark->text()), mark->width());
+
+    ui.shown.clear();
+    Go("10");
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(mark->isVisible());
+    // A new unreliable Go marks again; "CLEAR  FORM" takes the mark with the figures.
+    Go("-35");
+    EXPECT_TRUE(mark->isVisible());
+    Named<QPushButton>(form, "BtClear")->click();
+    EXPECT_FALSE(mark->isVisible());
 }
 
 } // namespace

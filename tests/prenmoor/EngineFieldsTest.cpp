@@ -100,8 +100,9 @@ TEST(EngineFieldsTest, EmptyNameReadsNothingAndABadBoxStopsThere)
     try {
         ReadEngineFields(f, e, v);
         FAIL() << "no conversion error";
-    } catch (const plat::EConvertError& err) {
-        EXPECT_STREQ(err.what(), "'0,8' is not a valid floating point value");
+    } catch (const EFieldConvertError& err) {
+        EXPECT_STREQ(err.what(), "Discharge coefficient: '0,8' is not a valid floating point value");
+        EXPECT_EQ(err.Control(), "Ed_Cd");
     }
     EXPECT_EQ(e.Lap, 9);   // before the bad box: taken
     EXPECT_EQ(e.Xicv, 0.09); // after it: untouched

@@ -443,7 +443,8 @@ TEST_F(RunTest, MissingValveFileWarnsAndAbandonsTheRun)
     std::filesystem::remove(folder.File("valve.bin"));
     EXPECT_FALSE(Run(Pacific(), 55));
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Can't open valve data file: " + folder.File("valve.bin") + ": No such file or directory");
+    EXPECT_EQ(ui.shown[0].text, "Can't open valve data file: " + folder.File("valve.bin") +
+                                    ": No such file or directory. " + MissingValveFileRemedy);
     EXPECT_EQ(ui.shown[0].caption, "Warning !");
     EXPECT_EQ(display.Text("R_Ihp"), "");
     EXPECT_EQ(display.shown, 0);

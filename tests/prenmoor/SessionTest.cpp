@@ -186,7 +186,7 @@ TEST_F(SessionTest, ABoxThatIsNotANumberAbandonsTheRequest)
     fields.Ed_n = "x";
     EXPECT_FALSE(plat::RunHandler(ui, [&] { (void)session.GetPerformance(fields); }));
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "'x' is not a valid floating point value");
+    EXPECT_EQ(ui.shown[0].text, "Expansion index: 'x' is not a valid floating point value");
     EXPECT_EQ(Lines(folder.Read("Results.txt")), 3);
 }
 

@@ -244,12 +244,14 @@ TEST_F(PrenmoorEngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
     Named<QPushButton>(f(), "BtnSave")->click(); // the cover temperature box is empty
     ASSERT_EQ(p.ui.shown.size(), 1u);
     EXPECT_EQ(p.ui.shown[0].kind, ShownBox::Kind::Error);
-    EXPECT_EQ(p.ui.shown[0].text, "'' is not a valid floating point value");
+    EXPECT_EQ(p.ui.shown[0].text, "Cover Temperature (deg.C): '' is not a valid floating point value");
+    EXPECT_EQ(f().focusWidget(), Named<QLineEdit>(f(), "Ed_Tcover")) << "the box to fill in";
     p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
     p.Type(Named<QLineEdit>(f(), "Ed_Nc"), "2.5");
     Named<QPushButton>(f(), "BtnSave")->click();
     ASSERT_EQ(p.ui.shown.size(), 2u);
-    EXPECT_EQ(p.ui.shown[1].text, "'2.5' is not a valid integer value");
+    EXPECT_EQ(p.ui.shown[1].text, "No. of cylinders: '2.5' is not a valid integer value");
+    EXPECT_EQ(f().focusWidget(), Named<QLineEdit>(f(), "Ed_Nc"));
     EXPECT_EQ(folder.Read("eng_cyl.dat"), file) << "nothing stored";
 
     Named<QLineEdit>(f(), "Ed_EnterNew")->clear();

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace prenmoor::gui::test {
@@ -15,6 +17,9 @@ namespace {
 using plat::Answer;
 using plat::ShownBox;
 namespace c = plat::colors;
+
+// The travel of valve.bin times this faults a run of the sample Pacific.
+constexpr double FailingTravelScale = 0.1;
 
 // The headless run of the same engine in a folder of its own: its JSON line.
 nlohmann::json HeadlessRun(std::vector<std::string> args, WorkFolder& into)
@@ -111,7 +116,8 @@ TEST_F(PrenmoorRunDisplay, ASpeedWithoutCoverTemperatureIsShownAndNoRunIsMade)
     Named<QPushButton>(f(), "BtnPerform")->click();
     ASSERT_EQ(p.ui.shown.size(), 2u);
     EXPECT_EQ(p.ui.shown[1].kind, ShownBox::Kind::Error);
-    EXPECT_EQ(p.ui.shown[1].text, "'fast' is not a valid floating point value");
+    EXPECT_EQ(p.ui.shown[1].text, "Speed: 'fast' is not a valid floating point value");
+    EXPECT_EQ(f().focusWidget(), Named<QLineEdit>(f(), "EdSpeed"));
 }
 
 TEST_F(PrenmoorRunDisplay, AfterADeleteTheRecordStillHeldIsRunWithTheCoverTemperatureLastRead)
@@ -177,7 +183,8 @@ TEST_F(PrenmoorRunDisplay, AnAbandonedRunLeavesTheProgramRunning)
     fs::remove("valve.bin");
     Perform("Pacific 20x28", "40", "150");
     ASSERT_EQ(p.ui.shown.size(), 1u);
-    EXPECT_EQ(p.ui.shown[0].text, "Can't open valve data file: valve.bin: No such file or directory");
+    EXPECT_EQ(p.ui.shown[0].text, std::string("Can't open valve data file: valve.bin: No such file or directory. ") +
+                                      MissingValveFileRemedy);
     EXPECT_EQ(p.ui.shown[0].caption, "Warning !");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // With the file back the next run goes through.
@@ -185,6 +192,70 @@ TEST_F(PrenmoorRunDisplay, AnAbandonedRunLeavesTheProgramRunning)
     Named<QPushButton>(f(), "BtnPerform")->click();
     EXPECT_EQ(p.ui.shown.size(), 1u);
     EXPECT_NE(d().Text("R_Ihp"), "");
+}
+
+// Everything a run leaves behind it: the display's texts, the card, the data
+// of the two plot windows and the two result files.
+struct RunTrace {
+    std::map<std::string, std::string> texts;
+    QImage card;
+    TValvePlotData valve;
+    TFilmPlotData film;
+    std::string results, detail;
+};
+
+TEST_F(PrenmoorRunDisplay, AFailedRunAfterAGoodOneLeavesTheDisplayThePlotsAndTheFilesAsTheyWere)
+{
+    // valve.bin: a travel with which the run faults half-way (after it has
+    // found its cut-offs); and no valve.bin at all.
+    const std::function<void()> spoilers[] = {
+        [] {
+            shed::ValveTable t{};
+            std::size_t read = 0;
+            ASSERT_EQ(shed::ReadValveFile("valve.bin", t, read), shed::ValveFileStatus::Ok);
+            for (int i = 0; i < shed::valve_slot::TravelValues; ++i)
+                t[i] *= FailingTravelScale;
+            const auto bytes = shed::EncodeValveTable(t);
+            std::ofstream("valve.bin", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        },
+        [] { fs::remove("valve.bin"); },
+    };
+    const auto trace = [&] {
+        RunTrace t;
+        for (const char* c : {"LbEngName", "EdSpeed", "LblSpeed", "EdCutoff", "LbBackCo", "Ed_Tcover", "R_Stcons",
+                              "LbStmV", "R_Ihp", "R_Effy", "R_Bpress", "R_Mep", "R_Teff", "R_MepF", "R_MepB", "R_StmF",
+                              "R_StmB", "EdSonic", "EdCrit", "EdCret"})
+            t.texts[c] = d().Text(c);
+        t.card = Named<plat::ImageBox>(d(), "IndCard")->Image();
+        t.valve = p.valve->Data();
+        t.film = p.film->Data();
+        t.results = folder.Read("Results.txt");
+        t.detail = folder.Read("detail.txt");
+        return t;
+    };
+    for (std::size_t k = 0; k < std::size(spoilers); ++k) {
+        SCOPED_TRACE(k);
+        fs::remove("valve.bin");
+        fs::copy_file(PRENMOOR_SAMPLE_VALVE, "valve.bin");
+        Perform("Pacific 20x28", "40", "150");
+        ASSERT_TRUE(p.ui.shown.empty()) << p.ui.shown[0].text;
+        const RunTrace before = trace();
+        ASSERT_NE(before.texts.at("R_Ihp"), "");
+        spoilers[k]();
+        p.Type(Named<QLineEdit>(f(), "EdSpeed"), "60");
+        p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "120");
+        Named<QPushButton>(f(), "BtnPerform")->click();
+        ASSERT_FALSE(p.ui.shown.empty()) << "the run did not fail";
+        const RunTrace after = trace();
+        EXPECT_EQ(after.texts, before.texts);
+        EXPECT_TRUE(after.card == before.card);
+        EXPECT_EQ(after.valve.FrontP, before.valve.FrontP);
+        EXPECT_EQ(after.film.BackFilmMm, before.film.BackFilmMm);
+        EXPECT_EQ(after.results, before.results);
+        EXPECT_EQ(after.detail, before.detail);
+        p.ui.shown.clear();
+    }
 }
 
 TEST_F(PrenmoorRunDisplay, TheCardIsDrawnWhereTheMappingPutsTheRunsCurves)

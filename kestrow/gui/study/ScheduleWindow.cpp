@@ -5,6 +5,7 @@
 #include "GearStudyCommands.h"
 #include "NumFmt.h"
 #include "ResultsSession.h"
+#include "TableFill.h"
 #include "WindowPlace.h"
 #include "ui_ScheduleWindow.h"
 
@@ -81,7 +82,6 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window), u
         heads << c.caption;
     table->setHorizontalHeaderLabels(heads);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* chart = new QChart;
     chart->setTitle("Cut-off against lifting-arm angle");
@@ -137,30 +137,31 @@ void ScheduleWindow::ComputeClick()
 void ScheduleWindow::ShowRows()
 {
     const auto& rows = session_->Rows();
-    ui_->Table->clearSpans();
-    ui_->Table->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const auto& p = rows[r];
-        ui_->Table->setItem(r, 0, new QTableWidgetItem(Fmt(p.angleDeg)));
-        if (!p.Usable()) {
-            auto* item = new QTableWidgetItem(QString(p.assembles ? "does not settle: " : "not assembled: ") +
-                                              QString::fromStdString(p.problem));
-            item->setForeground(Qt::red);
-            item->setToolTip(item->text());
-            ui_->Table->setItem(r, 1, item);
-            ui_->Table->setSpan(r, 1, 1, static_cast<int>(std::size(Columns)));
-            continue;
-        }
-        for (int c = 0; c < static_cast<int>(std::size(Columns)); ++c) {
-            const auto& col = Columns[c];
-            QString text;
-            if (col.event >= 0)
-                text = p.Events().found[col.event] ? Fmt(p.Events().percent[col.event]) : QString(EventNotFoundText);
-            else
-                text = Fmt(col.value(p));
-            auto* item = new QTableWidgetItem(text);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            ui_->Table->setItem(r, c + 1, item);
+    {
+        const plat::TableFill fill(*ui_->Table, static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const auto& p = rows[r];
+            ui_->Table->setItem(r, 0, new QTableWidgetItem(Fmt(p.angleDeg)));
+            if (!p.Usable()) {
+                auto* item = new QTableWidgetItem(QString(p.assembles ? "does not settle: " : "not assembled: ") +
+                                                  QString::fromStdString(p.problem));
+                item->setForeground(Qt::red);
+                item->setToolTip(item->text());
+                ui_->Table->setItem(r, 1, item);
+                ui_->Table->setSpan(r, 1, 1, static_cast<int>(std::size(Columns)));
+                continue;
+            }
+            for (int c = 0; c < static_cast<int>(std::size(Columns)); ++c) {
+                const auto& col = Columns[c];
+                QString text;
+                if (col.event >= 0)
+                    text = p.Events().found[col.event] ? Fmt(p.Events().percent[col.event]) : QString(EventNotFoundText);
+                else
+                    text = Fmt(col.value(p));
+                auto* item = new QTableWidgetItem(text);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                ui_->Table->setItem(r, c + 1, item);
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include "NumFmt.h"
 #include "Shed.h"
 #include "WindowPlace.h"
+#include "TableFill.h"
 #include "ui_MapWindow.h"
 
 #include <QChart>
@@ -208,28 +209,29 @@ void MapWindow::ShowCells()
     for (std::size_t c = 0; c + 1 < columns.size(); ++c)
         heads << QString::fromStdString(columns[c].name + "\n" + columns[c].unit);
     form_->Table->setHorizontalHeaderLabels(heads);
-    form_->Table->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        for (int c = 0; c + 1 < static_cast<int>(columns.size()); ++c) {
-            const nlohmann::json& v = rows[r][columns[c].name];
-            QString text;
-            if (v.is_number_integer())
-                text = QString::number(v.get<int>());
-            else if (v.is_number())
-                text = Fmt(v.get<double>());
-            else if (v.is_boolean())
-                text = v.get<bool>() ? "yes" : "no";
-            else if (v.is_string())
-                text = QString::fromStdString(v.get<std::string>());
-            auto* item = new QTableWidgetItem(text);
-            if (v.is_number())
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (v.is_string())
-                item->setForeground(Qt::red);
-            form_->Table->setItem(r, c, item);
+    {
+        const plat::TableFill fill(*form_->Table, static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            for (int c = 0; c + 1 < static_cast<int>(columns.size()); ++c) {
+                const nlohmann::json& v = rows[r][columns[c].name];
+                QString text;
+                if (v.is_number_integer())
+                    text = QString::number(v.get<int>());
+                else if (v.is_number())
+                    text = Fmt(v.get<double>());
+                else if (v.is_boolean())
+                    text = v.get<bool>() ? "yes" : "no";
+                else if (v.is_string())
+                    text = QString::fromStdString(v.get<std::string>());
+                auto* item = new QTableWidgetItem(text);
+                if (v.is_number())
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (v.is_string())
+                    item->setForeground(Qt::red);
+                form_->Table->setItem(r, c, item);
+            }
         }
     }
-    form_->Table->resizeColumnsToContents();
 
     for (int k = 0; k < 3; ++k)
         FillMapChart(views_[k]->chart(), cells_, MapChartKinds[k], loco_);
