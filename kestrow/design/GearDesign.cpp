@@ -10,8 +10,10 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace kestrow::design {
@@ -123,6 +125,10 @@ struct Problem {
     const GearJudgement& before;  // full
     ForEachIndex forEach = InOrder; // the gears of a gear tried
     std::atomic<int> evaluations{0};
+    // Of the gears tried: how many held every limit, and how often each
+    // limit was the first one broken (for the note when none held).
+    std::atomic<int> holding{0};
+    std::array<std::atomic<int>, 5> broken{};
     std::mutex progressMutex;
     int budget = 1;
 
@@ -227,6 +233,7 @@ private:
         const GearJudgement j = SweepRanges(GearSweeper(e), p_.ranges, p_.request.cutoffs, p_.forEach);
         std::fill(result, result + m, -1.0);
         if (!j.usable || !j.problem.empty()) {
+            ++p_.broken[static_cast<int>(Limit::Assembly)];
             std::fill(result, result + m, 10.0);
             return;
         }
@@ -256,11 +263,19 @@ private:
         // the margin leaves.
         bool holds = true;
         for (const LimitCheck& c : checks) {
-            if (c.limit == Limit::Assembly)
+            if (c.limit == Limit::Assembly) {
+                if (holds && !c.held)
+                    ++p_.broken[static_cast<int>(c.limit)];
+                holds = holds && c.held;
                 continue;
+            }
             result[k++] = c.used - (1 - SearchMargin - (c.limit == Limit::PortOpening ? OpeningMargin : 0));
+            if (holds && !c.held)
+                ++p_.broken[static_cast<int>(c.limit)];
             holds = holds && c.held;
         }
+        if (holds)
+            ++p_.holding;
         if (holds && Better(j.worst, j.sumSquares, best_.worst, best_.sumSquares)) {
             best_.x = x;
             best_.worst = j.worst;
@@ -491,12 +506,37 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
     }
     r.improved = any && r.after.fineWorst < r.before.fineWorst -
                                                 std::max(MinimumGainPct, MinimumGainShare * r.before.fineWorst);
+    if (!r.improved && any) {
+        // The best that held every limit, and what held it back.
+        std::string binding;
+        for (const LimitCheck& c : r.limits)
+            if (c.Binds())
+                binding += std::string(binding.empty() ? "" : ", ") + LimitCode(c.limit) + " " + GearWord(c.reverse) +
+                           " " + LimitName(c.limit);
+        char gain[160];
+        std::snprintf(gain, sizeof gain, "the best gear within the bounds that holds every limit evens the fine scan "
+                                         "only from %.2f to %.2f %%",
+                      r.before.fineWorst, r.after.fineWorst);
+        r.note = std::string(gain) + (binding.empty() ? "" : " (at the edge: " + binding + ")") +
+                 ", short of the gain that counts (5 % of the original's worst, and at least 0.1 % of stroke)";
+    }
     if (!r.improved) {
         r.after = r.before;
         r.proposal = original;
         r.limits = CheckLimits(r.before, r.after);
-        r.note = "no gear within the bounds and the limits evens the cut-offs better than the original by 0.1 % "
-                 "of stroke and 5 % of its worst difference";
+        if (!any)
+            r.note = "no gear within the bounds and the limits evens the cut-offs better than the original";
+        if (problem.holding.load() == 0) {
+            // Say what stood in the way.
+            std::string why;
+            for (int l = 0; l < static_cast<int>(problem.broken.size()); ++l)
+                if (const int n = problem.broken[l].load(); n > 0)
+                    why += std::string(why.empty() ? "" : ", ") + LimitCode(static_cast<Limit>(l)) + " " +
+                           LimitName(static_cast<Limit>(l)) + " in " + std::to_string(n);
+            r.note = "none of the " + std::to_string(r.evaluations) +
+                     " gears tried within the bounds held every limit (the first limit broken: " + why +
+                     "); the limits are measured against the original at every degree of its working range";
+        }
     }
     return finish();
 }

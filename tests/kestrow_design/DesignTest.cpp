@@ -167,7 +167,13 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleDesign,
                                            SampleCase{"Mogul 18x26 slide valves", "both"},
                                            SampleCase{"Mogul 18x26 slide valves", "fore"},
                                            SampleCase{"4-6-0 19x28 suspension link", "both"},
-                                           SampleCase{"4-6-0 19x28 suspension link", "fore"}));
+                                           SampleCase{"4-6-0 19x28 suspension link", "fore"}),
+                         [](const ::testing::TestParamInfo<SampleCase>& info) {
+                             std::string name = info.param.engine.substr(0, info.param.engine.find(' ')) + "_" +
+                                                info.param.gear;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // Two cut-offs only: the range between them is evened, and that is an
 // improvement too.
