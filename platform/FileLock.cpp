@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,19 +35,38 @@ bool FileLock::Acquire(const std::string& path, Mode mode, std::string& problem)
     Release();
     busy_ = false;
     const std::string lockFile = LockFileName(path);
+    // Never blocking on a special file where the lock file should be (a FIFO
+    // would hold every program here in open()), never following a link to
+    // make a file elsewhere.
+    constexpr int always = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
     int fd = -1;
     if (mode == Mode::Exclusive) {
-        fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-            fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC); // another user's lock file locks as well
+        fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | always, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            const int first = errno; // the reason to tell, if the lock file cannot be opened at all
+            fd = ::open(lockFile.c_str(), O_RDONLY | always); // another user's lock file locks as well
+            if (fd < 0)
+                errno = errno == ENOENT ? first : errno;
+        }
         if (fd < 0) {
-            problem = "cannot make its lock file " + lockFile + ": " + std::strerror(errno);
+            problem = "cannot make its lock file " + lockFile + ": " +
+                      (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno));
             return false;
         }
     } else {
-        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(lockFile.c_str(), O_RDONLY | always);
+        if (fd < 0 && errno == ELOOP) {
+            problem = "cannot lock with " + lockFile + ": it is a symbolic link";
+            return false;
+        }
         if (fd < 0)
             return true; // nobody has locked it: read without a lock
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "cannot lock with " + lockFile + ": it is not a regular file";
+        return false;
     }
 
     const int how = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;

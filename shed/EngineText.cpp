@@ -318,8 +318,21 @@ bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::ve
     engines.clear();
     problems.clear();
     json doc;
+    // A key given twice in one object would be taken last-wins without a
+    // word: which of the two values was meant is the user's to say.
+    std::vector<std::set<std::string>> keys; // of each object open, innermost last
+    std::vector<std::string> duplicates;
+    const json::parser_callback_t noteDuplicates = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start)
+            keys.emplace_back();
+        else if (event == json::parse_event_t::object_end && !keys.empty())
+            keys.pop_back();
+        else if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second)
+            duplicates.push_back(parsed.get<std::string>());
+        return true;
+    };
     try {
-        doc = json::parse(text);
+        doc = json::parse(text, noteDuplicates);
     } catch (const json::out_of_range& e) {
         // A number beyond the doubles ("1e999"): the reader says which, the
         // line of the text says whose field it is.
@@ -344,6 +357,10 @@ bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::ve
         problems.push_back(std::string("not JSON: ") + e.what());
         return false;
     }
+    for (const std::string& key : duplicates)
+        problems.push_back("the key \"" + plat::PrintableText(key) + "\" is given twice in one object");
+    if (!duplicates.empty())
+        return false;
     if (!doc.is_array()) {
         problems.push_back("not a JSON array of engines but " + JsonType(doc));
         return false;

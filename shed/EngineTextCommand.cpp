@@ -7,11 +7,14 @@
 #include "Shed.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace shed {
@@ -59,36 +62,89 @@ struct NoPickList : IPickList {
     void AddItem(const std::string&) override {}
 };
 
+// The largest file of engines read: some 190,000 engines, far more than any
+// folder holds, and a bound on the memory the reading takes.
+constexpr long long MaxTextBytes = 64ll << 20;
+
+// The whole of a regular file; a FIFO, a device or a folder is refused at
+// once (opened without blocking, then looked at), as is a file too large.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        problem = "cannot read " + path + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         problem = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    text.clear();
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        problem = "cannot read " + path + ": " + std::strerror(err ? err : EIO);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : 0;
+        ::close(fd);
+        problem = "cannot read " + path + ": " + (err ? std::strerror(err) : "it is not a regular file");
         return false;
     }
+    if (st.st_size > MaxTextBytes) {
+        ::close(fd);
+        problem = "cannot read " + path + ": it holds " + std::to_string(st.st_size >> 20) +
+                  " MB; a file of engines may hold 64 MB at most";
+        return false;
+    }
+    text.clear();
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || static_cast<long long>(text.size()) + n > MaxTextBytes) {
+            const int err = n < 0 ? errno : EFBIG;
+            ::close(fd);
+            problem = "cannot read " + path + ": " + std::strerror(err);
+            return false;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     return true;
+}
+
+// The files the two programs keep in a working folder: an export never
+// writes over one of them, by its name or through a link to it.
+constexpr const char* ProgramFiles[] = {"wal_data.dat", "eng_cyl.dat", "BINPSTM.BIN", "results.txt",
+                                        "valve.bin",    "Results.txt", "detail.txt"};
+
+std::string OwnFileProblem(const std::string& file, const std::string& dataFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(file);
+    const std::string base = target.filename().string();
+    const auto refuse = [&](const std::string& what) {
+        return "--export " + plat::PrintableText(file) + " would write over " + what +
+               "; give the export a file of its own, such as engines.json";
+    };
+    if (base.size() > 5 && base.compare(base.size() - 5, 5, ".lock") == 0)
+        return refuse("a lock file");
+    struct stat written {};
+    const bool exists = ::stat(file.c_str(), &written) == 0;
+    const fs::path folder = fs::path(dataFile).parent_path();
+    for (const char* own : ProgramFiles) {
+        if (base == own)
+            return refuse(std::string("the programs' file ") + own);
+        struct stat st {};
+        const fs::path ownPath = folder / own;
+        if (exists && ::stat(ownPath.c_str(), &st) == 0 && st.st_dev == written.st_dev && st.st_ino == written.st_ino)
+            return refuse(ownPath.string());
+    }
+    return {};
 }
 
 template <class Rec>
 int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const std::string& file,
            const std::vector<std::string>& names, std::ostream& out, std::ostream& err)
 {
+    if (const std::string p = OwnFileProblem(file, dataFile); !p.empty())
+        return cl.UsageError(err, p);
     if (const std::string why = plat::FileReadProblem(dataFile); !why.empty())
         return cl.Failure(err, "cannot read the engine file " + dataFile + ": " + why);
     plat::cli::ConsoleUi ui(cl.Program(), err);

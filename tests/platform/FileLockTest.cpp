@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,6 +133,46 @@ TEST_F(FileLockTest, ALockFileThatCannotBeMadeSaysWhyAndIsNotBusy)
     EXPECT_FALSE(lock.Acquire((dir / "no" / "x").string(), Mode::Exclusive, problem));
     EXPECT_FALSE(lock.WasBusy());
     EXPECT_EQ(problem, "cannot make its lock file " + (dir / "no" / "x").string() + ".lock: No such file or directory");
+}
+
+} // namespace
+
+namespace {
+
+// A special file or a link where the lock file belongs: every program is
+// told so at once; none waits in open() on a FIFO, none makes a file at a
+// link's target.
+TEST_F(FileLockTest, ASpecialFileOrALinkAsTheLockFileIsRefusedAtOnce)
+{
+    const std::string lockFile = FileLock::LockFileName(path);
+    const std::string target = (dir / "elsewhere").string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0666), 0); }, "not a regular file"},
+        {"a folder", [&] { fs::create_directory(lockFile); }, "not a regular file|Is a directory"},
+        {"a link", [&] { fs::create_symlink(target, lockFile); }, "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lockFile);
+        c.make();
+        for (const Mode mode : {Mode::Shared, Mode::Exclusive}) {
+            FileLock lock;
+            std::string problem;
+            EXPECT_FALSE(lock.Acquire(path, mode, problem));
+            EXPECT_NE(problem.find(lockFile), std::string::npos) << problem;
+            const std::string reasons = c.reason;
+            const auto bar = reasons.find('|');
+            EXPECT_TRUE(problem.find(reasons.substr(0, bar)) != std::string::npos ||
+                        (bar != std::string::npos && problem.find(reasons.substr(bar + 1)) != std::string::npos))
+                << problem;
+        }
+        EXPECT_FALSE(fs::exists(target));
+    }
 }
 
 } // namespace

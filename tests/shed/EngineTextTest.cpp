@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,6 +278,8 @@ TEST_F(EngineTextTest, ImportRefusesAnyWrongEngineAndWritesNothing)
         {"a stored name without --replace", "kestrow", k,
          {"Engine \"Pacific 20x28\": an engine of that name is stored in", "already (--replace replaces it)"}},
         {"one of two stored", "kestrow", second, {"Engine \"Pacific 20x28\": an engine of that name is stored"}},
+        {"a key given twice", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": 126, \"Conrod\": 130"),
+         {"the key \"Conrod\" is given twice in one object"}},
         {"the same name twice", "kestrow", renamed.substr(0, renamed.size() - 3) + "," + renamed.substr(1),
          {"Engine \"Atlantic\": the name is given twice (engines 1 and 2 of the file)"}},
         {"another unit", "kestrow", Changed(renamed, "\"Conrod\": \"in\"", "\"Conrod\": \"mm\""),
@@ -415,6 +418,44 @@ TEST_F(EngineTextTest, LockedRecordFileIsNamed)
     EXPECT_EQ(ex.status, 1);
     EXPECT_TRUE(Has(ex.err, "Cannot read " + dataFile + ": it is in use by another program")) << ex.err;
     EXPECT_FALSE(fs::exists(top / "out.json"));
+}
+
+} // namespace
+
+namespace {
+
+// An export never writes over the programs' own files, by name or through a
+// link; an import never waits on a FIFO and refuses a file too large to be
+// one of engines.
+TEST_F(EngineTextTest, ExportAndImportKeepToFilesOfTheirOwn)
+{
+    const std::string records = Sample("wal_data.dat");
+    WriteBytes(top / "a" / "wal_data.dat", records);
+    WriteBytes(top / "a" / "valve.bin", std::string(1560, '\1'));
+    fs::create_symlink(top / "a" / "wal_data.dat", top / "a" / "link.json");
+    for (const std::string target : {"wal_data.dat", "valve.bin", "Results.txt", "BINPSTM.BIN", "wal_data.dat.lock",
+                                     "link.json"}) {
+        const Outcome r = Text<KestrowEngine>({"--export", (top / "a" / target).string(), "--dir", A()});
+        EXPECT_EQ(r.status, 2) << target << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, "would write over")) << r.err;
+    }
+    EXPECT_EQ(ReadBytes(top / "a" / "wal_data.dat"), records);
+    EXPECT_EQ(ReadBytes(top / "a" / "valve.bin"), std::string(1560, '\1'));
+    EXPECT_FALSE(fs::exists(top / "a" / "Results.txt"));
+
+    const std::string fifo = (top / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    Outcome r = Text<KestrowEngine>({"--import", fifo, "--dir", A()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "it is not a regular file")) << r.err;
+
+    const fs::path large = top / "large.json";
+    WriteBytes(large, "[");
+    fs::resize_file(large, (64ull << 20) + 1);
+    r = Text<KestrowEngine>({"--import", large.string(), "--dir", A()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "64 MB at most")) << r.err;
+    EXPECT_EQ(ReadBytes(top / "a" / "wal_data.dat"), records);
 }
 
 } // namespace
