@@ -19,18 +19,40 @@ std::string JoinPath(const std::string& folder, const char* name)
 
 std::string FileReadProblem(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
-        return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegular(path, O_RDONLY);
     if (fd < 0)
-        return std::strerror(errno);
+        return ErrorText(errno);
     ::close(fd);
     return {};
+}
+
+int OpenRegular(const std::string& path, int flags, unsigned mode)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    if (fd < 0) {
+        // A FIFO opened for writing with no reader: say what it is.
+        struct stat st {};
+        if (errno == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            errno = NotRegularFile;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : NotRegularFile;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    // Reads and writes of a regular file block as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string ErrorText(int err)
+{
+    if (err == NotRegularFile)
+        return "it is not a regular file (a FIFO or a device)";
+    return std::strerror(err);
 }
 
 std::string JoinTexts(const std::vector<std::string>& texts)

@@ -16,6 +16,19 @@ std::string JoinPath(const std::string& folder, const char* name);
 // or directory", "Is a directory", "Permission denied"); empty when it can.
 std::string FileReadProblem(const std::string& path);
 
+// The error OpenRegular gives for a FIFO, a device or a socket.
+inline constexpr int NotRegularFile = 0x10000;
+
+// Opens `path` as open(2) does (`flags` and `mode`), but never blocks on a
+// special file (a FIFO would hold the program in open() or read() for good)
+// and never gives one: a folder fails with EISDIR, a FIFO, device or socket
+// with NotRegularFile, in errno. -1 on failure.
+int OpenRegular(const std::string& path, int flags, unsigned mode = 0666);
+
+// An errno value in words: the system's, or "it is not a regular file (a
+// FIFO or a device)" for NotRegularFile.
+std::string ErrorText(int err);
+
 // `texts` on one line, separated by spaces (e.g. what a run's boxes said).
 std::string JoinTexts(const std::vector<std::string>& texts);
 

@@ -1,5 +1,10 @@
 #include "ValveTravelFile.h"
 
+#include "TextTools.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "LittleEndian.h"
 #include "NumFmt.h"
 
@@ -35,9 +40,15 @@ ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::s
             *error = err != 0 ? err : EIO;
         return ValveFileStatus::CannotOpen;
     };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f)
+    const int fd = plat::OpenRegular(path, O_RDONLY);
+    if (fd < 0)
         return cannot(errno);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(::fdopen(fd, "rb"), &std::fclose);
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        return cannot(err);
+    }
     std::array<std::uint8_t, ValveFileSize> bytes{};
     errno = 0;
     bytesRead = std::fread(bytes.data(), 1, bytes.size(), f.get());

@@ -1,6 +1,7 @@
 #include "ValveTravel.h"
 
 #include "FloatMath.h"
+#include "TextTools.h"
 #include "Units.h"
 
 #include <cerrno>
@@ -15,7 +16,7 @@ shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterfa
     int error = 0;
     switch (shed::ReadValveFile(path, table, got, &error)) {
     case shed::ValveFileStatus::CannotOpen: {
-        std::string text = "Can't open valve data file: " + path + ": " + std::strerror(error);
+        std::string text = "Can't open valve data file: " + path + ": " + plat::ErrorText(error);
         if (error == ENOENT) // what writes it
             text += std::string(". ") + MissingValveFileRemedy;
         ui.MessageBox(text, "Warning !", plat::Buttons::Ok);

@@ -82,16 +82,16 @@ TResultFiles::~TResultFiles() { Close(); }
 
 namespace {
 
-std::string Reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+std::string Reason(const std::string& path, int err) { return path + ": " + plat::ErrorText(err); }
 
 // Opens `path` for appending without emptying it; `created` tells whether
 // the file was made here.
 int OpenKept(const std::string& path, bool& created, std::string& problem)
 {
     created = false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = plat::OpenRegular(path, O_WRONLY | O_APPEND);
     if (fd < 0 && errno == ENOENT) {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = plat::OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
         created = fd >= 0;
     }
     if (fd < 0)

@@ -4,7 +4,9 @@
 
 #include "TextTools.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "LittleEndian.h"
@@ -41,9 +43,15 @@ Status Read(const std::string& path, Table& table, int (*closeFile)(std::FILE*),
             *error = err != 0 ? err : EIO;
         return Status::CannotOpen;
     };
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    const int fd = plat::OpenRegular(path, O_RDONLY);
+    if (fd < 0)
         return cannot(errno);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        return cannot(err);
+    }
     std::vector<std::uint8_t> bytes(FileBytes);
     errno = 0;
     const std::size_t got = std::fread(bytes.data(), 1, FileBytes, f);

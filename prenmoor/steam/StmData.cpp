@@ -1,4 +1,5 @@
 #include "StmData.h"
+#include "TextTools.h"
 
 #include "Errors.h"
 #include "FloatMath.h"
@@ -29,7 +30,7 @@ TStmData::TStmData(plat::IUserInterface& ui, const std::string& path, CloseFn cl
     int error = 0;
     switch (steamfile::Read(path, table, closeFile, &error)) {
     case steamfile::Status::CannotOpen:
-        Refuse(ui_, "Failed to open steam file, 'binpstm.bin': " + path + ": " + std::strerror(error));
+        Refuse(ui_, "Failed to open steam file, 'binpstm.bin': " + path + ": " + plat::ErrorText(error));
     case steamfile::Status::CannotClose:
         Refuse(ui_, "Failed to close BINARY file");
     case steamfile::Status::Short:

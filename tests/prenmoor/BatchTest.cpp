@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -199,6 +200,26 @@ TEST_F(BatchTest, FailuresGoToStandardErrorWithAFailingStatus)
     std::filesystem::remove(folder.File("eng_cyl.dat"));
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("eng_cyl.dat"))); // not created by the run
+}
+
+// A FIFO where a file of the run belongs is refused at once, naming it; no
+// run waits on it for good, and nothing is written.
+TEST_F(BatchTest, AFifoInPlaceOfAFileIsRefusedAtOnce)
+{
+    for (const char* name : {"valve.bin", "BINPSTM.BIN", "eng_cyl.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        const std::string keep = path + ".kept";
+        std::filesystem::rename(path, keep);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        err.str("");
+        EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 1);
+        EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("not a regular file"), std::string::npos) << err.str();
+        EXPECT_FALSE(std::filesystem::exists(folder.File("Results.txt")));
+        std::filesystem::remove(path);
+        std::filesystem::rename(keep, path);
+    }
 }
 
 // Numbers with no physical meaning are refused before anything is read or

@@ -5,6 +5,8 @@
 #include "../DiskFillsUp.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -100,6 +102,21 @@ TEST(ResultFilesTest, UnwritableFolderOpensNeitherFile)
         EXPECT_FALSE(files.IsOpen());
         EXPECT_NE(files.Problem().find("/nonexistent-folder/for-sure"), std::string::npos) << files.Problem();
         EXPECT_NE(files.Problem().find("No such file or directory"), std::string::npos) << files.Problem();
+    }
+}
+
+// A FIFO named as a result file is refused at once, naming it: the form
+// never waits in open() for a reader that does not come.
+TEST(ResultFilesTest, AFifoNamedAsAResultFileIsRefusedAtOnce)
+{
+    for (const char* name : {"Results.txt", "detail.txt"}) {
+        ScratchFolder folder;
+        ASSERT_EQ(::mkfifo(folder.File(name).c_str(), 0666), 0);
+        TResultFiles files;
+        EXPECT_FALSE(files.Start(folder.Str(), "X", TResultFiles::Writing::Appended));
+        EXPECT_FALSE(files.IsOpen());
+        EXPECT_NE(files.Problem().find(name), std::string::npos) << files.Problem();
+        EXPECT_NE(files.Problem().find("not a regular file"), std::string::npos) << files.Problem();
     }
 }
 
