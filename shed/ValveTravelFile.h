@@ -27,6 +27,10 @@
 namespace shed {
 
 inline constexpr const char* ValveFileName = "valve.bin";
+// The lock Kestrow holds exclusively while it puts results.txt and valve.bin
+// in place (the lock file "kestrow-results.lock" beside them); a reader that
+// must see valve.bin of one sweep takes it shared while it reads.
+inline constexpr const char* GearResultsLockName = "kestrow-results";
 
 namespace valve_slot {
 inline constexpr int TravelSteps = 180;   // slots 0..179

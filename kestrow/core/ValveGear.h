@@ -99,7 +99,7 @@ class TValveGear;
 // The lock that keeps two programs from writing results.txt and valve.bin of
 // one folder at once is FileLock's for this name in the folder: the empty
 // file "kestrow-results.lock".
-inline constexpr const char* ResultsPairName = "kestrow-results";
+inline constexpr const char* ResultsPairName = shed::GearResultsLockName;
 
 // Told at the moments of a "Go" at which the results form shows something,
 // so that what is shown before a fault stays shown.

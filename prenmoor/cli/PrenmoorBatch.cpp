@@ -6,6 +6,7 @@
 #include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "EngineTextCommand.h"
+#include "FileLock.h"
 #include "NumFmt.h"
 #include "RunNumbers.h"
 #include "RunSession.h"
@@ -228,9 +229,21 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     if (plat::StrToFloat(o.cover) > record.Suptemp)
         return cl.UsageError(err, CoverAboveSteam("--cover " + o.cover, record));
     // The input files of the runs, before the result files are touched.
+    // valve.bin is read once, under Kestrow's lock on its result pair, and
+    // every speed is run on that one table: a Kestrow putting a new pair in
+    // place meanwhile changes none of this batch's rows.
+    shed::ValveTable valve{};
     const bool inputsOk = plat::RunHandler(ui, [&] {
-        CheckValveTable(ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui), record.Stroke, shed::ValveFileName,
-                        ui);
+        plat::FileLock pairLock;
+        std::string why;
+        if (!pairLock.Acquire(cl.InDir(shed::GearResultsLockName), plat::FileLock::Mode::Shared, why)) {
+            const std::string text = "Can't open valve data file: " + cl.InDir(shed::ValveFileName) + ": " + why;
+            ui.MessageBox(text, "Message");
+            throw plat::EAbort(text);
+        }
+        valve = ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui);
+        pairLock.Release();
+        CheckValveTable(valve, record.Stroke, shed::ValveFileName, ui);
         TStmData table(ui, steamfile::PathFor(cl.Common().dir));
     });
     if (!inputsOk)
@@ -242,6 +255,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     session.Runs().SetFileReplacer(replacer);
     session.SetDisplay(&display);
     session.SetOutsideAdmission(o.outside);
+    session.SetValveSnapshot(&valve);
     TEngineFields fields;
     bool started = false;
     // The rows are kept until every run has ended, then both files are put

@@ -116,7 +116,7 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
     ui_.Begin();
     stage_ = RunStage::None;
     valveRead_ = false;
-    valveFromFile_ = conditions.Valve == nullptr;
+    valveFromFile_ = conditions.Valve == nullptr || conditions.ValveReadFromFile;
     cb_ = conditions.Cb;
     // Until the engine is converted, a cause names it as the record does.
     engine_ = TEngineInputs{};

@@ -51,6 +51,7 @@ struct TRunConditions {
     TAdmission Admission = TAdmission::Inside;
     // The valve travel table; null: read valve.bin in the calculator's folder.
     const shed::ValveTable* Valve = nullptr;
+    bool ValveReadFromFile = false; // Valve is what valve.bin held (for the causes of faults)
 };
 
 // The figures of a run, unrounded: the one record from which the display

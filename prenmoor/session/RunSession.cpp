@@ -261,6 +261,7 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
     conditions.Cb = request.Cb;
     conditions.Admission = request.OutsideAdmission ? TAdmission::Outside : TAdmission::Inside;
     conditions.Valve = request.Valve;
+    conditions.ValveReadFromFile = request.ValveReadFromFile;
     const TPerformance& p = calc_->RunPerformance(request.Engine, request.Speed, conditions);
     const THistory& front = calc_->History(FrontEnd);
     const THistory& back = calc_->History(BackEnd);
@@ -352,6 +353,8 @@ std::optional<TRunOutcome> TPerformanceSession::GetPerformance(const TEngineFiel
     request.Tcover = values_.Tcover;
     request.Cb = values_.Cb;
     request.OutsideAdmission = outside_;
+    request.Valve = snapshot_;
+    request.ValveReadFromFile = snapshot_ != nullptr;
     TRunOutcome out = runs_.Run(request);
     showTyped();
     return out;

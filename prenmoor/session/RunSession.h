@@ -36,6 +36,7 @@ struct TRunRequest {
     bool OutsideAdmission = false; // the valve travel is of an outside-admission gear
     // The valve travel table; null: valve.bin in the session's folder.
     const shed::ValveTable* Valve = nullptr;
+    bool ValveReadFromFile = false; // Valve is what valve.bin held
 };
 
 // A finished run: its figures, the display's texts as the run left them (in
@@ -133,6 +134,9 @@ public:
     void SetDisplay(IPerformanceDisplay* display) { runs_.SetDisplay(display); display_ = display; }
     void SetDecimalSeparator(char sep) { runs_.SetDecimalSeparator(sep); }
     void SetOutsideAdmission(bool outside) { outside_ = outside; }
+    // Every run takes this table, read from valve.bin once, in place of
+    // reading the file again (null: each run reads valve.bin).
+    void SetValveSnapshot(const shed::ValveTable* valve) { snapshot_ = valve; }
 
     // A pick: `engine` becomes the current engine record, `fields` show it
     // and the result files start afresh with its name, written as `how`
@@ -167,6 +171,7 @@ private:
     TFormValues values_;
     double speed_ = 0;
     bool outside_ = false;
+    const shed::ValveTable* snapshot_ = nullptr;
 };
 
 } // namespace prenmoor

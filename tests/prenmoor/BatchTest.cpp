@@ -1,5 +1,7 @@
 // The headless run: prenmoor --batch ... in a working folder.
 #include "EngineBoxes.h"
+#include "AtomicFile.h"
+#include "FileLock.h"
 #include "EngineFields.h"
 #include "HarmonicValve.h"
 #include "NumFmt.h"
@@ -13,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <signal.h>
+#include <set>
 #include <sys/stat.h>
 #include <filesystem>
 #include <functional>
@@ -200,6 +206,50 @@ TEST_F(BatchTest, FailuresGoToStandardErrorWithAFailingStatus)
     std::filesystem::remove(folder.File("eng_cyl.dat"));
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("eng_cyl.dat"))); // not created by the run
+}
+
+// A batch runs every speed on the one valve.bin it read, under the lock
+// Kestrow holds while it puts a new pair in place: a Kestrow rewriting
+// valve.bin in the same folder meanwhile never gives one Results.txt rows of
+// two gears.
+TEST_F(BatchTest, EverySpeedOfABatchRunsOnTheValveTravelItReadOnce)
+{
+    const TValveTable gears[] = {HarmonicValveTravel(1.6, 0.25, 0, 0.30, 4.5),
+                                 HarmonicValveTravel(1.6, 0.25, 0, 0.60, 4.5)};
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Kestrow's way: the pair lock taken exclusively, valve.bin replaced.
+        for (int i = 0;; ++i) {
+            plat::FileLock lock;
+            std::string why;
+            if (lock.Acquire(folder.File(shed::GearResultsLockName), plat::FileLock::Mode::Exclusive, why)) {
+                const auto bytes = shed::EncodeValveTable(gears[i % 2]);
+                plat::FileReplacer::Default().Replace(folder.File(shed::ValveFileName),
+                                                      std::vector<std::uint8_t>(bytes.begin(), bytes.end()), why);
+                lock.Release();
+            }
+            ::usleep(500);
+        }
+    }
+    int mixed = 0;
+    for (int run = 0; run < 25; ++run) {
+        out.str("");
+        err.str("");
+        ASSERT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40,50,60", "--cover", "150"}), 0)
+            << err.str();
+        std::istringstream rows(folder.Read("Results.txt"));
+        std::string line;
+        std::set<std::string> cutoffs;
+        for (int n = 0; std::getline(rows, line); ++n)
+            if (n >= 3)
+                cutoffs.insert(line.substr(0, line.find('\t')));
+        EXPECT_EQ(cutoffs.size(), 1u) << folder.Read("Results.txt");
+        mixed += cutoffs.size() != 1;
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(mixed, 0);
 }
 
 // A FIFO where a file of the run belongs is refused at once, naming it; no
