@@ -316,6 +316,8 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
 
 int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal)
 {
+    // SIGINT and SIGTERM stop the design from the start; nothing is saved.
+    plat::cli::StopOnSignals stop;
     plat::cli::CommandLine cl("kestrow", Usage);
     cl.ShortUsageErrors("see kestrow --design --help");
     bool design = false;
@@ -456,9 +458,7 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         return cl.UsageError(err, e.what());
     }
 
-    // On a terminal a progress line kept up to date; SIGINT and SIGTERM stop
-    // the design, and nothing is saved.
-    plat::cli::StopOnSignals stop;
+    // On a terminal a progress line kept up to date.
     request.stop = &stop.Flag();
     if (progressOnTerminal)
         request.progress = [&err](double done) {

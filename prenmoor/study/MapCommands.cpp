@@ -171,6 +171,10 @@ std::vector<::study::Column> MapColumns(bool loco)
 int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, bool progressOnTerminal,
                   const MapPictureWriter& writePicture)
 {
+    // SIGINT and SIGTERM stop the map from the start: the runs under way
+    // finish, the rest are marked not run, and what was made is written as
+    // asked.
+    plat::cli::StopOnSignals stop;
     MapRequest r;
     r.cover = o.cover;
     r.cb = o.cb;
@@ -241,9 +245,6 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
             err << "performance map: " << r.cutoffs.size() * r.speeds.size() << " runs on " << threads
                 << (threads == 1 ? " thread" : " threads") << ", about " << DurationText(seconds) << std::endl;
     };
-    // SIGINT and SIGTERM stop the map: the runs under way finish, the rest
-    // are marked not run, and what was made is written as asked.
-    plat::cli::StopOnSignals stop;
     const std::vector<MapCell> cells = RunMap(r, o.threads, progress, &stop.Flag(), estimate);
     if (stop.Stopped()) {
         const auto finished = std::count_if(cells.begin(), cells.end(),

@@ -123,7 +123,7 @@ std::string MapEnginesProblem(const MapRequest& r)
     return ks::SweepRangeProblem(r.gear);
 }
 
-std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
+std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads, const std::atomic<bool>* cancel)
 {
     const ks::GearSweeper sweeper(r.gear);
     // The gear side from mid gear outwards, its angles swept side by side.
@@ -136,6 +136,10 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
     ForEach(static_cast<int>(rows.size()), threads, [&](int i) {
         MapGearRow& row = rows[i];
         row.cutoffPct = r.cutoffs[i];
+        if (cancel != nullptr && cancel->load()) {
+            row.error = CancelledText; // its cells are not run either
+            return;
+        }
         try {
             const ks::CutoffFound found = ks::FindCutoff(sweeper, side, {r.cutoffs[i], r.end, r.reverse});
             row.position = found.position;
@@ -150,7 +154,7 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads)
 std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress,
                             const std::atomic<bool>* cancel, const MapEstimate& estimate)
 {
-    const std::vector<MapGearRow> gearRows = MapGearRows(r, threads);
+    const std::vector<MapGearRow> gearRows = MapGearRows(r, threads, cancel);
     const int speeds = static_cast<int>(r.speeds.size());
     const int total = static_cast<int>(gearRows.size()) * speeds;
     std::vector<MapCell> cells(total);

@@ -111,7 +111,9 @@ struct MapCurve {
 std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure figure);
 
 // The finder's part alone: one gear row per cut-off.
-std::vector<MapGearRow> MapGearRows(const MapRequest& request, int threads);
+// Once `cancel` (when given) is set, the rows not yet begun are not looked
+// for: they fail with CancelledText.
+std::vector<MapGearRow> MapGearRows(const MapRequest& request, int threads, const std::atomic<bool>* cancel = nullptr);
 
 // One performance run of the request's engine at `speedText` on a valve table
 // held in memory: what "prenmoor --batch --engine NAME --speed S --cover T"

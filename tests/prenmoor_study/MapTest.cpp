@@ -207,6 +207,11 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
             EXPECT_EQ(c.error, CancelledText);
         }
     }
+    // A stop asked for before the cut-offs are found: none is looked for.
+    for (const MapGearRow& g : MapGearRows(r, 2, &stop)) {
+        EXPECT_FALSE(g.found);
+        EXPECT_EQ(g.error, CancelledText);
+    }
 }
 
 } // namespace
