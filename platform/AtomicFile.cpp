@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -251,7 +252,7 @@ bool Replaceable(const std::string& path, mode_t& mode, std::string& error)
 bool FileReplacer::CanReplace(const std::string& path, std::string& error)
 {
     mode_t mode = 0;
-    return Replaceable(path, mode, error);
+    return Replaceable(LinkTarget(path), mode, error);
 }
 
 bool FileReplacer::Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& temp,
@@ -279,8 +280,31 @@ bool FileReplacer::Replace(const std::string& path, const std::vector<std::uint8
     return ReplaceTogether({NewFile{path, bytes}}, error);
 }
 
-bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& files, std::string& error, std::size_t* failed)
+std::string FileReplacer::LinkTarget(const std::string& path)
 {
+    std::string at = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n <= 0)
+            return at;
+        to.resize(static_cast<std::size_t>(n));
+        at = to.front() == '/' ? to : DirectoryOf(at) + '/' + to;
+    }
+    return at; // a loop of links: replacing fails on it and says so
+}
+
+bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& given, std::string& error, std::size_t* failed)
+{
+    // A file that is a symbolic link (a record file shared between folders)
+    // is written through: its target is replaced, in the target's folder,
+    // and the link stays a link.
+    std::vector<NewFile> files = given;
+    for (NewFile& f : files)
+        f.path = LinkTarget(f.path);
     std::vector<std::string> temps;
     const auto dropTemps = [&temps] {
         for (const std::string& t : temps)

@@ -56,6 +56,10 @@ public:
     // False with `error` naming the file and the system's reason.
     bool Append(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
 
+    // The file a replacement of `path` writes: `path`, or where the symbolic
+    // link(s) at `path` lead (a link that leads nowhere yet included).
+    static std::string LinkTarget(const std::string& path);
+
     // Whether `path` could be replaced now (a regular file that is not
     // read-only, or none, in a folder that can be written); false with
     // `error` naming the file and the reason.

@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "AtomicFile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -34,7 +36,9 @@ bool FileLock::Acquire(const std::string& path, Mode mode, std::string& problem)
 {
     Release();
     busy_ = false;
-    const std::string lockFile = LockFileName(path);
+    // The lock of a file that is a symbolic link is its target's: folders
+    // sharing one record file through links share its lock too.
+    const std::string lockFile = LockFileName(FileReplacer::LinkTarget(path));
     // Never blocking on a special file where the lock file should be (a FIFO
     // would hold every program here in open()), never following a link to
     // make a file elsewhere.

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "../ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,36 @@ TEST_F(AtomicFileTest, ReplacesAndCreates)
         ASSERT_TRUE(r->Replace(path, {}, error)) << error;
         EXPECT_EQ(fs::file_size(path), 0u);
         EXPECT_EQ(EntriesInDir(), 1u); // no temporary file left behind
+    }
+}
+
+// A file that is a symbolic link (one record file shared by two folders) is
+// written through: its target is replaced in the target's folder, the link
+// stays a link, and a link that leads nowhere yet makes its target.
+TEST_F(AtomicFileTest, ALinkIsWrittenThroughAndStaysALink)
+{
+    const fs::path shared = scratch.Path() / "shared";
+    fs::create_directories(shared);
+    for (plat::FileReplacer* r : BothWays()) {
+        for (const bool targetExists : {true, false}) {
+            SCOPED_TRACE(targetExists ? "to a file" : "to no file yet");
+            fs::remove(path);
+            fs::remove(shared / "target");
+            if (targetExists)
+                std::ofstream(shared / "target") << "old";
+            fs::create_symlink(fs::path("shared") / "target", path); // relative, as users make them
+            std::string error;
+            ASSERT_TRUE(r->ReplaceTogether({{path, Bytes("new")}}, error)) << error;
+            EXPECT_TRUE(fs::is_symlink(path));
+            std::ifstream in(shared / "target");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+            // The lock of the link is its target's.
+            plat::FileLock viaLink, direct;
+            ASSERT_TRUE(viaLink.Acquire(path, plat::FileLock::Mode::Exclusive, error)) << error;
+            plat::FileLock::SetWaitMilliseconds(20);
+            EXPECT_FALSE(direct.Acquire((shared / "target").string(), plat::FileLock::Mode::Exclusive, error));
+            plat::FileLock::SetWaitMilliseconds(5000);
+        }
     }
 }
 
