@@ -297,6 +297,51 @@ std::string FileReplacer::LinkTarget(const std::string& path)
     return at; // a loop of links: replacing fails on it and says so
 }
 
+namespace {
+
+void SyncFolder(const std::string& folder)
+{
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+} // namespace
+
+bool FileReplacer::FinishInterrupted(const std::string& firstPath)
+{
+    const std::string note = GroupNoteName(LinkTarget(firstPath));
+    const int fd = ::open(note.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0 && text.size() < 65536;)
+        text.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    // Pairs of names, each ended by a NUL: the new file, the file it replaces.
+    std::vector<std::string> names;
+    for (std::size_t at = 0, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1)
+        names.push_back(text.substr(at, end - at));
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
+        const std::string &temp = names[i], &file = names[i + 1];
+        long pid = 0;
+        if (DirectoryOf(temp) != DirectoryOf(file) || !IsTemporaryName(BaseNameOf(file), BaseNameOf(temp), pid))
+            continue;
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::rename(temp.c_str(), file.c_str()) == 0)
+            folders.push_back(DirectoryOf(file));
+    }
+    for (const std::string& f : folders)
+        SyncFolder(f);
+    ::unlink(note.c_str());
+    SyncFolder(DirectoryOf(note));
+    return true;
+}
+
 bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& given, std::string& error, std::size_t* failed)
 {
     // A file that is a symbolic link (a record file shared between folders)
@@ -305,6 +350,10 @@ bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& given, std::strin
     std::vector<NewFile> files = given;
     for (NewFile& f : files)
         f.path = LinkTarget(f.path);
+    const bool group = files.size() > 1;
+    // A group that a kill left half replaced is completed before anything.
+    if (group)
+        FinishInterrupted(files.front().path);
     std::vector<std::string> temps;
     const auto dropTemps = [&temps] {
         for (const std::string& t : temps)
@@ -320,28 +369,53 @@ bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& given, std::strin
         }
         temps.push_back(temp);
     }
+    // The note of the group, in place before the first rename.
+    const std::string note = GroupNoteName(files.front().path);
+    if (group) {
+        std::vector<std::uint8_t> text;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            for (const std::string* name : {&temps[i], &files[i].path}) {
+                text.insert(text.end(), name->begin(), name->end());
+                text.push_back(0);
+            }
+        std::string noteTemp;
+        if (!Prepare(note, text, noteTemp, error) || ::rename(noteTemp.c_str(), note.c_str()) != 0) {
+            if (!noteTemp.empty()) {
+                error = ErrnoText(note.c_str(), errno);
+                ::unlink(noteTemp.c_str());
+            }
+            dropTemps();
+            if (failed != nullptr)
+                *failed = 0;
+            return false;
+        }
+        SyncFolder(DirectoryOf(note));
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
             error = ErrnoText(files[i].path.c_str(), errno);
             for (std::size_t j = i; j < temps.size(); ++j)
                 ::unlink(temps[j].c_str());
+            if (group)
+                ::unlink(note.c_str());
             if (failed != nullptr)
                 *failed = i;
             return false;
         }
+        Renamed(i);
     }
-    // Make the renames themselves durable.
+    // Make the renames themselves durable, then the note goes.
     std::vector<std::string> synced;
     for (const NewFile& f : files) {
         const std::string folder = DirectoryOf(f.path);
         if (std::find(synced.begin(), synced.end(), folder) != synced.end())
             continue;
         synced.push_back(folder);
-        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
+        SyncFolder(folder);
+    }
+    if (group) {
+        ::unlink(note.c_str());
+        SyncFolder(DirectoryOf(note));
     }
     return true;
 }

@@ -13,8 +13,13 @@
 //
 // Files that belong together (a results table and the data file made with
 // it) are replaced as a group: every new file is written and flushed first,
-// and only then are they renamed over the old ones, one right after the
-// other.
+// then a note "<first file>.replacing" naming each new file and the file it
+// replaces is put in place, and only then are they renamed over the old
+// ones, one right after the other; the note goes last. A process killed
+// between the renames leaves the note: the next replacement of the group,
+// and every reader that calls FinishInterrupted first, completes the renames
+// it names, so that the group is the new one whole. A kill before the note
+// is in place leaves the old group whole.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +65,15 @@ public:
     // link(s) at `path` lead (a link that leads nowhere yet included).
     static std::string LinkTarget(const std::string& path);
 
+    // The note of a group replacement whose first file is `firstPath`.
+    static std::string GroupNoteName(const std::string& firstPath) { return firstPath + ".replacing"; }
+    // Completes the group replacement that a kill interrupted, when its note
+    // is there: each new file it names that is still there is renamed over
+    // its file, then the note goes. Returns whether there was a note. Only
+    // new files named as this file's temporary files, in its folder, are
+    // renamed.
+    static bool FinishInterrupted(const std::string& firstPath);
+
     // Whether `path` could be replaced now (a regular file that is not
     // read-only, or none, in a folder that can be written); false with
     // `error` naming the file and the reason.
@@ -81,6 +95,9 @@ public:
     static bool IsTemporaryName(const std::string& fileName, const std::string& entry, long& pid);
 
 protected:
+    // Called after the `index`-th file of a group has been renamed over its
+    // old one; tests end the process here to be killed between renames.
+    virtual void Renamed(std::size_t index) { (void)index; }
     // Writes all of `bytes` to the open descriptor; tests override this to
     // simulate a full disk or an I/O error.
     virtual bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes);

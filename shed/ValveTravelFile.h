@@ -31,6 +31,9 @@ inline constexpr const char* ValveFileName = "valve.bin";
 // in place (the lock file "kestrow-results.lock" beside them); a reader that
 // must see valve.bin of one sweep takes it shared while it reads.
 inline constexpr const char* GearResultsLockName = "kestrow-results";
+// The first file of that pair, after which the note of a replacement under
+// way is named (plat::FileReplacer::FinishInterrupted).
+inline constexpr const char* GearResultsFileName = "results.txt";
 
 namespace valve_slot {
 inline constexpr int TravelSteps = 180;   // slots 0..179

@@ -493,7 +493,8 @@ void TValveGear::WriteFiles(const std::string& resultsText)
     // beside a valve.bin of another.
     const auto valve = shed::EncodeValveTable(travel_);
     const std::vector<plat::NewFile> files = {
-        {plat::JoinPath(workDir_, "results.txt"), std::vector<std::uint8_t>(resultsText.begin(), resultsText.end())},
+        {plat::JoinPath(workDir_, shed::GearResultsFileName),
+         std::vector<std::uint8_t>(resultsText.begin(), resultsText.end())},
         {plat::JoinPath(workDir_, shed::ValveFileName), std::vector<std::uint8_t>(valve.begin(), valve.end())},
     };
     const char* const messages[] = {"Can't open Results file", "Cannot open Valve data file"};

@@ -1,4 +1,5 @@
 #include "PrenmoorBatch.h"
+#include "AtomicFile.h"
 #include "TextTools.h"
 
 #include "CommandLine.h"
@@ -241,6 +242,9 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
             ui.MessageBox(text, "Message");
             throw plat::EAbort(text);
         }
+        // A Kestrow killed between putting its two files in place left a
+        // note: its pair is completed before valve.bin is read.
+        plat::FileReplacer::FinishInterrupted(cl.InDir(shed::GearResultsFileName));
         valve = ReadValveTravelFile(cl.InDir(shed::ValveFileName), ui);
         pairLock.Release();
         CheckValveTable(valve, record.Stroke, shed::ValveFileName, ui);

@@ -1,4 +1,5 @@
 #include "PCalcUnit.h"
+#include "AtomicFile.h"
 
 #include "FloatMath.h"
 #include "StmData.h"
@@ -140,6 +141,8 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
     perf_.Speed = speed;
     perf_.Tcover = conditions.Tcover;
 
+    if (conditions.Valve == nullptr) // a pair Kestrow was killed in the middle of putting in place is completed
+        plat::FileReplacer::FinishInterrupted(plat::JoinPath(folder_, shed::GearResultsFileName));
     const shed::ValveTable table = conditions.Valve != nullptr
                                        ? *conditions.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);

@@ -153,6 +153,8 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     std::string why;
     if (!lock_.Acquire(pairPath_, plat::FileLock::Mode::Exclusive, why) && lock_.WasBusy())
         return Fail(why);
+    // A batch killed between putting its two files in place: its pair first.
+    plat::FileReplacer::FinishInterrupted(resultsPath_);
 
     // Both files are opened before either is emptied: a folder or file that
     // cannot be written leaves the previous results as they were.

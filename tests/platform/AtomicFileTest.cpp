@@ -429,3 +429,64 @@ TEST_F(AtomicFileTest, NamedLeftoverOfAKilledReplacementIsRemovedNextTime)
 }
 
 } // namespace
+
+namespace {
+
+// A replacer whose process dies right after the first file of a group is
+// renamed over its old one: the moment between the renames.
+struct DiesBetweenRenames : plat::FileReplacer {
+    void Renamed(std::size_t index) override
+    {
+        if (index == 0)
+            ::_exit(7);
+    }
+};
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A process killed between the renames of a group leaves its note; the next
+// replacement of the group, or a reader finishing it first, makes the group
+// the new one whole, and nothing else is left in the folder.
+TEST_F(AtomicFileTest, AGroupCutBetweenItsRenamesIsCompletedByTheNextToTouchIt)
+{
+    const std::string first = (dir / "results.txt").string(), second = (dir / "valve.bin").string();
+    for (const bool byReader : {true, false}) {
+        SCOPED_TRACE(byReader ? "a reader finishes it" : "the next replacement finishes it");
+        std::ofstream(first) << "old results";
+        std::ofstream(second) << "old valve";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DiesBetweenRenames r;
+            std::string error;
+            r.ReplaceTogether({{first, Bytes("new results")}, {second, Bytes("new valve")}}, error);
+            ::_exit(3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+        // On the disk for now: the new results beside the old valve table, and the note.
+        EXPECT_EQ(ReadFile(first), "new results");
+        EXPECT_EQ(ReadFile(second), "old valve");
+        EXPECT_TRUE(fs::exists(plat::FileReplacer::GroupNoteName(first)));
+        if (byReader) {
+            EXPECT_TRUE(plat::FileReplacer::FinishInterrupted(first));
+            EXPECT_EQ(ReadFile(first), "new results");
+            EXPECT_EQ(ReadFile(second), "new valve");
+        } else {
+            std::string error;
+            ASSERT_TRUE(plat::FileReplacer::Default().ReplaceTogether(
+                {{first, Bytes("newer results")}, {second, Bytes("newer valve")}}, error))
+                << error;
+            EXPECT_EQ(ReadFile(first), "newer results");
+            EXPECT_EQ(ReadFile(second), "newer valve");
+        }
+        EXPECT_EQ(Entries(dir), (std::set<std::string>{"results.txt", "valve.bin"}));
+        EXPECT_FALSE(plat::FileReplacer::FinishInterrupted(first)); // nothing left to finish
+    }
+}
+
+} // namespace
