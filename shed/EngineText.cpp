@@ -198,6 +198,11 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
         problem("Name is empty");
     else if (name.find('\0') != std::string::npos)
         problem("Name " + Quoted(name) + " holds a NUL character");
+    else if (std::any_of(name.begin(), name.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        // A line break or an escape in a name would break the heading lines
+        // of the result files and the lists of the forms.
+        problem("Name " + Quoted(name) + " holds a control character (a line break, tab or escape)");
     else if (const std::string tooLong = EngineNameProblem("Name", name); !tooLong.empty())
         problem(tooLong);
     else {
