@@ -174,7 +174,7 @@ void WriteEngine(const Rec& e, std::string& out)
 
 // One engine object of the text into `e`; the problems found are added.
 template <class Rec>
-void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::string>& problems)
+void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::string>& problems, bool asStored)
 {
     const std::size_t before = problems.size();
     std::string label = "Engine " + std::to_string(index + 1) + " of the file";
@@ -283,6 +283,8 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
 
     // The ranges, once every field is in (whether a field takes part depends
     // on others: the suspension link, locomotive or stationary).
+    if (asStored)
+        return;
     if (problems.size() == before)
         for (const auto& f : FieldsOf<Rec>())
             if (std::string p = FieldProblem(e, f); !p.empty())
@@ -318,7 +320,8 @@ bool EnginesToText(const std::vector<Rec>& engines, std::string& text, std::stri
 }
 
 template <class Rec>
-bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems)
+bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems,
+                     bool asStored)
 {
     engines.clear();
     problems.clear();
@@ -374,7 +377,7 @@ bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::ve
     for (std::size_t i = 0; i < doc.size(); ++i) {
         Rec e{};
         const std::size_t before = problems.size();
-        ReadEngine(doc[i], i, e, problems);
+        ReadEngine(doc[i], i, e, problems, asStored);
         if (problems.size() != before)
             continue;
         const auto [at, added] = seen.emplace(NameText(e.Name), i + 1);
@@ -392,7 +395,7 @@ bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::ve
 
 template bool EnginesToText(const std::vector<KestrowEngine>&, std::string&, std::string&);
 template bool EnginesToText(const std::vector<PrenmoorEngine>&, std::string&, std::string&);
-template bool EnginesFromText(const std::string&, std::vector<KestrowEngine>&, std::vector<std::string>&);
-template bool EnginesFromText(const std::string&, std::vector<PrenmoorEngine>&, std::vector<std::string>&);
+template bool EnginesFromText(const std::string&, std::vector<KestrowEngine>&, std::vector<std::string>&, bool);
+template bool EnginesFromText(const std::string&, std::vector<PrenmoorEngine>&, std::vector<std::string>&, bool);
 
 } // namespace shed

@@ -34,8 +34,11 @@ bool EnginesToText(const std::vector<Rec>& engines, std::string& text, std::stri
 
 // The engines of `text`, in their order; false with every problem found, one
 // message each naming the engine and the field, when any engine is refused
-// (`engines` is then empty).
+// (`engines` is then empty). `asStored`: the fields' ranges are not checked,
+// as a record file may hold an engine outside them (a value that is not a
+// finite number is still refused).
 template <class Rec>
-bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems);
+bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems,
+                     bool asStored = false);
 
 } // namespace shed

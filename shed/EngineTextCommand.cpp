@@ -26,7 +26,7 @@ std::string Usage(const std::string& program, const std::string& recordFile)
     const std::string p = program;
     return "Usage:\n"
            "  " + p + " --export FILE.json [--engine NAME ...] [--dir FOLDER]\n"
-           "  " + p + " --import FILE.json [--replace] [--dir FOLDER]\n"
+           "  " + p + " --import FILE.json [--replace] [--as-stored] [--dir FOLDER]\n"
            "\n"
            "Engines as text. --export writes the engines of " + recordFile + " in the\n"
            "working folder (or FOLDER), or those named, to FILE.json; --import adds the\n"
@@ -44,6 +44,8 @@ std::string Usage(const std::string& program, const std::string& recordFile)
            "  --import FILE   add the engines of FILE to the record file\n"
            "  --replace       replace stored engines of the same names; without it an\n"
            "                  engine whose name is stored already is refused\n"
+           "  --as-stored     take engines whose fields lie outside their ranges, as a\n"
+           "                  record file may hold them (--export names such engines)\n"
            "  --dir FOLDER    the working folder (default: the current folder)\n"
            "  --help          print this text\n"
            "\n"
@@ -180,19 +182,24 @@ int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
     if (!plat::FileReplacer::Default().Replace(file, std::vector<std::uint8_t>(text.begin(), text.end()), problem))
         return cl.Failure(err, "cannot write " + problem); // the file and the reason
     out << engines.size() << (engines.size() == 1 ? " engine" : " engines") << " written to " << file << '\n';
+    // Engines a record file holds outside the ranges of their fields: an
+    // import takes them back only when told to.
+    for (const Rec& e : engines)
+        if (const std::string p = RangeProblem(e); !p.empty())
+            err << cl.Program() << ": warning: " << p << "; --import takes it back with --as-stored\n";
     return plat::cli::ExitDone;
 }
 
 template <class Rec>
 int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const std::string& file, bool replace,
-           std::ostream& out, std::ostream& err)
+           bool asStored, std::ostream& out, std::ostream& err)
 {
     std::string text, problem;
     if (!ReadWholeFile(file, text, problem))
         return cl.Failure(err, problem);
     std::vector<Rec> engines;
     std::vector<std::string> problems;
-    if (!EnginesFromText(text, engines, problems)) {
+    if (!EnginesFromText(text, engines, problems, asStored)) {
         for (const std::string& p : problems)
             err << cl.Program() << ": " << file << ": " << p << '\n';
         err << cl.Program() << ": nothing imported; " << dataFile << " is unchanged\n";
@@ -271,11 +278,12 @@ int RunEngineTextCommand(const std::string& program, const std::string& recordFi
             return cl.Help(out);
     std::string exportFile, importFile;
     std::vector<std::string> names;
-    bool replace = false;
+    bool replace = false, asStored = false;
     CLI::Option* exportOpt = cl.AddValue("--export", exportFile, "FILE");
     CLI::Option* importOpt = cl.AddValue("--import", importFile, "FILE");
     CLI::Option* engineOpt = cl.App().add_option("--engine", names)->type_name("NAME")->allow_extra_args(false);
     cl.App().add_flag("--replace", replace);
+    cl.App().add_flag("--as-stored", asStored);
     if (!cl.Parse(argc, argv, err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
@@ -285,8 +293,8 @@ int RunEngineTextCommand(const std::string& program, const std::string& recordFi
         return cl.UsageError(err, "give either --export FILE or --import FILE");
     if (cl.Common().json)
         return cl.UsageError(err, "--json does not go with --export or --import");
-    if (exporting && replace)
-        return cl.UsageError(err, "--replace goes with --import");
+    if (exporting && (replace || asStored))
+        return cl.UsageError(err, std::string(replace ? "--replace" : "--as-stored") + " goes with --import");
     if (importing && engineOpt->count() > 0)
         return cl.UsageError(err, "--engine goes with --export (--import takes every engine of its file)");
     const std::string& file = exporting ? exportFile : importFile;
@@ -303,7 +311,7 @@ int RunEngineTextCommand(const std::string& program, const std::string& recordFi
     }
     const std::string dataFile = cl.InDir(recordFile.c_str());
     return exporting ? Export<Rec>(cl, dataFile, file, unique, out, err)
-                     : Import<Rec>(cl, dataFile, file, replace, out, err);
+                     : Import<Rec>(cl, dataFile, file, replace, asStored, out, err);
 }
 
 template int RunEngineTextCommand<KestrowEngine>(const std::string&, const std::string&, int, char**, std::ostream&,

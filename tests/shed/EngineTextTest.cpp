@@ -463,3 +463,38 @@ TEST_F(EngineTextTest, ExportAndImportKeepToFilesOfTheirOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A record file may hold an engine outside the ranges of its fields: its
+// export names it, and --import --as-stored takes it back as it was, byte for
+// byte; a plain import refuses it.
+TEST_F(EngineTextTest, AnEngineOutsideItsRangesRoundTripsAsStored)
+{
+    std::vector<KestrowEngine> engines = Records<KestrowEngine>(Sample("wal_data.dat"));
+    engines[0].Conrod = -126; // outside its range
+    const std::string file = Bytes(engines);
+    WriteBytes(top / "a" / "wal_data.dat", file);
+    const Outcome ex = Text<KestrowEngine>({"--export", Json(), "--dir", A()});
+    ASSERT_EQ(ex.status, 0) << ex.err;
+    EXPECT_TRUE(Has(ex.err, "warning: Engine \"" + shed::NameText(engines[0].Name) + "\": Conrod = -126")) << ex.err;
+    EXPECT_TRUE(Has(ex.err, "--as-stored")) << ex.err;
+
+    Outcome im = Text<KestrowEngine>({"--import", Json(), "--dir", B()});
+    EXPECT_EQ(im.status, 2);
+    EXPECT_FALSE(fs::exists(top / "b" / "wal_data.dat"));
+    im = Text<KestrowEngine>({"--import", Json(), "--as-stored", "--dir", B()});
+    ASSERT_EQ(im.status, 0) << im.err;
+    EXPECT_EQ(ReadBytes(top / "b" / "wal_data.dat"), file);
+
+    // Not a finite number is refused even so.
+    const std::string text = ReadBytes(Json());
+    const auto at = text.find("\"Conrod\": -126");
+    ASSERT_NE(at, std::string::npos);
+    WriteBytes(Json(), text.substr(0, at) + "\"Conrod\": 1e999" + text.substr(at + 14));
+    im = Text<KestrowEngine>({"--import", Json(), "--as-stored", "--replace", "--dir", B()});
+    EXPECT_EQ(im.status, 2);
+    EXPECT_EQ(ReadBytes(top / "b" / "wal_data.dat"), file);
+}
+
+} // namespace
