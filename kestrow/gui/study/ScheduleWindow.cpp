@@ -83,9 +83,10 @@ ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window), u
     table->setHorizontalHeaderLabels(heads);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
 
-    auto* chart = new QChart;
+    // The view's own chart: a chart set in its place would leave the first
+    // one to nobody.
+    QChart* chart = ui_->Chart->chart();
     chart->setTitle("Cut-off against lifting-arm angle");
-    ui_->Chart->setChart(chart);
     ui_->Chart->setRenderHint(QPainter::Antialiasing);
 
     // What the finder found, on a line of its own under it (wrapped to the
