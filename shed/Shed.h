@@ -39,9 +39,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
-
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace shed {
 
@@ -71,7 +71,7 @@ public:
             if (S_ISDIR(st.st_mode))
                 CannotRead(EISDIR);
             else if (!S_ISREG(st.st_mode))
-                CannotRead(EINVAL);
+                CannotRead(plat::NotRegularFile);
             else if (std::FILE* f = std::fopen(fileName_.c_str(), "rb"))
                 std::fclose(f);
             else
@@ -245,7 +245,7 @@ private:
     {
         if (!readProblem_.empty())
             return;
-        readProblem_ = std::strerror(err);
+        readProblem_ = plat::ErrorText(err);
         ui_.MessageBox("Cannot read " + fileName_ + ": " + readProblem_ +
                            ". The file is left as it is; no engine can be saved to it.",
                        "Message");
@@ -258,9 +258,16 @@ private:
     static int ReadRecordsOf(const std::string& fileName, std::vector<Rec>& records)
     {
         errno = 0;
-        std::FILE* f = std::fopen(fileName.c_str(), "rb");
-        if (!f)
+        // Never waiting on a FIFO or a device named as the file.
+        const int fd = plat::OpenRegular(fileName, O_RDONLY);
+        if (fd < 0)
             return errno ? errno : EIO;
+        std::FILE* f = ::fdopen(fd, "rb");
+        if (!f) {
+            const int err = errno;
+            ::close(fd);
+            return err ? err : EIO;
+        }
         std::uint8_t bytes[Rec::RecordSize];
         Rec r{};
         while (std::fread(bytes, 1, Rec::RecordSize, f) == Rec::RecordSize) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -354,6 +356,20 @@ TEST_F(ShedTest, IncompleteLastRecordIsIgnoredAndDroppedOnSave)
     EXPECT_EQ(store.LoadEngines(), 3);
     store.SaveEngine(Engine("D"));
     EXPECT_EQ(fs::file_size(path), 4u * 216);
+}
+
+// A FIFO named as the record file: the store says it cannot be read and
+// never waits on it.
+TEST_F(ShedTest, AFifoAsTheRecordFileIsNamedAndNeverWaitedOn)
+{
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    TShed<KestrowEngine> store(path, ui, picks);
+    store.LoadEngines();
+    EXPECT_TRUE(store.LoadFailed() || !store.ReadProblem().empty());
+    EXPECT_NE(store.ReadProblem().find("not a regular file"), std::string::npos) << store.ReadProblem();
+    std::string problem;
+    EXPECT_FALSE(store.Update([](std::list<KestrowEngine>&) { return true; }, problem));
 }
 
 // Whole records pass through the store byte for byte, including the bytes
