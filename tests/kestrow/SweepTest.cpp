@@ -384,7 +384,8 @@ TEST(Faults, WhatIsAndIsNotWritten)
         test::WriteBytes(dir.File("valve.bin"), oldValve);
         plat::RecordingUi ui;
         Form g(ui, dir.Path());
-        EXPECT_FALSE(plat::RunHandler(ui, [&] { g.LoadEngine(engine); }));
+        const shed::KestrowEngine& picked = engine; // a lambda takes no structured binding
+        EXPECT_FALSE(plat::RunHandler(ui, [&] { g.LoadEngine(picked); }));
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{box});
         EXPECT_FALSE(test::Exists(dir.File("results.txt")));
         EXPECT_EQ(ReadBytes(dir.File("valve.bin")), oldValve);
