@@ -160,6 +160,8 @@ void TMainForm::FormCreate(const std::string& dataFile)
 
 void TMainForm::RefreshEngineList()
 {
+    if (!store_)
+        return;
     const QString text = ui_->CB_Engines->currentText();
     EmptyEngineList();
     store_->ReloadEngines();
@@ -204,16 +206,26 @@ void TMainForm::FormActivate()
 
 void TMainForm::CB_EnginesClick()
 {
+    if (!store_) // released by EXIT; the list may still report a choice as the window goes
+        return;
     const QString name = ui_->CB_Engines->currentText().left(shed::BoxChars);
     if (name.isEmpty())
         return;
-    // Changes to the engine on the form are saved, dropped, or the pick undone.
+    // Changes to the engine on the form are saved, dropped, or the pick
+    // undone. The list's choice and its edit part agree throughout: an
+    // edit part that names another item than the chosen one would pick
+    // that item when the list loses the focus.
     if (Edited()) {
-        const QString picked = ui_->CB_Engines->currentText();
-        ui_->CB_Engines->setEditText(unchangedPick_);
+        QComboBox* list = ui_->CB_Engines;
+        const QString picked = list->currentText();
+        const auto choose = [list](const QString& text) {
+            list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly));
+            list->setEditText(text);
+        };
+        choose(unchangedPick_);
         if (!LeaveEngine())
             return;
-        ui_->CB_Engines->setEditText(picked);
+        choose(picked);
     }
     ui_->EdNewEng->setText(QString());
     store_->FindEngine(Bytes(name), current_);

@@ -290,9 +290,10 @@ TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedByItsLabelAndTheResultsFormStays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        ui.shown.clear();
+        ui.answers = {plat::Answer::Discard}; // the change of the case before
         Pick("Pacific 20x28");
-        ASSERT_TRUE(ui.shown.empty());
+        ui.answers.clear();
+        ui.shown.clear();
         main->Dim(B::EdComb)->setText("40");
         main->Dim(c.box)->setText(c.typed);
         Named<QPushButton>(*main, "BtResults")->click();
@@ -314,7 +315,7 @@ TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty
     TearDown();
     SetUp();
     Pick("Pacific 20x28");
-    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Larm = NaN is not a finite number "
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Lifting Arm = NaN is not a finite number "
                                                     "(its range is 0 .. 1000 in, 0 excluded)"}));
     EXPECT_EQ(ui.shown[0].caption, "Message");
     EXPECT_EQ(Text(B::EdLarm), "");

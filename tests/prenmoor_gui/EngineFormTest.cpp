@@ -178,10 +178,11 @@ TEST_F(PrenmoorEngineForm, LeavingAnEditedEngineAsksToSaveDiscardOrCancel)
         EXPECT_EQ(p.ui.shown[0].text, question);
         EXPECT_EQ(p.ui.shown[0].caption, "Query");
         EXPECT_EQ(p.ui.shown[0].buttons, plat::Buttons::SaveDiscardCancel);
-        if (c.answer == Answer::Save)
+        if (c.answer == Answer::Save) {
             EXPECT_EQ(p.ui.Texts(), (std::vector<std::string>{question, "Pacific 20x28", "Records stored"}));
-        else
+        } else {
             EXPECT_EQ(p.ui.shown.size(), 1u);
+        }
         EXPECT_EQ(folder.Read("eng_cyl.dat") != file, c.stored);
         if (std::string(c.how) == "pick") {
             EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), c.left ? "Mill engine 18x36" : "Pacific 20x28");
@@ -390,7 +391,9 @@ TEST_F(PrenmoorEngineForm, ABoxOutsideItsRangeIsNamedByItsLabel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
+        p.ui.answers = {Answer::Discard}; // the change of the case before
         p.Pick("Pacific 20x28");
+        p.ui.answers.clear();
         p.ui.shown.clear();
         p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
         p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
@@ -402,6 +405,7 @@ TEST_F(PrenmoorEngineForm, ABoxOutsideItsRangeIsNamedByItsLabel)
         EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 3) << "the heading lines alone: nothing was run";
     }
     // A Loco box that is not a number is named too, and takes the focus.
+    p.ui.answers = {Answer::Discard};
     p.Pick("Pacific 20x28");
     p.ui.shown.clear();
     p.Type(Named<QLineEdit>(f(), "EdLoco"), "x");
@@ -480,9 +484,11 @@ TEST_F(PrenmoorEngineForm, TheMenuBarHoldsTheMapTheHelpAndTheAboutBox)
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"Study", "Help"}));
     EXPECT_EQ(f().size(), QSize(251, 501 + bar->height()));
-    for (QWidget* w : f().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != bar && w->isVisible())
+    for (QWidget* w : f().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w != bar && w->isVisible()) {
             EXPECT_GE(w->y(), bar->height()) << w->objectName().toStdString();
+        }
+    }
 
     Named<QAction>(f(), "ActAbout")->trigger();
     ASSERT_EQ(p.ui.shown.size(), 1u);
