@@ -43,6 +43,8 @@ public:
             first_ = cause;
         ui_.MathErrorBox(text, cause);
     }
+    void HandlerBegins() override { ui_.HandlerBegins(); }
+    void HandlerEnded() override { ui_.HandlerEnded(); }
 
     // A new operation begins: the cause of an earlier domain error is
     // forgotten, or replaced by `carried`, the cause of a domain error whose

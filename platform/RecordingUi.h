@@ -26,13 +26,15 @@ struct ShownBox {
 class RecordingUi : public IUserInterface {
 public:
     std::vector<ShownBox> shown;
-    std::deque<Answer> answers; // answers to OK/Cancel boxes, front first
+    // Answers to the questions (OK/Cancel and Save/Discard/Cancel boxes),
+    // front first; when it is empty, OK and Save.
+    std::deque<Answer> answers;
 
     Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
                       const std::string& detail = {}) override
     {
-        Answer a = Answer::Ok;
-        if (buttons == Buttons::OkCancel && !answers.empty()) {
+        Answer a = buttons == Buttons::SaveDiscardCancel ? Answer::Save : Answer::Ok;
+        if (buttons != Buttons::Ok && !answers.empty()) {
             a = answers.front();
             answers.pop_front();
         }

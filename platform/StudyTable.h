@@ -15,6 +15,7 @@ namespace study {
 struct Column {
     std::string name; // the JSON key, e.g. "cutoff_front_pct"
     std::string unit; // e.g. "% of stroke"; for a true/false column "true/false"
+    std::string head{}; // the heading a window's table shows, e.g. "Cut-off"
 };
 
 class StudyTable {

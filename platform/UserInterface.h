@@ -10,16 +10,18 @@
 
 namespace plat {
 
-enum class Buttons { Ok, OkCancel };
-enum class Answer { Ok, Cancel };
+// SaveDiscardCancel: the question whether to save changes before they are
+// left (AskToSaveChanges).
+enum class Buttons { Ok, OkCancel, SaveDiscardCancel };
+enum class Answer { Ok, Cancel, Save, Discard };
 
 class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
 
     // Every box may carry a detail: the cause in plain words, which the
-    // windows show behind the box's "Show Details..." button and the command
-    // line prints on a line of its own. The box's text stays as it is.
+    // windows show in the box under its text and the command line prints on
+    // a line of its own. The box's text stays as it is.
 
     // Modal application message box. A question goes on only on Answer::Ok.
     virtual Answer MessageBox(const std::string& text, const std::string& caption,
@@ -31,7 +33,23 @@ public:
     // The run time's math-error box, captioned with the program's file name,
     // for example "sqrt: DOMAIN error".
     virtual void MathErrorBox(const std::string& text, const std::string& detail = {}) = 0;
+
+    // An event handler begins, and has ended (RunHandler tells, nested
+    // handlers included). The windows keep a math-error box met inside a
+    // handler until the fault it leads to, and show both as one box.
+    virtual void HandlerBegins() {}
+    virtual void HandlerEnded() {}
 };
+
+// Before the changes of an engine shown on a form are left behind (another
+// engine picked, the program ended): "The engine "NAME" has changes that are
+// not saved. Save them?" (caption "Query") with Save, Discard and Cancel.
+// Closing the box is Cancel.
+inline Answer AskToSaveChanges(IUserInterface& ui, const std::string& engineName)
+{
+    return ui.MessageBox("The engine \"" + engineName + "\" has changes that are not saved. Save them?", "Query",
+                         Buttons::SaveDiscardCancel);
+}
 
 // Runs one event handler to its end. An error that escapes it abandons it and
 // is shown in the error box, with its cause as the details; the program
@@ -39,6 +57,11 @@ public:
 template <class F>
 bool RunHandler(IUserInterface& ui, F&& handler)
 {
+    ui.HandlerBegins();
+    struct Ended {
+        IUserInterface& ui;
+        ~Ended() { ui.HandlerEnded(); }
+    } ended{ui};
     try {
         std::forward<F>(handler)();
         return true;

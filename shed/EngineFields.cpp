@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace shed {
 
@@ -149,11 +150,34 @@ const std::array<EngineField<PrenmoorEngine>, 19> Prenmoor{{
 #undef PI
 #undef PU
 
+// How the messages name a field: by the form's label when `labels` has one,
+// else by the record's name.
+const FieldLabel* LabelOf(const char* field, std::span<const FieldLabel> labels)
+{
+    for (const FieldLabel& l : labels)
+        if (std::string_view(l.field) == field)
+            return &l;
+    return nullptr;
+}
+
+std::string NameOf(const char* field, std::span<const FieldLabel> labels)
+{
+    const FieldLabel* l = LabelOf(field, labels);
+    return l ? l->label : std::string(field);
+}
+
+double ShownOf(const char* field, std::span<const FieldLabel> labels)
+{
+    const FieldLabel* l = LabelOf(field, labels);
+    return l ? l->shown : 1.0;
+}
+
 template <class Engine>
-std::string FirstProblem(const Engine& engine, std::span<const EngineField<Engine>> fields)
+std::string FirstProblem(const Engine& engine, std::span<const EngineField<Engine>> fields,
+                         std::span<const FieldLabel> labels)
 {
     for (const auto& field : fields) {
-        std::string problem = FieldProblem(engine, field);
+        std::string problem = FieldProblem(engine, field, labels);
         if (!problem.empty())
             return problem;
     }
@@ -161,39 +185,42 @@ std::string FirstProblem(const Engine& engine, std::span<const EngineField<Engin
 }
 
 template <class Engine>
-std::string FirstNonFinite(const Engine& engine, std::span<const EngineField<Engine>> fields)
+std::string FirstNonFinite(const Engine& engine, std::span<const EngineField<Engine>> fields,
+                           std::span<const FieldLabel> labels)
 {
     for (const auto& field : fields)
         if (!std::isfinite(field.get(engine)))
-            return FieldProblem(engine, field);
+            return FieldProblem(engine, field, labels);
     return {};
 }
 
-// "Engine "X": Conrod = 10 in must be longer than the main crank, Mcrank / 2 = 14 in"
+// "Engine "X": CombTop = 45 in must be shorter than the combination lever, Comb = 40 in"
 std::string Bound(const EngineName& name, const char* field, double value, const char* unit,
-                  const std::string& rule, const std::string& other, double otherValue)
+                  const std::string& rule, const char* other, double otherValue, std::span<const FieldLabel> labels)
 {
     const std::string u = *unit ? std::string(" ") + unit : std::string();
-    return EngineLabel(name) + ": " + field + " = " + Number(value) + u + " must be " + rule + ", " + other +
-           " = " + Number(otherValue) + u;
+    return EngineLabel(name) + ": " + NameOf(field, labels) + " = " + Number(value * ShownOf(field, labels)) + u +
+           " must be " + rule + ", " + NameOf(other, labels) + " = " + Number(otherValue * ShownOf(other, labels)) +
+           u;
 }
 
 // The construction places the combination lever's foot at Comb - CombTop
 // from its valve pin (inside admission) or its radius-rod pin (outside
 // admission). (A connecting rod shorter than the crank is left to the
 // construction, whose domain error names it at the step where it fails.)
-std::string CrossProblem(const KestrowEngine& e)
+std::string CrossProblem(const KestrowEngine& e, std::span<const FieldLabel> labels)
 {
     if (!(e.CombTop < e.Comb))
-        return Bound(e.Name, "CombTop", e.CombTop, "in", "shorter than the combination lever", "Comb", e.Comb);
+        return Bound(e.Name, "CombTop", e.CombTop, "in", "shorter than the combination lever", "Comb", e.Comb,
+                     labels);
     return {};
 }
 
 // Steam flows from the chest to the exhaust.
-std::string CrossProblem(const PrenmoorEngine& e)
+std::string CrossProblem(const PrenmoorEngine& e, std::span<const FieldLabel> labels)
 {
     if (e.Loco == 0 && !(e.Pex < e.Po))
-        return Bound(e.Name, "Pex", e.Pex, "psig", "below the chest pressure", "Po", e.Po);
+        return Bound(e.Name, "Pex", e.Pex, "psig", "below the chest pressure", "Po", e.Po, labels);
     return {};
 }
 
@@ -258,36 +285,57 @@ template bool IsStorable(const EngineField<PrenmoorEngine>&, double);
 std::string EngineLabel(const EngineName& name) { return "Engine \"" + plat::PrintableText(NameText(name)) + "\""; }
 
 template <class Engine>
-std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field)
+std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field, std::span<const FieldLabel> labels)
 {
+    // As the box shows it: a field shown scaled has its value and its
+    // range scaled alike (a coded field is always shown as stored).
+    const double scale = ShownOf(field.name, labels);
+    FieldRange shownRange = field.range;
+    if (scale != 1 && shownRange.values.empty()) {
+        shownRange.lower *= scale;
+        shownRange.upper *= scale;
+    }
     const double v = field.get(engine);
-    const std::string range = field.range.Text(field.unit);
-    const std::string head = EngineLabel(engine.Name) + ": " + field.name + " = ";
+    const std::string range = shownRange.Text(field.unit);
+    const std::string head = EngineLabel(engine.Name) + ": " + NameOf(field.name, labels) + " = ";
     if (std::isnan(v))
         return head + "NaN is not a finite number (its range is " + range + ")";
     if (std::isinf(v))
         return head + (v > 0 ? "+Inf" : "-Inf") + " is not a finite number (its range is " + range + ")";
     if (field.UsedBy(engine) && !field.range.Contains(v))
-        return head + Number(v) + " is outside its range " + range;
+        return head + Number(v * scale) + " is outside its range " + range;
     return {};
 }
 
-template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&);
-template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&);
+template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&,
+                                  std::span<const FieldLabel>);
+template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&,
+                                  std::span<const FieldLabel>);
 
-std::string RangeProblem(const KestrowEngine& engine)
+std::string RangeProblem(const KestrowEngine& engine, std::span<const FieldLabel> labels)
 {
-    std::string problem = FirstProblem(engine, KestrowFields());
-    return problem.empty() ? CrossProblem(engine) : problem;
+    std::string problem = FirstProblem(engine, KestrowFields(), labels);
+    return problem.empty() ? CrossProblem(engine, labels) : problem;
 }
 
-std::string RangeProblem(const PrenmoorEngine& engine)
+std::string RangeProblem(const PrenmoorEngine& engine, std::span<const FieldLabel> labels)
 {
-    std::string problem = FirstProblem(engine, PrenmoorFields());
-    return problem.empty() ? CrossProblem(engine) : problem;
+    std::string problem = FirstProblem(engine, PrenmoorFields(), labels);
+    return problem.empty() ? CrossProblem(engine, labels) : problem;
 }
 
-std::string NonFiniteProblem(const KestrowEngine& engine) { return FirstNonFinite(engine, KestrowFields()); }
-std::string NonFiniteProblem(const PrenmoorEngine& engine) { return FirstNonFinite(engine, PrenmoorFields()); }
+std::string RangeProblem(const KestrowEngine& engine) { return RangeProblem(engine, {}); }
+std::string RangeProblem(const PrenmoorEngine& engine) { return RangeProblem(engine, {}); }
+
+std::string NonFiniteProblem(const KestrowEngine& engine, std::span<const FieldLabel> labels)
+{
+    return FirstNonFinite(engine, KestrowFields(), labels);
+}
+std::string NonFiniteProblem(const PrenmoorEngine& engine, std::span<const FieldLabel> labels)
+{
+    return FirstNonFinite(engine, PrenmoorFields(), labels);
+}
+std::string NonFiniteProblem(const KestrowEngine& engine) { return NonFiniteProblem(engine, {}); }
+std::string NonFiniteProblem(const PrenmoorEngine& engine) { return NonFiniteProblem(engine, {}); }
 
 } // namespace shed

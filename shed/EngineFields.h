@@ -77,9 +77,29 @@ std::string RangeProblem(const PrenmoorEngine& engine);
 std::string NonFiniteProblem(const KestrowEngine& engine);
 std::string NonFiniteProblem(const PrenmoorEngine& engine);
 
+// How a form names a field: the label beside its box and the factor from
+// the stored value to the value the box shows (the main-crank box shows half
+// the stroke the record holds).
+struct FieldLabel {
+    const char* field; // the record field's name, e.g. "Larm"
+    std::string label; // e.g. "Lifting Arm"
+    double shown = 1;
+};
+
+// The same messages in a form's words: a field that `labels` names is called
+// by its label, its value and range as its box shows them, e.g.
+//   Engine "Pacific 20x28": Lifting Arm = -5 is outside its range 0 .. 1000 in, 0 excluded
+//   Engine "Pacific 20x28": Main crank = -7 is outside its range 0 .. 500 in, 0 excluded
+// (a field that `labels` does not name keeps its record name).
+std::string RangeProblem(const KestrowEngine& engine, std::span<const FieldLabel> labels);
+std::string RangeProblem(const PrenmoorEngine& engine, std::span<const FieldLabel> labels);
+std::string NonFiniteProblem(const KestrowEngine& engine, std::span<const FieldLabel> labels);
+std::string NonFiniteProblem(const PrenmoorEngine& engine, std::span<const FieldLabel> labels);
+
 // The same for one field: empty when it fits.
 template <class Engine>
-std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field);
+std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field,
+                         std::span<const FieldLabel> labels = {});
 
 // Raised, with RangeProblem's message, by what refuses to run an engine
 // outside its ranges when its caller has not checked them first.

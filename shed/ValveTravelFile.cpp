@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include "LittleEndian.h"
+#include "Errors.h"
 #include "NumFmt.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <memory>
 
 namespace shed {
@@ -105,6 +107,87 @@ std::string ValveTableProblem(const ValveTable& table, double strokeInches)
             return SlotText(i) + " = " + Num(v) + " is outside its range " + range;
     }
     return {};
+}
+
+namespace {
+
+constexpr const char* NoteHeading = "Kestrow: the sweep that wrote valve.bin was not reliable";
+constexpr const char* ChecksumKey = "valve.bin checksum: ";
+constexpr const char* EngineKey = "engine: ";
+constexpr const char* AngleKey = "lifting-arm angle: ";
+constexpr const char* WarningKey = "warning: ";
+
+// One line of the note: control characters (a line break in a warning) as blanks.
+std::string NoteLine(const std::string& key, const std::string& value)
+{
+    std::string line = key;
+    for (char c : value)
+        line += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    return line + "\r\n";
+}
+
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+} // namespace
+
+std::string ValveFileChecksum(const ValveTable& table)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint8_t b : EncodeValveTable(table)) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::string ValveNoteText(const ValveNote& note, const ValveTable& table)
+{
+    std::string text = NoteLine(NoteHeading, "");
+    text += NoteLine(ChecksumKey, ValveFileChecksum(table));
+    text += NoteLine(EngineKey, note.engine);
+    text += NoteLine(AngleKey, plat::FormatGeneral(note.armAngleDeg, 10) + " deg");
+    for (const std::string& w : note.warnings)
+        text += NoteLine(WarningKey, w);
+    return text;
+}
+
+std::optional<ValveNote> ReadValveNote(const std::string& notePath, const ValveTable& table)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(notePath.c_str(), "rb"), &std::fclose);
+    if (!f)
+        return std::nullopt;
+    std::vector<std::string> lines(1);
+    for (int c; (c = std::fgetc(f.get())) != EOF && lines.size() < 1000;) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += static_cast<char>(c);
+    }
+    if (lines.size() < 2 || lines[0] != NoteHeading || lines[1] != ChecksumKey + ValveFileChecksum(table))
+        return std::nullopt;
+    ValveNote note;
+    for (const std::string& line : lines) {
+        if (StartsWith(line, EngineKey))
+            note.engine = line.substr(std::char_traits<char>::length(EngineKey));
+        else if (StartsWith(line, AngleKey)) {
+            std::string angle = line.substr(std::char_traits<char>::length(AngleKey));
+            if (angle.size() > 4 && angle.compare(angle.size() - 4, 4, " deg") == 0)
+                angle.resize(angle.size() - 4);
+            try {
+                note.armAngleDeg = plat::StrToFloat(angle, '.');
+            } catch (const plat::EConvertError&) {
+                note.armAngleDeg = std::nan("");
+            }
+        }
+        else if (StartsWith(line, WarningKey))
+            note.warnings.push_back(line.substr(std::char_traits<char>::length(WarningKey)));
+    }
+    return note;
 }
 
 } // namespace shed

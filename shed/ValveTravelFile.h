@@ -22,7 +22,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace shed {
 
@@ -90,5 +92,39 @@ ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::s
 // message names the slot, what it holds, its value and its range, e.g.
 //   slot 40 (the valve travel at 80 deg) = 1E308 is outside its range -14 .. 14 in (half the stroke, 28 in)
 std::string ValveTableProblem(const ValveTable& table, double strokeInches);
+
+// valve.bin.note: beside a valve.bin whose sweep Kestrow called not reliable
+// (the gear could not be assembled, or its valve did not settle, at some
+// crank angle), a text file naming the engine, the lifting-arm angle and the
+// warnings, and the checksum of the valve.bin it belongs to. valve.bin itself
+// stays as it is, byte for byte. Kestrow puts the note in place together
+// with results.txt and valve.bin (before them) and removes it after a sweep
+// that is reliable; a note whose checksum is not that of the valve.bin
+// beside it (a file put there by other means, or a replacement cut short)
+// says nothing of it. Lines end with CR LF:
+//
+//   Kestrow: the sweep that wrote valve.bin was not reliable
+//   valve.bin checksum: 0123456789abcdef   (FNV-1a 64 of its 1560 bytes)
+//   engine: Pacific 20x28
+//   lifting-arm angle: 70 deg
+//   warning: <one line per warning of the sweep>
+inline constexpr const char* ValveNoteName = "valve.bin.note";
+
+struct ValveNote {
+    std::string engine;
+    double armAngleDeg = 0;
+    std::vector<std::string> warnings;
+};
+
+// The note's text for the valve.bin of `table`.
+std::string ValveNoteText(const ValveNote& note, const ValveTable& table);
+
+// The note at `notePath` when it belongs to the valve.bin of `table`;
+// nullopt when there is none, or it is of another valve.bin or not a note.
+std::optional<ValveNote> ReadValveNote(const std::string& notePath, const ValveTable& table);
+
+// The checksum the note gives: FNV-1a 64 of the file's bytes, 16 lower-case
+// hexadecimal digits.
+std::string ValveFileChecksum(const ValveTable& table);
 
 } // namespace shed

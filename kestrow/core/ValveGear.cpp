@@ -490,13 +490,24 @@ void TValveGear::WriteFiles(const std::string& resultsText)
     // The pair describes one sweep: both are written whole before either is
     // put in place, under the folder's lock, so that neither a failure nor
     // another Kestrow in the same folder leaves a results.txt of one angle
-    // beside a valve.bin of another.
+    // beside a valve.bin of another. A sweep that warned puts its note
+    // beside them in the same group (it names the valve.bin it belongs to
+    // by its checksum, so a note beside another valve.bin says nothing); one
+    // that did not removes an earlier note after them. results.txt goes
+    // first: the note of a group replacement under way is named after it.
     const auto valve = shed::EncodeValveTable(travel_);
-    const std::vector<plat::NewFile> files = {
-        {plat::JoinPath(workDir_, shed::GearResultsFileName),
-         std::vector<std::uint8_t>(resultsText.begin(), resultsText.end())},
-        {plat::JoinPath(workDir_, shed::ValveFileName), std::vector<std::uint8_t>(valve.begin(), valve.end())},
-    };
+    std::vector<plat::NewFile> files;
+    files.push_back({plat::JoinPath(workDir_, shed::GearResultsFileName),
+                     std::vector<std::uint8_t>(resultsText.begin(), resultsText.end())});
+    files.push_back(
+        {plat::JoinPath(workDir_, shed::ValveFileName), std::vector<std::uint8_t>(valve.begin(), valve.end())});
+    const std::string notePath = plat::JoinPath(workDir_, shed::ValveNoteName);
+    const std::vector<std::string> warnings = Warnings();
+    if (!warnings.empty()) {
+        const std::string note = shed::ValveNoteText(
+            shed::ValveNote{shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), warnings}, travel_);
+        files.push_back({notePath, std::vector<std::uint8_t>(note.begin(), note.end())});
+    }
     const char* const messages[] = {"Can't open Results file", "Cannot open Valve data file"};
     // A lock file that cannot be made (a folder that cannot be written) is
     // no reason to stop here: writing the files says what is wrong.
@@ -510,10 +521,16 @@ void TValveGear::WriteFiles(const std::string& resultsText)
     }
     std::size_t failed = 0;
     if (!replacer_->ReplaceTogether(files, why, &failed)) {
-        const std::string text = std::string(messages[failed < 2 ? failed : 0]) + ": " + why;
+        // A note that cannot be written is told of as the valve file it goes with.
+        const std::size_t which = failed < 2 ? failed : 1;
+        const std::string text = std::string(messages[which]) + ": " + why;
         ui_.MessageBox(text, "Message");
         throw plat::EAbort(text);
     }
+    // A note left behind (this cannot fail but for a folder that cannot be
+    // written, in which the pair could not have been) speaks of another file.
+    if (warnings.empty())
+        std::remove(notePath.c_str());
 }
 
 } // namespace kestrow

@@ -1,5 +1,7 @@
 #include "DataForm.h"
 
+#include <QCloseEvent>
+
 #include "ui_DataForm.h"
 
 #include <cmath>
@@ -19,6 +21,13 @@ TDataForm::TDataForm(FormGroup* group, QWidget* parent)
 }
 
 TDataForm::~TDataForm() = default;
+
+void TDataForm::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    if (Closed)
+        Closed();
+}
 
 plat::ImageBox& TDataForm::Picture() { return *ui_->Img_Scantlings; }
 

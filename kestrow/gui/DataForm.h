@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -27,8 +28,13 @@ public:
     // The diagram's picture (Img_Scantlings).
     plat::ImageBox& Picture();
 
+    // Told when the user closes the window (its title bar's button), so that
+    // "Show  Dimensions" follows.
+    std::function<void()> Closed;
+
 protected:
     void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::DataForm> ui_;

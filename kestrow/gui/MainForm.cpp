@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <filesystem>
+#include <system_error>
 namespace kestrow::gui {
 
 using namespace plat::colors;
@@ -89,6 +91,8 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
 
     ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
     DataForm = ownDataForm_.get();
+    // The dimensions window closed by its title bar: "Show  Dimensions" unticked.
+    DataForm->Closed = [this] { ui_->ChBDims->setChecked(false); };
     diagram_ = std::make_unique<TDimensionDiagram>(DataForm->Picture());
 
     connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), this, [this] { Run([this] { CB_EnginesClick(); }); });
@@ -136,15 +140,28 @@ void TMainForm::EmptyEngineList()
 void TMainForm::FormCreate(const std::string& dataFile)
 {
     dataFile_ = dataFile;
+    std::error_code error;
+    const bool stored = std::filesystem::exists(dataFile, error);
     store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
     EmptyEngineList();
     store_->LoadEngines();
     ui_->CB_Engines->setEditText(QString());
     EnableDimensions(false);
+    Unchanged();
+    // The store has made the record file empty: the user is told where, in
+    // case Kestrow was started outside the folder of the engines.
+    if (!stored && std::filesystem::exists(dataFile, error))
+        context_.ui.MessageBox("There was no " + std::filesystem::path(dataFile).filename().string() + " in " +
+                                   std::filesystem::absolute(dataFile, error).parent_path().string() +
+                                   ": an empty one has been made there for new engines. To work with stored "
+                                   "engines, start Kestrow in their folder.",
+                               "Message");
 }
 
 void TMainForm::RefreshEngineList()
 {
+    if (!store_)
+        return;
     const QString text = ui_->CB_Engines->currentText();
     EmptyEngineList();
     store_->ReloadEngines();
@@ -160,6 +177,16 @@ void TMainForm::changeEvent(QEvent* e)
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
+    // The window's close button leaves the engine as EXIT does.
+    if (!leaving_) {
+        bool leave = false;
+        Run([&] { leave = LeaveEngine(); });
+        if (!leave) {
+            e->ignore();
+            return;
+        }
+    }
+    leaving_ = false;
     if (AnimaForm)
         AnimaForm->Stop();
     QMainWindow::closeEvent(e);
@@ -179,9 +206,27 @@ void TMainForm::FormActivate()
 
 void TMainForm::CB_EnginesClick()
 {
+    if (!store_) // released by EXIT; the list may still report a choice as the window goes
+        return;
     const QString name = ui_->CB_Engines->currentText().left(shed::BoxChars);
     if (name.isEmpty())
         return;
+    // Changes to the engine on the form are saved, dropped, or the pick
+    // undone. The list's choice and its edit part agree throughout: an
+    // edit part that names another item than the chosen one would pick
+    // that item when the list loses the focus.
+    if (Edited()) {
+        QComboBox* list = ui_->CB_Engines;
+        const QString picked = list->currentText();
+        const auto choose = [list](const QString& text) {
+            list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly));
+            list->setEditText(text);
+        };
+        choose(unchangedPick_);
+        if (!LeaveEngine())
+            return;
+        choose(picked);
+    }
     ui_->EdNewEng->setText(QString());
     store_->FindEngine(Bytes(name), current_);
     DataForm->hide();
@@ -194,7 +239,7 @@ void TMainForm::CB_EnginesClick()
 
     // A damaged record is shown all the same, the box of a value that is not
     // a number left empty; the box names the first such field.
-    if (const std::string problem = shed::NonFiniteProblem(current_); !problem.empty())
+    if (const std::string problem = DimensionNonFiniteProblem(current_); !problem.empty())
         context_.ui.MessageBox(problem, "Message");
     const char sep = plat::LocaleDecimalSeparator();
     const DimensionForm shown = ShowDimensions(current_, sep);
@@ -219,6 +264,7 @@ void TMainForm::CB_EnginesClick()
     }
     for (QPushButton* b : {ui_->BtSave, ui_->BtDelete, ui_->BtResults, ui_->BtPrint})
         b->setEnabled(true);
+    Unchanged();
 }
 
 void TMainForm::EdNewEngChange()
@@ -230,6 +276,7 @@ void TMainForm::EdNewEngChange()
     DataForm->hide();
     ui_->ChBDims->setChecked(false);
     diagram_->Clear();
+    Unchanged();
 }
 
 void TMainForm::ClearDimensions()
@@ -263,7 +310,7 @@ void TMainForm::RadioGroup2Click()
     diagram_->RadiusRodRedraw(slot);
 }
 
-int TMainForm::ReadDimensions()
+DimensionForm TMainForm::Shown() const
 {
     DimensionForm form;
     form.name = Bytes(ui_->EdName->text().left(shed::BoxChars));
@@ -271,6 +318,34 @@ int TMainForm::ReadDimensions()
         form.boxes[i] = Bytes(dims_[i]->text());
     form.valveType = ui_->RadioGroup1->ItemIndex();
     form.radiusRod = ui_->RadioGroup2->ItemIndex();
+    return form;
+}
+
+void TMainForm::Unchanged()
+{
+    unchanged_ = Shown();
+    unchangedPick_ = ui_->CB_Engines->currentText();
+}
+
+bool TMainForm::Edited() const { return !ui_->EdName->text().isEmpty() && Shown() != unchanged_; }
+
+bool TMainForm::LeaveEngine()
+{
+    if (!Edited())
+        return true;
+    switch (plat::AskToSaveChanges(context_.ui, Bytes(ui_->EdName->text()))) {
+    case plat::Answer::Save:
+        return SaveCurrent(false);
+    case plat::Answer::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int TMainForm::ReadDimensions()
+{
+    const DimensionForm form = Shown();
     DimensionMarks marks;
     const auto mark = [&] {
         for (B b : marks.missing) {
@@ -313,17 +388,21 @@ bool TMainForm::ReadCompleteEngine()
     return true;
 }
 
-void TMainForm::BtSaveClick()
+void TMainForm::BtSaveClick() { SaveCurrent(true); }
+
+bool TMainForm::SaveCurrent(bool ask)
 {
     if (!ReadCompleteEngine())
-        return;
-    if (context_.ui.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
-        return;
+        return false;
+    if (ask && context_.ui.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
+        return false;
     EmptyEngineList();
     store_->SaveEngine(current_);
     store_->LoadEngines();
     ui_->CB_Engines->setEditText(QString());
     ui_->EdNewEng->setText(QString());
+    Unchanged();
+    return true;
 }
 
 void TMainForm::BtDeleteClick()
@@ -339,6 +418,7 @@ void TMainForm::BtDeleteClick()
     store_->LoadEngines();
     ui_->CB_Engines->setEditText(QString());
     ui_->EdName->setText(QString());
+    Unchanged();
 }
 
 void TMainForm::ChBDimsClick()
@@ -362,6 +442,9 @@ void TMainForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui, c
 
 void TMainForm::Button1Click()
 {
+    if (!LeaveEngine())
+        return;
+    leaving_ = true;
     store_.reset();
     close();
 }
@@ -372,7 +455,7 @@ void TMainForm::EvenCutoffs1Click()
 {
     if (!ReadCompleteEngine())
         return;
-    if (const std::string range = kestrow::study::SweepRangeProblem(current_); !range.empty()) {
+    if (const std::string range = kestrow::study::SweepRangeProblem(current_, DimensionFieldLabels()); !range.empty()) {
         context_.ui.MessageBox(range, "Design");
         return;
     }

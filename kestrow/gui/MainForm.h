@@ -71,6 +71,14 @@ public:
     void AboutKestrow1Click();
     void EvenCutoffs1Click();
     bool ReadCompleteEngine();
+    // Whether the name, boxes or choices differ from the engine as last
+    // picked, saved, begun or deleted.
+    bool Edited() const;
+    // Before the form's engine is left (another pick, EXIT, the window
+    // closed): with changes, asks to save them (Save, Discard, Cancel);
+    // false when the engine is to stay (Cancel, or a save that did not
+    // happen).
+    bool LeaveEngine();
 
     void ClearDimensions();
     void EnableDimensions(bool on);
@@ -99,6 +107,13 @@ protected:
 private:
     void AddItem(const std::string& name) override; // the store fills the list
     void EmptyEngineList();
+    // The form as ReadDimensions takes it.
+    DimensionForm Shown() const;
+    // The form as it stands is the one left unchanged.
+    void Unchanged();
+    // Reads and stores the engine (after "Are you sure?" when `ask`); false
+    // when it was not stored.
+    bool SaveCurrent(bool ask);
     void DrawDimension(DimensionBox box, bool highlight);
     template <class H>
     void Run(H&& handler);
@@ -112,6 +127,9 @@ private:
     std::unique_ptr<TDataForm> ownDataForm_; // until the program's forms are attached
     std::array<QLineEdit*, DimensionBoxCount> dims_{};
     std::vector<QWidget*> tabOrder_;
+    DimensionForm unchanged_;
+    QString unchangedPick_; // the list's edit part then
+    bool leaving_ = false; // EXIT has asked; the close that follows does not ask again
 };
 
 } // namespace kestrow::gui

@@ -54,6 +54,32 @@ std::string DimensionBoxLabel(DimensionBox box)
     return s;
 }
 
+std::span<const shed::FieldLabel> DimensionFieldLabels()
+{
+    static const std::vector<shed::FieldLabel> labels = [] {
+        std::vector<shed::FieldLabel> l;
+        // A box is named "Ed" and its record field.
+        for (int i = 0; i < DimensionBoxCount; ++i) {
+            const auto b = static_cast<DimensionBox>(i);
+            l.push_back({BoxNames[i] + 2, DimensionBoxLabel(b), Shown(b, 1.0)});
+        }
+        l.push_back({"ValveType", "Valve type"});
+        l.push_back({"RadiusRodType", "Radius Rod"});
+        return l;
+    }();
+    return labels;
+}
+
+std::string DimensionRangeProblem(const shed::KestrowEngine& engine)
+{
+    return shed::RangeProblem(engine, DimensionFieldLabels());
+}
+
+std::string DimensionNonFiniteProblem(const shed::KestrowEngine& engine)
+{
+    return shed::NonFiniteProblem(engine, DimensionFieldLabels());
+}
+
 EBoxConvertError::EBoxConvertError(DimensionBox box, const std::string& conversionText)
     : plat::EConvertError(DimensionBoxLabel(box) + ": " + conversionText), box_(box)
 {

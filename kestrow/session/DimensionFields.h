@@ -5,10 +5,12 @@
 // the results back into its controls; it holds no rule of its own.
 #pragma once
 
+#include "EngineFields.h"
 #include "EngineRecords.h"
 #include "Errors.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ struct DimensionForm {
 
     std::string& Box(DimensionBox b) { return boxes[static_cast<int>(b)]; }
     const std::string& Box(DimensionBox b) const { return boxes[static_cast<int>(b)]; }
+    // The same texts and choices: nothing was changed since the other was taken.
+    bool operator==(const DimensionForm&) const = default;
 };
 
 // A value as a box shows it: 4 significant digits, the user's separator.
@@ -98,6 +102,16 @@ private:
 // The label of a box on the data-entry form, runs of blanks as one
 // ("Backset angle (deg)").
 std::string DimensionBoxLabel(DimensionBox box);
+
+// The record's fields as the data-entry form names them: each dimension by
+// the label beside its box (the main crank shown as half the stroke the
+// record holds), the valve type and radius rod by their groups' captions.
+std::span<const shed::FieldLabel> DimensionFieldLabels();
+
+// shed::RangeProblem and shed::NonFiniteProblem in the form's words
+// ("Engine "Pacific 20x28": Lifting Arm = -5 is outside its range ...").
+std::string DimensionRangeProblem(const shed::KestrowEngine& engine);
+std::string DimensionNonFiniteProblem(const shed::KestrowEngine& engine);
 
 enum ReadResult : int { Complete = 0, NameMissing = 1, DataMissing = 2 };
 

@@ -1,5 +1,6 @@
 #include "ResultsSession.h"
 
+#include "DimensionFields.h"
 #include "EngineFields.h"
 #include "FloatMath.h"
 #include "NumFmt.h"
@@ -107,7 +108,7 @@ void ResultsSession::ShowEngine(const shed::KestrowEngine& current)
 {
     // An engine outside the ranges of its fields is not loaded: the form
     // stays as it was and nothing is written.
-    if (const std::string problem = shed::RangeProblem(current); !problem.empty()) {
+    if (const std::string problem = DimensionRangeProblem(current); !problem.empty()) {
         ui_.MessageBox(problem, "Message");
         throw plat::EAbort(problem);
     }

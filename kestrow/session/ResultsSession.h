@@ -91,9 +91,9 @@ public:
     // angle text are emptied, the engine is loaded (its mid-gear text is
     // written) and "Go" is disabled. A fault in the mid-gear construction is
     // raised (plat::EMathError) after its box. An engine with a field outside
-    // its range (shed::RangeProblem) is refused first: a box (caption
-    // "Message") names the field and its range, plat::EAbort is raised and
-    // nothing changes.
+    // its range is refused first: a box (caption "Message") names the field
+    // by the data-entry form's label, with its range (DimensionRangeProblem),
+    // plat::EAbort is raised and nothing changes.
     void ShowEngine(const shed::KestrowEngine& current);
     // Another engine picked: "CLEAR  FORM" and "Animate" disabled.
     void EnginePicked();

@@ -9,6 +9,7 @@
 // run side by side on threads. Nothing is written to the disk here.
 #pragma once
 
+#include "EngineFields.h"
 #include "EngineRecords.h"
 #include "ValveEvents.h"
 #include "ValveGear.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,8 +74,9 @@ private:
 
 // The first field of a stored engine outside its range, as stored or as the
 // dimension boxes hand it to the results form (shed::RangeProblem); empty
-// when a GearSweeper can be made of it.
-std::string SweepRangeProblem(const shed::KestrowEngine& stored);
+// when a GearSweeper can be made of it. With `labels`, in a form's words
+// (DimensionFieldLabels).
+std::string SweepRangeProblem(const shed::KestrowEngine& stored, std::span<const shed::FieldLabel> labels = {});
 
 // A range of lifting-arm angles, both ends included, `step` apart.
 struct AngleRange {

@@ -1,5 +1,7 @@
 #include "ScheduleSession.h"
 
+#include <charconv>
+
 #include "GearStudyCommands.h"
 
 #include <algorithm>
@@ -45,9 +47,23 @@ std::optional<CutoffFound> ScheduleSession::Find(const CutoffRequest& request, s
     }
 }
 
-std::string ScheduleSession::AngleForResultsForm() const
+std::string ScheduleSession::AngleForResultsForm(char sep) const
 {
-    return found_ ? AngleText(found_->position.angleDeg) : std::string();
+    if (!found_)
+        return {};
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, found_->position.angleDeg, std::chars_format::fixed, 4);
+    std::string s(text, r.ptr);
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    for (char& c : s)
+        if (c == '.')
+            c = sep;
+    return s;
 }
 
 } // namespace kestrow::study

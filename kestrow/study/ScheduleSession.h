@@ -33,9 +33,11 @@ public:
     // "Find angle for cut-off": the position found, or nullopt with the
     // reason in `error` (a cut-off out of reach names the range it has).
     std::optional<CutoffFound> Find(const CutoffRequest& request, std::string& error);
-    // The angle last found, as "Use this angle" types it into the angle box;
+    // The angle last found, as "Use this angle" types it into the angle box:
+    // to 0.0001 deg (the cut-off moves by far less than the finder's
+    // tolerance), so that it fits the box, with the decimal separator `sep`;
     // empty when none was found.
-    std::string AngleForResultsForm() const;
+    std::string AngleForResultsForm(char sep = '.') const;
 
 private:
     GearSweeper sweeper_;

@@ -99,6 +99,12 @@ void ShowNameStart(QLineEdit* box)
     };
     QObject::connect(box, &QLineEdit::textChanged, box, show);
     QObject::connect(box, &QLineEdit::editingFinished, box, [box] { box->setCursorPosition(0); });
+    // Setting the same text again from code leaves it as it is but moves the
+    // cursor to its end: the start is shown again.
+    QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
+        if (now != 0 && !box->hasFocus())
+            box->setCursorPosition(0);
+    });
     show();
 }
 

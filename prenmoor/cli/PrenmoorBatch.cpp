@@ -66,7 +66,10 @@ const char* const Usage =
     "Message boxes of the run are printed to standard error. Exit status: 0 when\n"
     "every run finished, 1 when a run or the engine could not be done or the\n"
     "result files cannot be written (the message names the file and the\n"
-    "reason), 2 for a command line that cannot be used.\n";
+    "reason), 2 for a command line that cannot be used, 3 when every run\n"
+    "finished but valve.bin comes from a Kestrow sweep that was not reliable\n"
+    "(valve.bin.note beside it says so; its warning is on standard error and\n"
+    "the files are written as for status 0).\n";
 
 struct Options {
     bool batch = false;
@@ -274,6 +277,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     fields.Ed_Tcover = o.cover;
     fields.Ed_Cb = o.cb;
     bool first = true;
+    bool unreliableValve = false;
     std::vector<TCardData> cards;
     for (const std::string& speedText : SplitSpeeds(o.speeds)) {
         // "Get  Performance" with the speed typed into its box.
@@ -283,6 +287,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         ok = plat::RunHandler(ui, [&] { outcome = session.GetPerformance(fields); });
         if (!ok || !outcome)
             return plat::cli::ExitFailed;
+        unreliableValve |= !outcome->Figures.UnreliableValve.empty();
         if (cl.Common().json)
             PrintJson(out, display, *outcome,
                       std::vector<std::string>(ui.Warnings().begin() + static_cast<std::ptrdiff_t>(boxesBefore),
@@ -305,7 +310,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         if (!writeCard(cards, o.card, problem))
             return cl.Failure(err, problem);
     }
-    return plat::cli::ExitDone;
+    return unreliableValve ? plat::cli::ExitUnreliable : plat::cli::ExitDone;
 }
 
 } // namespace prenmoor

@@ -4,12 +4,15 @@
 #include "FormStyle.h"
 #include "MapWindow.h"
 #include "NumFmt.h"
+#include "ProgramHelp.h"
 #include "QtUserInterface.h"
+#include "WindowPlace.h"
 #include "ui_MainUnit.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QMenuBar>
 
 namespace prenmoor::gui {
 
@@ -92,6 +95,8 @@ TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowSt
 {
     form_->setupUi(this);
     PlaceForm(*this, 329, 98);
+    AddMenuBar(); // in the form's font; the window grows by the bar
+    plat::KeepOnScreen(*this);
     pickList_ = std::make_unique<TPickList>(*form_->CbEngine);
     sep_ = plat::LocaleDecimalSeparator();
     ConnectControls();
@@ -144,10 +149,63 @@ void TMainForm::ConnectControls()
     connect(c.BtnDelete, &QPushButton::clicked, this, [this] { Handler([this] { BtnDeleteClick(); }); });
     connect(c.BtnPerform, &QPushButton::clicked, this, [this] { Handler([this] { BtnPerformClick(); }); });
     connect(c.Button1, &QPushButton::clicked, this, [this] { Handler([this] { Button1Click(); }); });
+    // Enter in the speed or cover-temperature box asks for the performance,
+    // as "Get  Performance" does once an engine is picked.
+    for (QLineEdit* box : {c.EdSpeed, c.Ed_Tcover})
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (form_->BtnPerform->isEnabled())
+                form_->BtnPerform->click();
+        });
     connect(c.BtnExit, &QPushButton::clicked, this, [this] { Handler([this] { BtnExitClick(); }); });
     // The form has no free room for another button: the study of this
     // engine over cut-offs and speeds is on the form's context menu.
     connect(c.ActMap, &QAction::triggered, this, [this] { Handler([this] { ActMapClick(); }); });
+}
+
+// The menu bar stands above the form's client area, as a form's main menu
+// does: the controls keep their places in the client area, which the window
+// keeps at its size below the bar. The Study menu holds the performance map
+// (on the right-click menu of the form too), Help the help and the about box.
+void TMainForm::AddMenuBar()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("MenuBar");
+    QMenu* study = bar->addMenu(QStringLiteral("Study"));
+    study->setObjectName("MenuStudy");
+    study->addAction(form_->ActMap);
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName("MenuHelp");
+    QAction* helpItem = help->addAction(QStringLiteral("Prenmoor Help"));
+    helpItem->setObjectName("ActHelp");
+    helpItem->setShortcut(QKeySequence::HelpContents);
+    QAction* about = help->addAction(QStringLiteral("About Prenmoor"));
+    about->setObjectName("ActAbout");
+    connect(helpItem, &QAction::triggered, this, [this] { Handler([this] { ActHelpClick(); }); });
+    connect(about, &QAction::triggered, this, [this] { Handler([this] { ActAboutClick(); }); });
+
+    const int height = bar->sizeHint().height();
+    const QSize client = size();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != bar)
+            child->move(child->x(), child->y() + height);
+    bar->setGeometry(0, 0, client.width(), height);
+    setFixedSize(client.width(), client.height() + height);
+}
+
+void TMainForm::ActHelpClick()
+{
+    if (help_ == nullptr)
+        help_ = std::make_unique<plat::HelpWindow>(QStringLiteral("Prenmoor Help"));
+    plat::ShowHelp(*help_, HelpFile.isEmpty() ? plat::FileBesideProgram(HelpFileName) : HelpFile, "main", "Prenmoor",
+                   ui_);
+}
+
+void TMainForm::ActAboutClick()
+{
+    ui_.MessageBox("Prenmoor  Cylinder Performance\n\nThe steam consumption, horsepower, efficiency and tractive "
+                   "effort of the cylinders of a steam locomotive or stationary engine, on the valve travel of "
+                   "Kestrow Valvegear.\n\n          Tarnholm Engine Works",
+                   "About Prenmoor", plat::Buttons::Ok);
 }
 
 void TMainForm::ActMapClick()
@@ -172,6 +230,7 @@ void TMainForm::FormCreate()
     form_->CbEngine->setCurrentIndex(-1);
     session_->LoadEngines();
     session_->MakeCalculator(sep_);
+    Unchanged();
     ui_.MessageBox("Works best at screen resolution of 1024x768, or greater", "Message", plat::Buttons::Ok);
 }
 
@@ -208,6 +267,14 @@ void TMainForm::CbEngineClick()
     const std::string name = NameFromBox(form_->CbEngine->currentText());
     if (name.empty())
         return;
+    // Changes to the engine on the form are saved, dropped, or the pick undone.
+    if (Edited()) {
+        form_->CbEngine->setCurrentIndex(
+            unchangedPick_.isEmpty() ? -1 : form_->CbEngine->findText(unchangedPick_, Qt::MatchExactly));
+        if (!LeaveEngine())
+            return;
+        form_->CbEngine->setCurrentIndex(form_->CbEngine->findText(NameToBox(name), Qt::MatchExactly));
+    }
     TEngineFields f = Fields();
     const bool filesStarted = session_->PickEngine(name, f);
     ShowFields(f);
@@ -223,6 +290,7 @@ void TMainForm::CbEngineClick()
         form_->LblSpeed->setText(QStringLiteral("rpm"));
     }
     form_->BtnPerform->setEnabled(true);
+    Unchanged();
     if (!filesStarted)
         ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder: " +
                            session_->ResultFilesProblem() + ". Runs will not be recorded.",
@@ -242,19 +310,58 @@ void TMainForm::Ed_EnterNewChange()
     form_->CbEngine->setCurrentIndex(-1);
     ZeroEngineFields();
     form_->EdName->setText(form_->Ed_EnterNew->text().left(shed::BoxChars));
+    Unchanged();
 }
 
-void TMainForm::BtnSaveClick()
+void TMainForm::BtnSaveClick() { SaveCurrent(); }
+
+bool TMainForm::SaveCurrent()
 {
     if (ReadEngineFields() == 1) {
         ui_.MessageBox("Engine name required", "Message", plat::Buttons::Ok);
-        return;
+        return false;
     }
     form_->CbEngine->clear();
     session_->SaveEngine();
     session_->LoadEngines();
     form_->CbEngine->setCurrentIndex(-1);
     form_->Ed_EnterNew->clear();
+    Unchanged();
+    return true;
+}
+
+TEngineFields TMainForm::EngineBoxes() const
+{
+    TEngineFields f = Fields();
+    f.Ed_Cb.clear();
+    f.Ed_Tcover.clear();
+    f.EdSpeed.clear();
+    return f;
+}
+
+void TMainForm::Unchanged()
+{
+    unchanged_ = EngineBoxes();
+    unchangedPick_ = form_->CbEngine->currentIndex() >= 0 ? form_->CbEngine->currentText() : QString();
+}
+
+bool TMainForm::Edited() const
+{
+    return !form_->EdName->text().isEmpty() && !(EngineBoxes() == unchanged_);
+}
+
+bool TMainForm::LeaveEngine()
+{
+    if (!Edited())
+        return true;
+    switch (plat::AskToSaveChanges(ui_, NameFromBox(form_->EdName->text()))) {
+    case plat::Answer::Save:
+        return SaveCurrent();
+    case plat::Answer::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TMainForm::BtnDeleteClick()
@@ -270,6 +377,7 @@ void TMainForm::BtnDeleteClick()
     session_->LoadEngines();
     form_->CbEngine->setCurrentIndex(-1);
     form_->EdName->clear();
+    Unchanged();
 }
 
 void TMainForm::BtnPerformClick()
@@ -283,10 +391,26 @@ void TMainForm::BtnPerformClick()
 
 void TMainForm::Button1Click() { printer_.Print(*this); }
 
-void TMainForm::BtnExitClick() { close(); }
+void TMainForm::BtnExitClick()
+{
+    if (!LeaveEngine())
+        return;
+    leaving_ = true;
+    close();
+}
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
+    // The window's close button leaves the engine as Exit does.
+    if (!leaving_) {
+        bool leave = false;
+        Handler([&] { leave = LeaveEngine(); });
+        if (!leave) {
+            e->ignore();
+            return;
+        }
+    }
+    leaving_ = false;
     session_->CloseResultFiles();
     e->accept();
     // The main form ends the program.

@@ -7,6 +7,7 @@
 
 #include "FormPrinter.h"
 #include "KestrowLauncher.h"
+#include "ProgramHelp.h"
 #include "SessionLink.h"
 
 #include <QLineEdit>
@@ -22,6 +23,9 @@ class TMainForm;
 }
 class TDisplayForm;
 class MapWindow;
+
+// File name of the help, beside the executable.
+inline constexpr const char* HelpFileName = "prenmoor-help.html";
 
 class TMainForm : public QWidget {
 public:
@@ -46,7 +50,22 @@ public:
     void RefreshEngineList();
     // "Performance map": the map window for the engine picked.
     void ActMapClick();
+    // "Prenmoor Help" and "About Prenmoor" of the Help menu.
+    void ActHelpClick();
+    void ActAboutClick();
+    plat::HelpWindow* Help() const { return help_.get(); }
+    // The help file (default: HelpFileName beside the program).
+    QString HelpFile;
     MapWindow* Map() const { return map_; }
+
+    // Whether the name or the engine's boxes differ from the engine as last
+    // picked, saved, begun or deleted (the speed, cover temperature and blast
+    // coefficient are no part of it).
+    bool Edited() const;
+    // Before the form's engine is left (another pick, Exit, the window
+    // closed): with changes, asks to save them (Save, Discard, Cancel); false
+    // when the engine is to stay (Cancel, or a save that did not happen).
+    bool LeaveEngine();
 
     int ReadEngineFields();
     void ClearEngineFields();
@@ -62,6 +81,13 @@ private:
     void FormCreate();
     void AskForKestrow();
     void ConnectControls();
+    void AddMenuBar();
+    // The name and the engine's boxes as they stand.
+    TEngineFields EngineBoxes() const;
+    // The form as it stands is the one left unchanged.
+    void Unchanged();
+    // Reads and stores the engine; false when it was not stored.
+    bool SaveCurrent();
     // Box texts to and from the link's field texts.
     TEngineFields Fields() const;
     void ShowFields(const TEngineFields& f);
@@ -76,6 +102,10 @@ private:
     std::unique_ptr<TSessionLink> session_;
     TDisplayForm* display_ = nullptr;
     MapWindow* map_ = nullptr;
+    std::unique_ptr<plat::HelpWindow> help_;
+    TEngineFields unchanged_;
+    QString unchangedPick_; // the list's choice then (empty: none)
+    bool leaving_ = false;   // Exit has asked; the close that follows does not ask again
     char sep_ = '.';
 };
 

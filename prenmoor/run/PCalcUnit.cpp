@@ -148,6 +148,8 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
     CheckValveTable(table, engine.Stroke, conditions.Valve != nullptr ? "The valve travel" : shed::ValveFileName,
                     ui_);
+    if (conditions.Valve == nullptr)
+        perf_.UnreliableValve = WarnOfValveNote(plat::JoinPath(folder_, shed::ValveNoteName), table, ui_);
     stage_ = RunStage::ValveTravel;
     valve_ = ValveTravel(table, conditions.Admission);
     valveRead_ = true;

@@ -78,6 +78,9 @@ struct TPerformance {
     double Mep = 0;            // psi
     int Iterations = 0;
     int GaveUpDegrees = 0;
+    // The run's valve.bin came from a sweep that Kestrow called not reliable
+    // (its valve.bin.note); the warning shown, else empty.
+    std::string UnreliableValve;
     int Rejections = 0;            // trial steps rejected as faulting and tried again smaller
     std::uint64_t Evaluations = 0; // evaluations of the cylinder equations
 

@@ -33,6 +33,7 @@ constexpr const char* Labels[RunFieldCount] = {
     " Exhaust pressure (psig)",
     "Cover Temperature  (deg.C)",
     "Speed",
+    "Loco (1) or stationary (0)",
 };
 
 // A label as a sentence shows it: without the form's leading blanks, runs

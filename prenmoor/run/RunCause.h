@@ -42,8 +42,9 @@ struct TEndPlace {
 // The boxes of the engine-definition form a cause may name.
 enum class RunField : int {
     Lap, Lead, Lex, Pw, Perim, Cd, Xicv, N, M, CS, Po, Suptemp, Dp, Stroke, Nc, Db, Cb, Wdia, Pex, Tcover, Speed,
+    Loco,
 };
-inline constexpr int RunFieldCount = 21;
+inline constexpr int RunFieldCount = 22;
 
 // The label of a box on the engine-definition form ("Steam lap  (in)").
 const char* RunFieldLabel(RunField f);

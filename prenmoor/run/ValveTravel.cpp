@@ -1,11 +1,14 @@
 #include "ValveTravel.h"
 
 #include "FloatMath.h"
+#include "JsonText.h"
+#include "NumFmt.h"
 #include "TextTools.h"
 #include "Units.h"
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace prenmoor {
 
@@ -34,6 +37,22 @@ shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterfa
         break;
     }
     return table;
+}
+
+std::string WarnOfValveNote(const std::string& notePath, const shed::ValveTable& table, plat::IUserInterface& ui)
+{
+    const std::optional<shed::ValveNote> note = shed::ReadValveNote(notePath, table);
+    if (!note)
+        return {};
+    std::string text = std::string(shed::ValveFileName) + " comes from a Kestrow sweep that was not reliable (engine \"" +
+                       plat::PrintableText(note->engine) + "\", lifting-arm angle " +
+                       plat::FormatGeneral(note->armAngleDeg, 4) + " deg)";
+    for (std::size_t i = 0; i < note->warnings.size(); ++i)
+        text += (i == 0 ? ": " : " ") + plat::PrintableText(note->warnings[i]);
+    text += " The figures of this run rest on that valve travel. Run Kestrow (\"Reset valvegear\") at an angle "
+            "where the gear works and press \"Go\" for figures to rely on.";
+    ui.MessageBox(text, "Warning !", plat::Buttons::Ok);
+    return text;
 }
 
 void CheckValveTable(const shed::ValveTable& table, double strokeInches, const std::string& source,

@@ -45,6 +45,12 @@ inline constexpr const char* MissingValveFileRemedy =
 // incomplete (caption "Warning !"); either abandons the run (plat::EAbort).
 shed::ValveTable ReadValveTravelFile(const std::string& path, plat::IUserInterface& ui);
 
+// The warning (caption "Warning !") when the note at `notePath` says that the
+// valve.bin of `table` came from a sweep Kestrow called not reliable
+// (shed::ReadValveNote); its text, or empty when there is no such note. The
+// run goes on.
+std::string WarnOfValveNote(const std::string& notePath, const shed::ValveTable& table, plat::IUserInterface& ui);
+
 // Refuses a table that no valve gear of a cylinder of `strokeInches` makes
 // (shed::ValveTableProblem): a box (caption "Warning !") names the slot of
 // `source` ("valve.bin", or the table a map made in memory), its value and

@@ -3,6 +3,7 @@
 #include "NumFmt.h"
 
 #include <cmath>
+#include <vector>
 
 namespace prenmoor {
 
@@ -48,6 +49,41 @@ double ReadBox(const char* control, RunField field, const std::string& text, cha
     }
 }
 
+std::span<const shed::FieldLabel> EngineFieldLabels()
+{
+    static const std::vector<shed::FieldLabel> labels = [] {
+        // The record fields named as the boxes' RunField.
+        struct Named {
+            const char* field;
+            RunField box;
+        };
+        constexpr Named named[] = {
+            {"Loco", RunField::Loco}, {"Lap", RunField::Lap},         {"Lead", RunField::Lead},
+            {"Lex", RunField::Lex},   {"Pw", RunField::Pw},           {"Perim", RunField::Perim},
+            {"Cd", RunField::Cd},     {"Xicv", RunField::Xicv},       {"N", RunField::N},
+            {"M", RunField::M},       {"CS", RunField::CS},           {"Po", RunField::Po},
+            {"Suptemp", RunField::Suptemp}, {"Dp", RunField::Dp},     {"Stroke", RunField::Stroke},
+            {"Nc", RunField::Nc},     {"Db", RunField::Db},           {"Wdia", RunField::Wdia},
+            {"Pex", RunField::Pex},
+        };
+        std::vector<shed::FieldLabel> l;
+        for (const Named& n : named)
+            l.push_back({n.field, RunFieldText(n.box)});
+        return l;
+    }();
+    return labels;
+}
+
+std::string EngineRangeProblem(const shed::PrenmoorEngine& engine)
+{
+    return shed::RangeProblem(engine, EngineFieldLabels());
+}
+
+std::string EngineNonFiniteProblem(const shed::PrenmoorEngine& engine)
+{
+    return shed::NonFiniteProblem(engine, EngineFieldLabels());
+}
+
 int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValues& v, char sep)
 {
     if (f.EdName.empty())
@@ -56,7 +92,14 @@ int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValue
         return ReadBox(control, field, text, sep);
     };
     shed::SetNameText(e.Name, f.EdName.substr(0, shed::MaxNameChars));
-    e.Loco = plat::StrToInt(f.EdLoco);
+    const auto integer = [](const char* control, RunField field, const std::string& text) {
+        try {
+            return plat::StrToInt(text);
+        } catch (const plat::EConvertError& x) {
+            throw EFieldConvertError(control, RunFieldText(field) + ": " + x.what());
+        }
+    };
+    e.Loco = integer("EdLoco", RunField::Loco, f.EdLoco);
     e.Lap = d("Ed_Lap", RunField::Lap, f.Ed_Lap);
     e.Lead = d("Ed_lead", RunField::Lead, f.Ed_lead);
     e.Lex = d("Ed_Lex", RunField::Lex, f.Ed_Lex);
@@ -71,11 +114,7 @@ int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValue
     e.Suptemp = d("Ed_suptemp", RunField::Suptemp, f.Ed_suptemp);
     e.Dp = d("Ed_Dp", RunField::Dp, f.Ed_Dp);
     e.Stroke = d("Ed_stroke", RunField::Stroke, f.Ed_stroke);
-    try {
-        e.Nc = plat::StrToInt(f.Ed_Nc);
-    } catch (const plat::EConvertError& x) {
-        throw EFieldConvertError("Ed_Nc", RunFieldText(RunField::Nc) + ": " + x.what());
-    }
+    e.Nc = integer("Ed_Nc", RunField::Nc, f.Ed_Nc);
     v.Tcover = d("Ed_Tcover", RunField::Tcover, f.Ed_Tcover);
     if (e.Loco != 0) {
         e.Db = d("Ed_Db", RunField::Db, f.Ed_Db);

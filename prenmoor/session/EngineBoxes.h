@@ -5,10 +5,12 @@
 // compression index gains 0.0001 each time the boxes are read.
 #pragma once
 
+#include "EngineFields.h"
 #include "EngineRecords.h"
 #include "Errors.h"
 #include "RunCause.h"
 
+#include <span>
 #include <string>
 
 namespace prenmoor {
@@ -25,6 +27,8 @@ struct TEngineFields {
     std::string Ed_po, Ed_suptemp, Ed_Dp, Ed_stroke, Ed_Nc, Ed_Db, Ed_wdia, Ed_pex;
     std::string Ed_Cb = "0.9";
     std::string Ed_Tcover, EdSpeed;
+
+    bool operator==(const TEngineFields&) const = default;
 };
 
 // What a pick shows: the name, Loco and Nc as integers, every double with 3
@@ -51,6 +55,15 @@ private:
 
 // The number in the box `control`, whose label is that of `field`.
 double ReadBox(const char* control, RunField field, const std::string& text, char sep);
+
+// The record's fields as the engine-definition form names them: by the
+// labels beside their boxes (runs of blanks as one).
+std::span<const shed::FieldLabel> EngineFieldLabels();
+
+// shed::RangeProblem and shed::NonFiniteProblem in the form's words
+// ("Engine "Pacific 20x28": Discharge coefficient = 0 is outside its range ...").
+std::string EngineRangeProblem(const shed::PrenmoorEngine& engine);
+std::string EngineNonFiniteProblem(const shed::PrenmoorEngine& engine);
 
 // Returns 1 (and changes nothing) when the name box is empty, else copies the
 // boxes into the record and the form values, field by field, and returns 0.

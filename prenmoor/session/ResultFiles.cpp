@@ -108,7 +108,58 @@ off_t EndOf(int fd)
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The whole of a file; a file that is not there reads as empty.
+bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& problem)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        problem = Reason(path, errno);
+        return false;
+    }
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            problem = Reason(path, errno);
+            ::close(fd);
+            return false;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+// More lines than the heading lines: rows of runs.
+bool HoldsRows(const std::vector<std::uint8_t>& bytes, int headingLines)
+{
+    int lines = 0;
+    for (std::uint8_t b : bytes)
+        lines += b == '\n';
+    return lines > headingLines || (lines == headingLines && !bytes.empty() && bytes.back() != '\n');
+}
+
 } // namespace
+
+bool TResultFiles::RowsToKeep(std::vector<plat::NewFile>& keep)
+{
+    std::vector<std::uint8_t> results, detail;
+    std::string why;
+    if (!ReadAll(resultsPath_, results, why) || !ReadAll(detailPath_, detail, why))
+        return Fail(why);
+    if (!HoldsRows(results, 3) && !HoldsRows(detail, 2))
+        return true;
+    keep.push_back({plat::JoinPath(folder_, ResultsPrevName), std::move(results)});
+    keep.push_back({plat::JoinPath(folder_, DetailPrevName), std::move(detail)});
+    return true;
+}
 
 bool TResultFiles::Fail(const std::string& problem)
 {
@@ -129,6 +180,7 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     Close();
     problem_.clear();
     how_ = how;
+    folder_ = folder;
     resultsPath_ = plat::JoinPath(folder, "Results.txt");
     detailPath_ = plat::JoinPath(folder, "detail.txt");
     pairPath_ = plat::JoinPath(folder, ResultsPairName);
@@ -163,10 +215,19 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     detail_ = results_ >= 0 ? OpenKept(detailPath_, detailCreated, why) : -1;
     int err = 0;
     if (results_ >= 0 && detail_ >= 0) {
-        if (::ftruncate(results_, 0) != 0)
+        // The rows of the runs before are kept before the files are emptied.
+        std::vector<plat::NewFile> keep;
+        if (!RowsToKeep(keep)) {
+            why = problem_;
+            err = -1;
+        } else if (!keep.empty() && !replacer_.ReplaceTogether(keep, why)) {
+            why = "the rows of the runs before cannot be kept: " + why;
+            err = -1;
+        } else if (::ftruncate(results_, 0) != 0) {
             why = Reason(resultsPath_, err = errno);
-        else if (::ftruncate(detail_, 0) != 0)
+        } else if (::ftruncate(detail_, 0) != 0) {
             why = Reason(detailPath_, err = errno);
+        }
     }
     if (results_ < 0 || detail_ < 0 || err != 0) {
         Close();
@@ -217,8 +278,16 @@ bool TResultFiles::Finish()
         Close();
         return Fail(why);
     }
-    const bool ok =
-        replacer_.ReplaceTogether({{resultsPath_, Bytes(resultsText_)}, {detailPath_, Bytes(detailText_)}}, why);
+    // The rows of the runs before go to their keeping place with the new
+    // files. Results.txt goes first: the note of a group replacement under
+    // way is named after it, and the next Prenmoor completes it from there.
+    std::vector<plat::NewFile> files = {{resultsPath_, Bytes(resultsText_)}, {detailPath_, Bytes(detailText_)}};
+    if (!RowsToKeep(files)) {
+        const std::string problem = problem_;
+        Close();
+        return Fail(problem);
+    }
+    const bool ok = replacer_.ReplaceTogether(files, why);
     Close();
     return ok || Fail(why);
 }

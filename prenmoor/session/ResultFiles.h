@@ -10,6 +10,7 @@
 #include "PCalcUnit.h"
 
 #include <string>
+#include <vector>
 
 namespace prenmoor {
 
@@ -37,6 +38,14 @@ std::string DetailRowText(int angle, double thick, double delT, double xi, doubl
 // empty file "prenmoor-results.lock".
 inline constexpr const char* ResultsPairName = "prenmoor-results";
 
+// Where the rows of the runs before a start are kept: a start that would
+// empty files holding rows of runs (more lines than their headings) first
+// puts both, as they are, in place as these two (replacing the pair kept
+// before). Files with their headings alone are emptied without that, so the
+// kept pair stays that of the last engine that was run.
+inline constexpr const char* ResultsPrevName = "Results.prev.txt";
+inline constexpr const char* DetailPrevName = "detail.prev.txt";
+
 class TResultFiles {
 public:
     // How the rows of a session reach the files.
@@ -59,11 +68,13 @@ public:
 
     // Starts "Results.txt" and "detail.txt" in `folder` (empty: the working
     // directory) afresh with the heading lines of `engineName`, closing the
-    // files of an earlier start first. Appended: both are opened before
-    // either is emptied. Whole: both are checked to be replaceable. False
-    // when either cannot be written, or when another program holds the
-    // files longer than FileLock's wait; neither file has then been touched
-    // and Problem() says why.
+    // files of an earlier start first; rows of runs in them are kept as
+    // ResultsPrevName and DetailPrevName (Appended: here; Whole: by Finish,
+    // together with the new files). Appended: both are opened and their
+    // rows kept before either is emptied. Whole: both are checked to be
+    // replaceable. False when either cannot be written, the rows cannot be
+    // kept, or another program holds the files longer than FileLock's wait;
+    // neither file has then been touched and Problem() says why.
     bool Start(const std::string& folder, const std::string& engineName, Writing how = Writing::Appended);
     // The rows of one run: its row of Results.txt and its rows of
     // detail.txt. Appended, they are written at once; when a write fails
@@ -91,7 +102,11 @@ private:
     plat::FileReplacer& replacer_;
     Writing how_ = Writing::Appended;
     bool started_ = false;
-    std::string resultsPath_, detailPath_, pairPath_;
+    // The rows of the runs in the files now, as the pair to keep (empty
+    // when they hold none); false with Problem() when they cannot be read.
+    bool RowsToKeep(std::vector<plat::NewFile>& keep);
+
+    std::string folder_, resultsPath_, detailPath_, pairPath_;
     int results_ = -1, detail_ = -1; // Appended: the open files
     std::string resultsText_, detailText_; // Whole: the kept contents
     plat::FileLock lock_;

@@ -116,7 +116,7 @@ std::string ValueText(double v, int digits)
 
 std::string RunRequestProblem(const TRunRequest& request)
 {
-    if (std::string problem = shed::RangeProblem(request.Engine); !problem.empty())
+    if (std::string problem = EngineRangeProblem(request.Engine); !problem.empty())
         return problem;
     const auto number = [](const TRunNumber& n, const char* subject, double v) -> std::string {
         if (n.InRange(v))
@@ -304,7 +304,7 @@ bool TPerformanceSession::Pick(const shed::PrenmoorEngine& engine, TEngineFields
 {
     // A damaged record is shown all the same, the box of a value that is not
     // a number left empty; the box names the first such field.
-    if (const std::string problem = shed::NonFiniteProblem(engine); !problem.empty())
+    if (const std::string problem = EngineNonFiniteProblem(engine); !problem.empty())
         ui_.MessageBox(problem, "Message", plat::Buttons::Ok);
     engine_ = engine;
     ShowEngineFields(engine_, fields, runs_.DecimalSeparator());

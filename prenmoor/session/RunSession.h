@@ -57,7 +57,7 @@ struct TRunOutcome {
 std::vector<std::pair<std::string, std::string>> FigureTexts(const TPerformance& performance, char sep);
 
 // What keeps a request from running, or empty: the engine's first field
-// outside its range (shed::RangeProblem), then a speed, cover temperature or
+// outside its range, named by the form's label (EngineRangeProblem), then a speed, cover temperature or
 // (for a locomotive) blast coefficient outside the range of RunNumbers.h, or
 // a cover temperature above the engine's steam temperature.
 std::string RunRequestProblem(const TRunRequest& request);

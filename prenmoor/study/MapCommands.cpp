@@ -68,18 +68,21 @@ struct CellFigure {
     const char* head;
     const char* column;
     const char* unit;
+    const char* title; // the window's heading
     bool locoOnly;
     double (*value)(const TPerformance&);
 };
 const CellFigure CellFigures[] = {
-    {"steam lb/h", "steam_lb_per_h", "lb/h", false, [](const TPerformance& p) { return p.SteamConsumption; }},
-    {"lb/ihp-h", "steam_lb_per_ihp_h", "lb/(ihp h)", false,
+    {"steam lb/h", "steam_lb_per_h", "lb/h", "Steam", false, [](const TPerformance& p) { return p.SteamConsumption; }},
+    {"lb/ihp-h", "steam_lb_per_ihp_h", "lb/(ihp h)", "Steam per IHP-hour", false,
      [](const TPerformance& p) { return p.SteamPerIhpHour(); }},
-    {"IHP", "ihp", "hp", false, [](const TPerformance& p) { return p.Ihp; }},
-    {"eff.%", "efficiency_pct", "%", false, [](const TPerformance& p) { return p.Efficiency; }},
-    {"blast psig", "blastpipe_psig", "psig", false, [](const TPerformance& p) { return p.BlastPsig; }},
-    {"MEP psi", "mep_psi", "psi", false, [](const TPerformance& p) { return p.Mep; }},
-    {"TE lb", "tractive_effort_lb", "lb", true, [](const TPerformance& p) { return p.TractiveEffort; }},
+    {"IHP", "ihp", "hp", "IHP", false, [](const TPerformance& p) { return p.Ihp; }},
+    {"eff.%", "efficiency_pct", "%", "Efficiency", false, [](const TPerformance& p) { return p.Efficiency; }},
+    {"blast psig", "blastpipe_psig", "psig", "Blastpipe pressure", false,
+     [](const TPerformance& p) { return p.BlastPsig; }},
+    {"MEP psi", "mep_psi", "psi", "MEP", false, [](const TPerformance& p) { return p.Mep; }},
+    {"TE lb", "tractive_effort_lb", "lb", "Tractive effort", true,
+     [](const TPerformance& p) { return p.TractiveEffort; }},
 };
 
 void PrintMap(std::ostream& out, const MapOptions& o, const std::vector<MapCell>& cells, bool loco)
@@ -143,13 +146,15 @@ std::vector<std::string> ListTexts(const std::string& spec)
 
 std::vector<::study::Column> MapColumns(bool loco)
 {
-    std::vector<::study::Column> columns = {
-        {"cutoff_pct", "% of stroke"}, {"angle_deg", "deg"}, {"speed", loco ? "mph" : "rpm"},
-        {"ok", "true/false"},          {"error", "text"}};
+    std::vector<::study::Column> columns = {{"cutoff_pct", "% of stroke", "Cut-off"},
+                                            {"angle_deg", "deg", "Lifting-arm angle"},
+                                            {"speed", loco ? "mph" : "rpm", "Speed"},
+                                            {"ok", "true/false", "Run"},
+                                            {"error", "text", "Why it failed"}};
     for (const CellFigure& f : CellFigures)
-        columns.push_back({f.column, f.unit});
-    columns.push_back({"iterations", "count"});
-    columns.push_back({"warnings", "text"});
+        columns.push_back({f.column, f.unit, f.title});
+    columns.push_back({"iterations", "count", "Iterations"});
+    columns.push_back({"warnings", "text", "Warnings"});
     return columns;
 }
 

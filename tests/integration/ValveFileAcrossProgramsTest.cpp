@@ -9,9 +9,13 @@
 #include "ResultsSession.h"
 #include "RunSession.h"
 #include "RunFiles.h"
+#include "ValveTravelFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -68,6 +72,70 @@ TEST(ValveFileAcrossPrograms, PrenmoorRunsOnWhatKestrowWrote)
         EXPECT_EQ(out->Text("EdCutoff"), "29.6");
     }
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// A sweep that Kestrow calls not reliable leaves valve.bin.note beside
+// results.txt and valve.bin; Prenmoor warns of it at every run on that
+// valve.bin, and the next sweep that is reliable removes it. A note beside
+// another valve.bin than its own says nothing.
+TEST(ValveFileAcrossPrograms, AValveBinFromASweepThatIsNotReliableIsNeverUsedSilently)
+{
+    ScratchFolder folder;
+    prenmoor::test::CopySteamTable(folder);
+    plat::RecordingUi ui;
+    KestrowGo(folder.Str(), "4-6-0 19x28 suspension link", "-35", ui);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const std::string warning = ui.shown[0].text;
+    ASSERT_EQ(warning.rfind("The gear cannot be assembled at step", 0), 0u) << warning;
+    const std::string note = folder.Read("valve.bin.note");
+    EXPECT_EQ(note, "Kestrow: the sweep that wrote valve.bin was not reliable\r\n"
+                    "valve.bin checksum: " +
+                        [&] {
+                            shed::ValveTable t{};
+                            std::size_t got = 0;
+                            shed::ReadValveFile(folder.File("valve.bin"), t, got);
+                            return shed::ValveFileChecksum(t);
+                        }() +
+                        "\r\nengine: 4-6-0 19x28 suspension link\r\nlifting-arm angle: -35 deg\r\nwarning: " +
+                        warning + "\r\n");
+    // The pair as a sweep writes it: the note changes neither.
+    EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
+    EXPECT_EQ(folder.Read("results.txt").rfind("4-6-0 19x28 suspension link: Lifting arm at -35.0 deg\r\n", 0), 0u);
+
+    // Prenmoor warns, and runs all the same.
+    ui.shown.clear();
+    prenmoor::TPerformanceSession session(ui, folder.Str());
+    prenmoor::TEngineFields fields;
+    ASSERT_TRUE(session.Pick(prenmoor::SampleEngines()[0], fields));
+    fields.Ed_Tcover = "150";
+    fields.EdSpeed = "20";
+    std::optional<prenmoor::TRunOutcome> out;
+    plat::RunHandler(ui, [&] { out = session.GetPerformance(fields); });
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].caption, "Warning !");
+    EXPECT_EQ(ui.shown[0].text.rfind("valve.bin comes from a Kestrow sweep that was not reliable (engine \"4-6-0 "
+                                     "19x28 suspension link\", lifting-arm angle -35 deg): " + warning, 0),
+              0u)
+        << ui.shown[0].text;
+    if (out) {
+        EXPECT_EQ(out->Figures.UnreliableValve, ui.shown[0].text);
+    }
+
+    // A sweep that is reliable removes the note; the runs on it say nothing.
+    ui.shown.clear();
+    KestrowGo(folder.Str(), "Pacific 20x28", "8", ui);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("valve.bin.note")));
+    fields.EdSpeed = "40";
+    out = session.GetPerformance(fields);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->Figures.UnreliableValve, "");
+    EXPECT_TRUE(ui.shown.empty()) << ui.Texts().front();
+
+    // The old note put back beside this valve.bin is of another file.
+    std::ofstream(folder.File("valve.bin.note"), std::ios::binary) << note;
+    out = session.GetPerformance(fields);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_TRUE(ui.shown.empty()) << ui.Texts().front();
 }
 
 } // namespace

@@ -144,9 +144,9 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
         // A stroke or a steam lap of 0 is outside its range: refused before
         // the oval diagram could divide by it.
         {"no stroke", With(pacific, &E::Mcrank, 0), nullptr,
-         {{Kind::Message, "Engine \"Pacific 20x28\": Mcrank = 0 is outside its range 0 .. 1000 in, 0 excluded", ""}}},
+         {{Kind::Message, "Engine \"Pacific 20x28\": Main crank = 0 is outside its range 0 .. 500 in, 0 excluded", ""}}},
         {"no steam lap", With(pacific, &E::Slap, 0), nullptr,
-         {{Kind::Message, "Engine \"Pacific 20x28\": Slap = 0 is outside its range 0 .. 1000 in, 0 excluded", ""}}},
+         {{Kind::Message, "Engine \"Pacific 20x28\": Steam Lap = 0 is outside its range 0 .. 1000 in, 0 excluded", ""}}},
         {"an angle past any number", pacific, "1e308",
          {{Kind::Error, overflow,
            "The lifting-arm angle is too large to work with: type an angle between -90 and 90 degrees."}}},

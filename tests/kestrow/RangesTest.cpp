@@ -67,32 +67,53 @@ TEST(Ranges, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
     const std::string pacific = "Engine \"Pacific 20x28\": ";
     const std::string suspension = "Engine \"4-6-0 19x28 suspension link\": ";
     const std::string length = "0 .. 1000 in, 0 excluded";
+    // The command line names the record's field; the form's box the label
+    // beside the dimension's box, with the value and range as the box shows
+    // them (the main crank is half the stroke).
     const struct {
         shed::KestrowEngine engine;
         const char* field;
         double value;
         std::string message;
+        std::string form;
     } cases[] = {
-        {test::Pacific(), "Conrod", -126, pacific + "Conrod = -126 is outside its range " + length},
-        {test::Pacific(), "Mcrank", -28, pacific + "Mcrank = -28 is outside its range " + length},
-        {test::Pacific(), "Rcrank", 0, pacific + "Rcrank = 0 is outside its range " + length},
-        {test::Pacific(), "CrtoLt", 1e308, pacific + "CrtoLt = 1E308 is outside its range " + length},
-        {test::Pacific(), "CrtoLav", -2000, pacific + "CrtoLav = -2000 is outside its range -1000 .. 1000 in"},
-        {test::Pacific(), "Bset", 60, pacific + "Bset = 60 is outside its range -45 .. 45 deg"},
-        {test::Pacific(), "Slap", 0, pacific + "Slap = 0 is outside its range " + length},
-        {test::Pacific(), "Port", -1.75, pacific + "Port = -1.75 is outside its range " + length},
-        {test::Pacific(), "ValveType", 7, pacific + "ValveType = 7 is outside its range -1 or 1"},
-        {test::Pacific(), "RadiusRodType", 0, pacific + "RadiusRodType = 0 is outside its range -1 or 1"},
+        {test::Pacific(), "Conrod", -126, pacific + "Conrod = -126 is outside its range " + length,
+         pacific + "Connecting rod = -126 is outside its range " + length},
+        {test::Pacific(), "Mcrank", -28, pacific + "Mcrank = -28 is outside its range " + length,
+         pacific + "Main crank = -14 is outside its range 0 .. 500 in, 0 excluded"},
+        {test::Pacific(), "Rcrank", 0, pacific + "Rcrank = 0 is outside its range " + length,
+         pacific + "Return crank = 0 is outside its range " + length},
+        {test::Pacific(), "CrtoLt", 1e308, pacific + "CrtoLt = 1E308 is outside its range " + length,
+         pacific + "Crankshaft to Link trunnion (h) = 1E308 is outside its range " + length},
+        {test::Pacific(), "CrtoLav", -2000, pacific + "CrtoLav = -2000 is outside its range -1000 .. 1000 in",
+         pacific + "Crankshaft to Weighshaft (v) = -2000 is outside its range -1000 .. 1000 in"},
+        {test::Pacific(), "Bset", 60, pacific + "Bset = 60 is outside its range -45 .. 45 deg",
+         pacific + "Backset angle (deg) = 60 is outside its range -45 .. 45 deg"},
+        {test::Pacific(), "Slap", 0, pacific + "Slap = 0 is outside its range " + length,
+         pacific + "Steam Lap = 0 is outside its range " + length},
+        {test::Pacific(), "Port", -1.75, pacific + "Port = -1.75 is outside its range " + length,
+         pacific + "Port width = -1.75 is outside its range " + length},
+        {test::Pacific(), "ValveType", 7, pacific + "ValveType = 7 is outside its range -1 or 1",
+         pacific + "Valve type = 7 is outside its range -1 or 1"},
+        {test::Pacific(), "RadiusRodType", 0, pacific + "RadiusRodType = 0 is outside its range -1 or 1",
+         pacific + "Radius Rod = 0 is outside its range -1 or 1"},
         {test::Pacific(), "CombTop", 45,
-         pacific + "CombTop = 45 in must be shorter than the combination lever, Comb = 40 in"},
-        {test::SuspensionEngine(), "Susp", -14, suspension + "Susp = -14 is outside its range " + length},
-        {test::SuspensionEngine(), "Susploc", 0, suspension + "Susploc = 0 is outside its range " + length},
-        {test::Pacific(), "Larm", NaN, pacific + "Larm = NaN is not a finite number (its range is " + length + ")"},
+         pacific + "CombTop = 45 in must be shorter than the combination lever, Comb = 40 in",
+         pacific + "Comb. lev. top section = 45 in must be shorter than the combination lever, Combination lever = "
+                   "40 in"},
+        {test::SuspensionEngine(), "Susp", -14, suspension + "Susp = -14 is outside its range " + length,
+         suspension + "Suspension link = -14 is outside its range " + length},
+        {test::SuspensionEngine(), "Susploc", 0, suspension + "Susploc = 0 is outside its range " + length,
+         suspension + "Location of suspension point = 0 is outside its range " + length},
+        {test::Pacific(), "Larm", NaN, pacific + "Larm = NaN is not a finite number (its range is " + length + ")",
+         pacific + "Lifting Arm = NaN is not a finite number (its range is " + length + ")"},
         {test::Pacific(), "PrVs", -Inf,
-         pacific + "PrVs = -Inf is not a finite number (its range is -1000 .. 1000 in)"},
+         pacific + "PrVs = -Inf is not a finite number (its range is -1000 .. 1000 in)",
+         pacific + "Piston rod - valve spindle (v) = -Inf is not a finite number (its range is -1000 .. 1000 in)"},
         // A slot-and-die gear takes no part of its suspension link, but a
         // damaged value there is named all the same.
-        {test::Pacific(), "Susp", Inf, pacific + "Susp = +Inf is not a finite number (its range is " + length + ")"},
+        {test::Pacific(), "Susp", Inf, pacific + "Susp = +Inf is not a finite number (its range is " + length + ")",
+         pacific + "Suspension link = +Inf is not a finite number (its range is " + length + ")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
@@ -105,13 +126,13 @@ TEST(Ranges, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
         EXPECT_EQ(r.err, "kestrow: " + c.message + "\n");
         EXPECT_TRUE(f.Untouched());
 
-        // "GET    RESULTS" on the form: the same message in a box, the engine
-        // is not loaded and "Go" has nothing to run.
+        // "GET    RESULTS" on the form: the message in the form's words in a
+        // box, the engine is not loaded and "Go" has nothing to run.
         plat::RecordingUi ui;
         ResultsSession s(ui);
         s.SetWorkDir(f.dir.Path());
         EXPECT_FALSE(plat::RunHandler(ui, [&] { s.ShowEngine(engine); }));
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.form});
         EXPECT_TRUE(f.Untouched());
     }
 }

@@ -376,8 +376,8 @@ TEST(Faults, WhatIsAndIsNotWritten)
     // A stroke or a steam lap of 0 (which would divide by zero when the oval
     // diagram is drawn, after results.txt) is refused before anything runs.
     for (const auto& [engine, box] :
-         {std::pair{noStroke, "Engine \"Pacific 20x28\": Mcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"},
-          std::pair{noLap, "Engine \"Pacific 20x28\": Slap = 0 is outside its range 0 .. 1000 in, 0 excluded"}}) {
+         {std::pair{noStroke, "Engine \"Pacific 20x28\": Main crank = 0 is outside its range 0 .. 500 in, 0 excluded"},
+          std::pair{noLap, "Engine \"Pacific 20x28\": Steam Lap = 0 is outside its range 0 .. 1000 in, 0 excluded"}}) {
         SCOPED_TRACE(box);
         ScratchFolder dir;
         const std::vector<std::uint8_t> oldValve(1560, 0x5a);

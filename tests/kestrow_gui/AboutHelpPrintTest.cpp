@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -132,6 +134,12 @@ TEST(Splash, ThePictureIsStoredWithTheProgram)
     EXPECT_EQ(Named<QLabel>(splash, "Image1")->pixmap().size(), QSize(384, 332));
     EXPECT_EQ(splash.windowTitle(), "Loading");
     EXPECT_GE(Named<QLabel>(splash, "Label1")->width(), Named<QLabel>(splash, "Label1")->fontMetrics().horizontalAdvance("Kestrow Valvegear"));
+    // The caption under the picture: at its place and size, its text whole
+    // within it and within the picture's width.
+    const QLabel* caption = Named<QLabel>(splash, "Label2");
+    EXPECT_EQ(caption->geometry(), QRect(85, 397, 295, 13));
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width()) << caption->text().toStdString();
+    EXPECT_LE(caption->geometry().right(), Named<QLabel>(splash, "Image1")->geometry().right());
 }
 
 TEST(Help, OpensAtMainAndAMissingFileIsSaidPlainly)
@@ -151,6 +159,25 @@ TEST(Help, OpensAtMainAndAMissingFileIsSaidPlainly)
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_NE(ui.shown[0].text.find("/nonexistent/kestrow-help.html"), std::string::npos);
     EXPECT_NE(ui.shown[0].text.find("cannot be found"), std::string::npos);
+}
+
+// The help covers the windows of the studies and the design aid, by the
+// captions the user sees on them; Escape puts it away.
+TEST(Help, CoversTheScheduleTheCutoffFinderAndTheDesignWindowAndEscapeClosesIt)
+{
+    plat::RecordingUi ui;
+    THelpWindow help;
+    ASSERT_TRUE(ShowHelp(help, KESTROW_HELP_FILE, "main", ui));
+    const QString text = help.toPlainText();
+    for (const char* words : {"Schedule", "Whole range", "Find angle for cut-off", "Use this angle",
+                              "Even the cut-offs…", "Mean cut-offs (%)", "Full gear (deg)", "Save as new engine…",
+                              "NOT RELIABLE", "valve.bin.note"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+    for (const char* topic : {"#schedule", "#design"})
+        EXPECT_TRUE(help.toHtml().contains(QString::fromLatin1(topic))) << topic;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&help, &escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST(Print, WithoutAPrinterTheFormIsOfferedAsAPdfAndNothingIsSaidPrinted)

@@ -13,10 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -269,16 +272,36 @@ TEST_F(MainFixture, MissingDataIsMarkedInRedAndRefused)
     EXPECT_EQ(ui.Texts().back(), "Data missing at ???");
 }
 
-TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedAndTheResultsFormStaysShut)
+// The field is named by the label beside its box, its value and range as the
+// box shows them (the main crank is half the stroke the record holds).
+TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedByItsLabelAndTheResultsFormStaysShut)
 {
-    Pick("Pacific 20x28");
-    main->Dim(B::EdRcrank)->setText("0");
-    Named<QPushButton>(*main, "BtResults")->click();
-    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{
-                              "Engine \"Pacific 20x28\": Rcrank = 0 is outside its range 0 .. 1000 in, 0 excluded"}));
-    EXPECT_EQ(ui.shown[0].caption, "Message");
-    EXPECT_FALSE(forms->results->isVisible());
-    EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
+    const struct {
+        B box;
+        const char* typed;
+        std::string message;
+    } cases[] = {
+        {B::EdRcrank, "0", "Return crank = 0 is outside its range 0 .. 1000 in, 0 excluded"},
+        {B::EdLarm, "-5", "Lifting Arm = -5 is outside its range 0 .. 1000 in, 0 excluded"},
+        {B::EdMcrank, "-7", "Main crank = -7 is outside its range 0 .. 500 in, 0 excluded"},
+        {B::EdBset, "50", "Backset angle (deg) = 50 is outside its range -45 .. 45 deg"},
+        {B::EdCombTop, "45", "Comb. lev. top section = 45 in must be shorter than the combination lever, "
+                             "Combination lever = 40 in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.answers = {plat::Answer::Discard}; // the change of the case before
+        Pick("Pacific 20x28");
+        ui.answers.clear();
+        ui.shown.clear();
+        main->Dim(B::EdComb)->setText("40");
+        main->Dim(c.box)->setText(c.typed);
+        Named<QPushButton>(*main, "BtResults")->click();
+        ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": " + c.message}));
+        EXPECT_EQ(ui.shown[0].caption, "Message");
+        EXPECT_FALSE(forms->results->isVisible());
+        EXPECT_FALSE(std::filesystem::exists(folder.File("results.txt")));
+    }
 }
 
 TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty)
@@ -292,7 +315,7 @@ TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty
     TearDown();
     SetUp();
     Pick("Pacific 20x28");
-    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Larm = NaN is not a finite number "
+    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Lifting Arm = NaN is not a finite number "
                                                     "(its range is 0 .. 1000 in, 0 excluded)"}));
     EXPECT_EQ(ui.shown[0].caption, "Message");
     EXPECT_EQ(Text(B::EdLarm), "");
@@ -338,6 +361,107 @@ TEST_F(MainFixture, AGearThatCannotBeBuiltSaysWhatToCheckBehindItsBoxes)
                               "Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v).";
     EXPECT_EQ(ui.shown[0].detail, cause);
     EXPECT_EQ(ui.shown[1].detail, cause);
+}
+
+// Changes to an engine on the form are not lost without a word: EXIT, the
+// window's close button and the pick of another engine ask to save them;
+// the answer saves (without "Are you sure?" again), drops them, or leaves
+// everything as it was.
+TEST_F(MainFixture, LeavingAnEditedEngineAsksToSaveDiscardOrCancel)
+{
+    const std::string question = "The engine \"Pacific 20x28\" has changes that are not saved. Save them?";
+    const struct {
+        const char* how;
+        plat::Answer answer;
+        bool left;    // the window closed, or the other engine picked
+        bool stored;  // the change in wal_data.dat
+    } cases[] = {
+        {"EXIT", plat::Answer::Cancel, false, false},  {"EXIT", plat::Answer::Discard, true, false},
+        {"EXIT", plat::Answer::Save, true, true},      {"close", plat::Answer::Cancel, false, false},
+        {"close", plat::Answer::Discard, true, false}, {"pick", plat::Answer::Cancel, false, false},
+        {"pick", plat::Answer::Save, true, true},      {"pick", plat::Answer::Discard, true, false},
+    };
+    const std::string file = folder.Read("wal_data.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(static_cast<int>(c.answer)));
+        std::ofstream(folder.File("wal_data.dat"), std::ios::binary) << file;
+        TearDown(); // EXIT releases the store: the program anew for each case
+        SetUp();
+        Pick("Pacific 20x28");
+        ui.shown.clear();
+        // Unchanged: nothing is asked.
+        if (std::string(c.how) == "pick") {
+            Pick("Mogul 18x26 slide valves");
+            Pick("Pacific 20x28");
+            EXPECT_TRUE(ui.shown.empty());
+        }
+        main->Dim(B::EdConrod)->setText("127");
+        ui.answers = {c.answer};
+        if (std::string(c.how) == "EXIT")
+            Named<QPushButton>(*main, "Button1")->click();
+        else if (std::string(c.how) == "close")
+            main->close();
+        else
+            Pick("Mogul 18x26 slide valves");
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_EQ(ui.shown[0].text, question);
+        EXPECT_EQ(ui.shown[0].caption, "Query");
+        EXPECT_EQ(ui.shown[0].buttons, plat::Buttons::SaveDiscardCancel);
+        if (c.answer == plat::Answer::Save) {
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{question, "Pacific 20x28", "Records stored"}));
+        } else {
+            EXPECT_EQ(ui.shown.size(), 1u);
+        }
+        EXPECT_EQ(folder.Read("wal_data.dat") != file, c.stored);
+        if (std::string(c.how) == "pick") {
+            EXPECT_EQ(main->EngineName(), c.left ? "Mogul 18x26 slide valves" : "Pacific 20x28");
+            EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->currentText(), main->EngineName());
+            EXPECT_EQ(Text(B::EdConrod) == "127", !c.left) << "the edit stays on the form after Cancel";
+        } else {
+            EXPECT_EQ(main->isVisible(), !c.left);
+        }
+    }
+}
+
+// A long name under CURRENT ENGINE shows its start, however often it is
+// picked; the DIMENSIONS window closed by its title bar unticks "Show
+// Dimensions".
+TEST_F(MainFixture, TheCurrentNameShowsItsStartAndClosingDimensionsUnticksItsBox)
+{
+    for (int i = 0; i < 3; ++i) {
+        Pick("4-6-0 19x28 suspension link");
+        EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 0) << i;
+    }
+    Named<QCheckBox>(*main, "ChBDims")->setChecked(true);
+    ASSERT_TRUE(main->DataForm->isVisible());
+    main->DataForm->close();
+    EXPECT_FALSE(main->DataForm->isVisible());
+    EXPECT_FALSE(Named<QCheckBox>(*main, "ChBDims")->isChecked());
+    Named<QCheckBox>(*main, "ChBDims")->setChecked(true);
+    EXPECT_TRUE(main->DataForm->isVisible()) << "ticked again, it opens again";
+}
+
+// Started in a folder without records: the empty wal_data.dat made there is
+// told, with the folder; with records nothing is said.
+TEST(StartWithoutRecords, TheEmptyRecordFileMadeIsToldWithItsFolder)
+{
+    for (const bool samples : {false, true}) {
+        test::WorkFolder folder(samples);
+        plat::RecordingUi ui;
+        FormGroup group;
+        KestrowForms forms(FormContext{ui, group});
+        EXPECT_TRUE(std::filesystem::exists(folder.File("wal_data.dat")));
+        if (samples) {
+            EXPECT_TRUE(ui.shown.empty()) << ui.Texts().front();
+            continue;
+        }
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].caption, "Message");
+        EXPECT_EQ(ui.shown[0].text,
+                  "There was no wal_data.dat in " + std::filesystem::current_path().string() +
+                      ": an empty one has been made there for new engines. To work with stored engines, start "
+                      "Kestrow in their folder.");
+    }
 }
 
 // The causes name the dimensions by the labels beside their boxes.

@@ -46,6 +46,11 @@ TEST(ResultsFormScheduleTest, ScheduleButtonOpensTheWindowAndUseThisAngleFillsTh
         Named<QPushButton>(*w, "BtUse")->click();
         const std::string angle = Named<QLineEdit>(form, "EdLa_ang")->text().toStdString();
         EXPECT_EQ(angle, w->Session()->AngleForResultsForm());
+        // To 0.0001 deg at most, whole in the box.
+        ASSERT_NE(angle.find('.'), std::string::npos);
+        EXPECT_LE(angle.size() - angle.find('.') - 1, 4u) << angle;
+        const QLineEdit* box = Named<QLineEdit>(form, "EdLa_ang");
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 6, box->width()) << angle;
         Named<QPushButton>(form, "BtGo")->click();
         ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
         const double front = form.LabelNamed("LbCoF")->text().toDouble();

@@ -8,7 +8,9 @@
 #include "StudyFolder.h"
 #include "StudyWindowSize.h"
 
+#include <QApplication>
 #include <QChartView>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -95,6 +97,25 @@ TEST(ScheduleWindowTest, SavesTheTableAndTheChart)
     EXPECT_NE(svg.find("Cut-off against lifting-arm angle"), std::string::npos);
     EXPECT_EQ(f.Read("s.png").substr(1, 3), "PNG");
     EXPECT_FALSE(w.SavePicture("/nonexistent/folder/s.png", problem));
+}
+
+// Escape puts the window away from wherever the focus is in it, as a dialog;
+// the table keeps its schedule for the next showing.
+TEST(ScheduleWindowTest, EscapeClosesIt)
+{
+    SampleFolder f;
+    ScheduleWindow w;
+    w.show();
+    w.SetEngine(Stored(f, "Pacific 20x28"));
+    for (QWidget* focus : std::initializer_list<QWidget*>{Named<QLineEdit>(w, "EdCutoff"),
+                                                          Named<QDoubleSpinBox>(w, "EdFrom"),
+                                                          Named<QTableWidget>(w, "Table"), &w}) {
+        w.show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &escape);
+        EXPECT_FALSE(w.isVisible()) << focus->objectName().toStdString();
+    }
+    EXPECT_GT(Named<QTableWidget>(w, "Table")->rowCount(), 0);
 }
 
 TEST(ScheduleWindowTest, OpensSmallEnoughAndItsTableAndChartFollowTheWindow)

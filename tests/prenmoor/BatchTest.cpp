@@ -11,6 +11,7 @@
 #include "PrenmoorSamples.h"
 #include "RunSession.h"
 #include "RunFiles.h"
+#include "ValveTravelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,46 @@ TEST_F(BatchTest, PrintsTheDisplayFiguresWithTheirLabels)
                               "MEP/Steam chest pressure\tFront\t", "Relative steam consumption\tFront\t",
                               "FLOW CHARACTERISTICS :\t"})
         EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
+// A valve.bin whose note says Kestrow's sweep was not reliable: every run
+// warns on standard error, the files are written, and the status is 3. A
+// note of another valve.bin says nothing.
+TEST_F(BatchTest, AValveBinFromASweepThatWasNotReliableEndsWithStatus3)
+{
+    shed::ValveTable table{};
+    std::size_t got = 0;
+    ASSERT_EQ(shed::ReadValveFile(folder.File("valve.bin"), table, got), shed::ValveFileStatus::Ok);
+    const std::string note = shed::ValveNoteText(
+        {"4-6-0 19x28 suspension link", 70, {"The gear cannot be assembled at step 12 (crank angle 24 deg.): ..."}},
+        table);
+    std::ofstream(folder.File("valve.bin.note"), std::ios::binary) << note;
+    const std::string valve = test::ReadFile(folder.File("valve.bin"));
+
+    ASSERT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40,55", "--cover", "150", "--json"}), 3)
+        << err.str();
+    const std::string warning = "[Warning !] valve.bin comes from a Kestrow sweep that was not reliable (engine "
+                                "\"4-6-0 19x28 suspension link\", lifting-arm angle 70 deg): The gear cannot be "
+                                "assembled at step 12 (crank angle 24 deg.): ... The figures of this run rest on that "
+                                "valve travel.";
+    const std::string e = err.str();
+    const std::size_t first = e.find(warning);
+    ASSERT_NE(first, std::string::npos) << e;
+    EXPECT_NE(e.find(warning, first + 1), std::string::npos) << "each run warns";
+    const std::string json = out.str();
+    const std::size_t warnings = json.find("\"warnings\"");
+    ASSERT_NE(warnings, std::string::npos) << json;
+    EXPECT_NE(json.find("valve.bin comes from a Kestrow sweep", warnings), std::string::npos) << json;
+    EXPECT_EQ(Lines(test::ReadFile(folder.File("Results.txt"))), 5) << "the heading lines and both rows";
+    EXPECT_EQ(test::ReadFile(folder.File("valve.bin")), valve) << "read, never changed";
+    EXPECT_EQ(test::ReadFile(folder.File("valve.bin.note")), note);
+
+    // valve.bin written anew without the note (another Kestrow, a copy):
+    // the note is of another file.
+    test::WriteValve(folder, HarmonicValveTravel(1.6, 0.25, 0, 0.31, 4.5));
+    err.str("");
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40", "--cover", "150"}), 0) << err.str();
     EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
@@ -442,37 +483,64 @@ TEST_F(RangeTest, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
     const std::string loco = "Engine \"Pacific 20x28\": ";
     const std::string mill = "Engine \"Mill engine 18x36\": ";
     const std::string length = "0 .. 1000 in, 0 excluded";
+    // The command line names the record's field; the form's box the label
+    // beside the field's box.
     const struct {
         int engine;
         const char* field;
         double value;
         std::string message;
+        std::string form;
     } cases[] = {
-        {0, "Loco", 5, loco + "Loco = 5 is outside its range 0 or 1"},
-        {0, "Lap", 0, loco + "Lap = 0 is outside its range " + length},
-        {0, "Pw", -1.75, loco + "Pw = -1.75 is outside its range " + length},
-        {0, "Cd", 1.5, loco + "Cd = 1.5 is outside its range 0 .. 1, 0 excluded"},
-        {0, "Xicv", 0, loco + "Xicv = 0 is outside its range 0 .. 1, 0 excluded"},
-        {0, "N", 1, loco + "N = 1 is outside its range 1 .. 3, 1 excluded"},
-        {0, "M", 0.9, loco + "M = 0.9 is outside its range 1 .. 3, 1 excluded"},
-        {0, "CS", 0.5, loco + "CS = 0.5 is outside its range 0.5 .. 100, 0.5 excluded"},
-        {0, "Po", 0, loco + "Po = 0 is outside its range 0 .. 3000 psig, 0 excluded"},
-        {0, "Suptemp", 400, loco + "Suptemp = 400 is outside its range 0 .. 374 degC"},
-        {0, "Dp", -20, loco + "Dp = -20 is outside its range " + length},
-        {0, "Dp", 1e308, loco + "Dp = 1E308 is outside its range " + length},
-        {0, "Stroke", 0, loco + "Stroke = 0 is outside its range " + length},
-        {0, "Nc", -1, loco + "Nc = -1 is outside its range 1 .. 100"},
-        {0, "Nc", 0, loco + "Nc = 0 is outside its range 1 .. 100"},
-        {0, "Db", 0, loco + "Db = 0 is outside its range " + length},
-        {0, "Wdia", -80, loco + "Wdia = -80 is outside its range " + length},
-        {1, "Pex", -20, mill + "Pex = -20 is outside its range -14.7 .. 3000 psig, -14.7 excluded"},
-        {1, "Pex", 150, mill + "Pex = 150 psig must be below the chest pressure, Po = 150 psig"},
-        {0, "Perim", NaN, loco + "Perim = NaN is not a finite number (its range is " + length + ")"},
+        {0, "Loco", 5, loco + "Loco = 5 is outside its range 0 or 1",
+         loco + "Loco (1) or stationary (0) = 5 is outside its range 0 or 1"},
+        {0, "Lap", 0, loco + "Lap = 0 is outside its range " + length,
+         loco + "Steam lap (in) = 0 is outside its range " + length},
+        {0, "Pw", -1.75, loco + "Pw = -1.75 is outside its range " + length,
+         loco + "Port width (in) = -1.75 is outside its range " + length},
+        {0, "Cd", 1.5, loco + "Cd = 1.5 is outside its range 0 .. 1, 0 excluded",
+         loco + "Discharge coefficient = 1.5 is outside its range 0 .. 1, 0 excluded"},
+        {0, "Xicv", 0, loco + "Xicv = 0 is outside its range 0 .. 1, 0 excluded",
+         loco + "Clearance.vol. / swept vol = 0 is outside its range 0 .. 1, 0 excluded"},
+        {0, "N", 1, loco + "N = 1 is outside its range 1 .. 3, 1 excluded",
+         loco + "Expansion index = 1 is outside its range 1 .. 3, 1 excluded"},
+        {0, "M", 0.9, loco + "M = 0.9 is outside its range 1 .. 3, 1 excluded",
+         loco + "Compression index = 0.9 is outside its range 1 .. 3, 1 excluded"},
+        {0, "CS", 0.5, loco + "CS = 0.5 is outside its range 0.5 .. 100, 0.5 excluded",
+         loco + "Con.rod / stroke = 0.5 is outside its range 0.5 .. 100, 0.5 excluded"},
+        {0, "Po", 0, loco + "Po = 0 is outside its range 0 .. 3000 psig, 0 excluded",
+         loco + "Steam chest pressure (psig) = 0 is outside its range 0 .. 3000 psig, 0 excluded"},
+        {0, "Suptemp", 400, loco + "Suptemp = 400 is outside its range 0 .. 374 degC",
+         loco + "Steam temperature (deg.C) = 400 is outside its range 0 .. 374 degC"},
+        {0, "Dp", -20, loco + "Dp = -20 is outside its range " + length,
+         loco + "Piston dia. (in) = -20 is outside its range " + length},
+        {0, "Dp", 1e308, loco + "Dp = 1E308 is outside its range " + length,
+         loco + "Piston dia. (in) = 1E308 is outside its range " + length},
+        {0, "Stroke", 0, loco + "Stroke = 0 is outside its range " + length,
+         loco + "Stroke (in) = 0 is outside its range " + length},
+        {0, "Nc", -1, loco + "Nc = -1 is outside its range 1 .. 100",
+         loco + "No. of cylinders = -1 is outside its range 1 .. 100"},
+        {0, "Nc", 0, loco + "Nc = 0 is outside its range 1 .. 100",
+         loco + "No. of cylinders = 0 is outside its range 1 .. 100"},
+        {0, "Db", 0, loco + "Db = 0 is outside its range " + length,
+         loco + "Blast orifice dia. (in) = 0 is outside its range " + length},
+        {0, "Wdia", -80, loco + "Wdia = -80 is outside its range " + length,
+         loco + "Wheel dia. (in) = -80 is outside its range " + length},
+        {1, "Pex", -20, mill + "Pex = -20 is outside its range -14.7 .. 3000 psig, -14.7 excluded",
+         mill + "Exhaust pressure (psig) = -20 is outside its range -14.7 .. 3000 psig, -14.7 excluded"},
+        {1, "Pex", 150, mill + "Pex = 150 psig must be below the chest pressure, Po = 150 psig",
+         mill + "Exhaust pressure (psig) = 150 psig must be below the chest pressure, Steam chest pressure (psig) = "
+                "150 psig"},
+        {0, "Perim", NaN, loco + "Perim = NaN is not a finite number (its range is " + length + ")",
+         loco + "Effective. perim. of ports (in) = NaN is not a finite number (its range is " + length + ")"},
         // Fields an engine of the other kind takes no part of: any finite
         // value passes, a non-number is still named.
-        {0, "Pex", NaN, loco + "Pex = NaN is not a finite number (its range is -14.7 .. 3000 psig, -14.7 excluded)"},
+        {0, "Pex", NaN, loco + "Pex = NaN is not a finite number (its range is -14.7 .. 3000 psig, -14.7 excluded)",
+         loco + "Exhaust pressure (psig) = NaN is not a finite number (its range is -14.7 .. 3000 psig, -14.7 "
+                "excluded)"},
         {1, "Wdia", std::numeric_limits<double>::infinity(),
-         mill + "Wdia = +Inf is not a finite number (its range is " + length + ")"},
+         mill + "Wdia = +Inf is not a finite number (its range is " + length + ")",
+         mill + "Wheel dia. (in) = +Inf is not a finite number (its range is " + length + ")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
@@ -499,7 +567,7 @@ TEST_F(RangeTest, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
         const std::size_t before = ui.Texts().size();
         EXPECT_FALSE(plat::RunHandler(ui, [&] { session.Runs().Run(request); }));
         ASSERT_EQ(ui.Texts().size(), before + 1);
-        EXPECT_EQ(ui.Texts().back(), c.message);
+        EXPECT_EQ(ui.Texts().back(), c.form);
         EXPECT_EQ(display.Text("R_Ihp"), "");
         EXPECT_EQ(Lines(folder.Read("Results.txt")), 3) << "the headings of the pick alone";
     }
@@ -519,8 +587,8 @@ TEST_F(RangeTest, ANonNumberInTheRecordFileIsNamedWhenPicked)
     TPerformanceSession session(ui, folder.Str());
     TEngineFields fields;
     EXPECT_TRUE(plat::RunHandler(ui, [&] { session.Pick(damaged, fields); }));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Engine \"Pacific 20x28\": Suptemp = NaN is not a finite number "
-                                                   "(its range is 0 .. 374 degC)"});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Engine \"Pacific 20x28\": Steam temperature (deg.C) = NaN is not "
+                                                   "a finite number (its range is 0 .. 374 degC)"});
     // The box of the non-number is left empty; the others show the record.
     EXPECT_EQ(fields.Ed_suptemp, "");
     EXPECT_EQ(fields.Ed_Dp, "20");

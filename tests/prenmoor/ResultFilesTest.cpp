@@ -192,6 +192,49 @@ TEST(ResultFilesTest, FilesWrittenWholeReplaceTheOldOnesOnlyWhenComplete)
     EXPECT_FALSE(std::filesystem::exists(folder.File("detail.txt")));
 }
 
+// Files holding rows of runs are kept as Results.prev.txt and
+// detail.prev.txt before they are started afresh: by the form at once, by
+// the command line together with its new files (so that a failure keeps
+// all four as they were); files with their headings alone are not kept.
+TEST(ResultFilesTest, RowsOfTheRunsBeforeAreKeptAsPrevFiles)
+{
+    const std::string headings = ResultsHeadingLine("Old") + ResultsColumnLine() + ResultsUnitLine();
+    const std::string detailHeadings = ResultsHeadingLine("Old") + DetailColumnLine();
+    const std::string oldResults = headings + "30.0\t40.0\r\n", oldDetail = detailHeadings + Detail360;
+    for (const auto how : {TResultFiles::Writing::Appended, TResultFiles::Writing::Whole}) {
+        for (const bool rows : {true, false}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(how)) + (rows ? " rows" : " headings"));
+            ScratchFolder folder;
+            std::ofstream(folder.File("Results.txt"), std::ios::binary) << (rows ? oldResults : headings);
+            std::ofstream(folder.File("detail.txt"), std::ios::binary) << (rows ? oldDetail : detailHeadings);
+            TResultFiles files;
+            ASSERT_TRUE(files.Start(folder.Str(), "New", how)) << files.Problem();
+            ASSERT_TRUE(files.Finish()) << files.Problem();
+            EXPECT_EQ(folder.Read("Results.txt").rfind("Engine: New\r\n", 0), 0u);
+            EXPECT_EQ(std::filesystem::exists(folder.File("Results.prev.txt")), rows);
+            EXPECT_EQ(std::filesystem::exists(folder.File("detail.prev.txt")), rows);
+            if (rows) {
+                EXPECT_EQ(folder.Read("Results.prev.txt"), oldResults);
+                EXPECT_EQ(folder.Read("detail.prev.txt"), oldDetail);
+            }
+        }
+    }
+    // No room for the kept pair: nothing is emptied, nothing kept.
+    for (const auto how : {TResultFiles::Writing::Appended, TResultFiles::Writing::Whole}) {
+        ScratchFolder folder;
+        std::ofstream(folder.File("Results.txt"), std::ios::binary) << oldResults;
+        std::ofstream(folder.File("detail.txt"), std::ios::binary) << oldDetail;
+        DiskFillsUp disk(oldResults.size() + 100);
+        TResultFiles files(disk);
+        const bool done = files.Start(folder.Str(), "New", how) && files.Finish();
+        EXPECT_FALSE(done);
+        EXPECT_NE(files.Problem().find("No space left on device"), std::string::npos) << files.Problem();
+        EXPECT_EQ(folder.Read("Results.txt"), oldResults);
+        EXPECT_EQ(folder.Read("detail.txt"), oldDetail);
+        EXPECT_FALSE(std::filesystem::exists(folder.File("Results.prev.txt")));
+    }
+}
+
 // While the form has the files open, another program that wants them waits,
 // then says they are busy and leaves them alone.
 TEST(ResultFilesTest, FilesOpenOnTheFormAreBusyForOthers)

@@ -5,9 +5,13 @@
 #include "PrenmoorBatch.h"
 #include "RunCause.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +86,116 @@ TEST_F(PrenmoorEngineForm, EachPickStartsTheResultFilesWithItsOwnHeadings)
 
 // A pick whose result files cannot be started says why; the earlier files
 // stay as they were.
+// The rows of the runs of the engine picked before are kept aside when a
+// pick starts the files afresh; a pick after which nothing was run keeps
+// the pair kept before.
+TEST_F(PrenmoorEngineForm, APickKeepsTheRowsOfTheRunsBeforeAsPrevFiles)
+{
+    p.Pick("Pacific 20x28");
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    Named<QPushButton>(f(), "BtnPerform")->click();
+    ASSERT_TRUE(p.ui.shown.empty()) << p.ui.Texts().front();
+    const std::string results = folder.Read("Results.txt"), detail = folder.Read("detail.txt");
+    ASSERT_EQ(std::count(results.begin(), results.end(), '\n'), 4) << "the headings and the run's row";
+    EXPECT_FALSE(fs::exists("Results.prev.txt")) << "the headings alone were not kept";
+
+    p.Pick("Mill engine 18x36");
+    EXPECT_EQ(folder.Read("Results.prev.txt"), results);
+    EXPECT_EQ(folder.Read("detail.prev.txt"), detail);
+    EXPECT_EQ(folder.Read("Results.txt").rfind("Engine: Mill engine 18x36\r\n", 0), 0u);
+    p.Pick("Pacific 20x28"); // nothing run for the mill engine
+    EXPECT_EQ(folder.Read("Results.prev.txt"), results);
+    EXPECT_EQ(folder.Read("detail.prev.txt"), detail);
+    EXPECT_TRUE(p.ui.shown.empty());
+}
+
+// Enter in the speed or cover-temperature box asks for the performance once
+// an engine is picked, as "Get  Performance" does.
+TEST_F(PrenmoorEngineForm, EnterInTheSpeedOrCoverBoxGetsThePerformance)
+{
+    const auto rows = [&] {
+        const std::string r = fs::exists("Results.txt") ? folder.Read("Results.txt") : std::string();
+        return std::count(r.begin(), r.end(), '\n');
+    };
+    const auto enter = [](QLineEdit* box) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(box, &press);
+    };
+    p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
+    p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+    enter(Named<QLineEdit>(f(), "EdSpeed"));
+    EXPECT_TRUE(p.ui.shown.empty()) << "no engine picked: nothing to run";
+    p.Pick("Pacific 20x28");
+    enter(Named<QLineEdit>(f(), "EdSpeed"));
+    ASSERT_TRUE(p.ui.shown.empty()) << p.ui.Texts().front();
+    EXPECT_EQ(rows(), 4);
+    enter(Named<QLineEdit>(f(), "Ed_Tcover"));
+    EXPECT_EQ(rows(), 5);
+}
+
+// Changes to the engine on the form are not lost without a word: Exit, the
+// window's close button and the pick of another engine ask to save them;
+// the answer saves, drops them, or leaves everything as it was. The speed,
+// cover temperature and blast coefficient are no part of the engine.
+TEST_F(PrenmoorEngineForm, LeavingAnEditedEngineAsksToSaveDiscardOrCancel)
+{
+    const std::string question = "The engine \"Pacific 20x28\" has changes that are not saved. Save them?";
+    const struct {
+        const char* how;
+        Answer answer;
+        bool left;
+        bool stored;
+    } cases[] = {
+        {"Exit", Answer::Cancel, false, false},  {"Exit", Answer::Discard, true, false},
+        {"Exit", Answer::Save, true, true},      {"close", Answer::Cancel, false, false},
+        {"close", Answer::Discard, true, false}, {"pick", Answer::Cancel, false, false},
+        {"pick", Answer::Save, true, true},      {"pick", Answer::Discard, true, false},
+    };
+    const std::string file = folder.Read("eng_cyl.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(static_cast<int>(c.answer)));
+        std::ofstream("eng_cyl.dat", std::ios::binary) << file;
+        p.Start();
+        p.Pick("Pacific 20x28");
+        p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
+        p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+        p.Type(Named<QLineEdit>(f(), "Ed_Cb"), "0.85");
+        if (std::string(c.how) == "pick") { // no change of the engine: nothing is asked
+            p.Pick("Mill engine 18x36");
+            p.Pick("Pacific 20x28");
+            EXPECT_TRUE(p.ui.shown.empty());
+        }
+        p.Type(Named<QLineEdit>(f(), "Ed_Cd"), "0.75");
+        p.ui.answers = {c.answer};
+        if (std::string(c.how) == "Exit")
+            Named<QPushButton>(f(), "BtnExit")->click();
+        else if (std::string(c.how) == "close")
+            f().close();
+        else
+            p.Pick("Mill engine 18x36");
+        ASSERT_FALSE(p.ui.shown.empty());
+        EXPECT_EQ(p.ui.shown[0].text, question);
+        EXPECT_EQ(p.ui.shown[0].caption, "Query");
+        EXPECT_EQ(p.ui.shown[0].buttons, plat::Buttons::SaveDiscardCancel);
+        if (c.answer == Answer::Save) {
+            EXPECT_EQ(p.ui.Texts(), (std::vector<std::string>{question, "Pacific 20x28", "Records stored"}));
+        } else {
+            EXPECT_EQ(p.ui.shown.size(), 1u);
+        }
+        EXPECT_EQ(folder.Read("eng_cyl.dat") != file, c.stored);
+        if (std::string(c.how) == "pick") {
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), c.left ? "Mill engine 18x36" : "Pacific 20x28");
+            EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->currentText().toStdString(),
+                      p.Text(Named<QLineEdit>(f(), "EdName")));
+            EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "Ed_Cd")) == "0.75", !c.left);
+        } else {
+            EXPECT_EQ(f().isVisible(), !c.left);
+        }
+        p.ui.shown.clear();
+    }
+}
+
 TEST_F(PrenmoorEngineForm, APickWhoseResultFilesCannotBeWrittenSaysWhy)
 {
     std::filesystem::create_directory(folder.Path() / "detail.txt");
@@ -262,6 +376,45 @@ TEST_F(PrenmoorEngineForm, SavingStopsAtTheFirstBoxThatIsNotANumber)
     EXPECT_EQ(p.ui.shown[2].caption, "Message");
 }
 
+// A run refused for a box outside its range names the box by its label.
+TEST_F(PrenmoorEngineForm, ABoxOutsideItsRangeIsNamedByItsLabel)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Ed_Cd", "0", "Discharge coefficient = 0 is outside its range 0 .. 1, 0 excluded"},
+        {"Ed_Nc", "0", "No. of cylinders = 0 is outside its range 1 .. 100"},
+        {"EdLoco", "2", "Loco (1) or stationary (0) = 2 is outside its range 0 or 1"},
+        {"Ed_wdia", "-80", "Wheel dia. (in) = -80 is outside its range 0 .. 1000 in, 0 excluded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        p.ui.answers = {Answer::Discard}; // the change of the case before
+        p.Pick("Pacific 20x28");
+        p.ui.answers.clear();
+        p.ui.shown.clear();
+        p.Type(Named<QLineEdit>(f(), "EdSpeed"), "40");
+        p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
+        p.Type(Named<QLineEdit>(f(), c.box), c.typed);
+        Named<QPushButton>(f(), "BtnPerform")->click();
+        ASSERT_EQ(p.ui.Texts(), std::vector<std::string>{std::string("Engine \"Pacific 20x28\": ") + c.message});
+        EXPECT_EQ(p.ui.shown[0].caption, "Message");
+        const std::string rows = folder.Read("Results.txt");
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 3) << "the heading lines alone: nothing was run";
+    }
+    // A Loco box that is not a number is named too, and takes the focus.
+    p.ui.answers = {Answer::Discard};
+    p.Pick("Pacific 20x28");
+    p.ui.shown.clear();
+    p.Type(Named<QLineEdit>(f(), "EdLoco"), "x");
+    Named<QPushButton>(f(), "BtnSave")->click();
+    EXPECT_EQ(p.ui.Texts(),
+              std::vector<std::string>{"Loco (1) or stationary (0): 'x' is not a valid integer value"});
+    EXPECT_EQ(f().focusWidget(), Named<QLineEdit>(f(), "EdLoco"));
+}
+
 TEST_F(PrenmoorEngineForm, DeletingAsksFirstAndRemovesThePickedEngine)
 {
     p.Pick("Mill engine 18x36");
@@ -299,7 +452,7 @@ TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
     const char* const boxes[RunFieldCount] = {"Ed_Lap",  "Ed_lead", "Ed_Lex",     "Ed_pw",  "Ed_perim", "Ed_Cd",
                                               "Ed_xicv", "Ed_n",    "Ed_m",       "Ed_c_s", "Ed_po",    "Ed_suptemp",
                                               "Ed_Dp",   "Ed_stroke", "Ed_Nc",    "Ed_Db",  "Ed_Cb",    "Ed_wdia",
-                                              "Ed_pex",  "Ed_Tcover", "EdSpeed"};
+                                              "Ed_pex",  "Ed_Tcover", "EdSpeed", "EdLoco"};
     const QList<QLabel*> labels = f().findChildren<QLabel*>();
     for (int i = 0; i < RunFieldCount; ++i) {
         const auto* box = f().findChild<QLineEdit*>(QString::fromLatin1(boxes[i]));
@@ -317,6 +470,51 @@ TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
         ASSERT_NE(beside, nullptr) << boxes[i];
         EXPECT_EQ(beside->text().toStdString(), RunFieldLabel(static_cast<RunField>(i))) << boxes[i];
     }
+}
+
+// The menu bar stands above the client area: the controls keep their places
+// below it, the client area its size; the bar names the map, the help and
+// the about box.
+TEST_F(PrenmoorEngineForm, TheMenuBarHoldsTheMapTheHelpAndTheAboutBox)
+{
+    auto* bar = Named<QMenuBar>(f(), "MenuBar");
+    EXPECT_TRUE(bar->isVisible());
+    QStringList menus;
+    for (QAction* a : bar->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Study", "Help"}));
+    EXPECT_EQ(f().size(), QSize(251, 501 + bar->height()));
+    for (QWidget* w : f().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w != bar && w->isVisible()) {
+            EXPECT_GE(w->y(), bar->height()) << w->objectName().toStdString();
+        }
+    }
+
+    Named<QAction>(f(), "ActAbout")->trigger();
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_EQ(p.ui.shown[0].caption, "About Prenmoor");
+    EXPECT_TRUE(p.ui.shown[0].text.starts_with("Prenmoor"));
+
+    // The help opens at its start and closes with Escape; a missing file is said.
+    p.ui.shown.clear();
+    f().HelpFile = PRENMOOR_HELP_FILE;
+    Named<QAction>(f(), "ActHelp")->trigger();
+    ASSERT_NE(f().Help(), nullptr);
+    EXPECT_TRUE(p.ui.shown.empty());
+    EXPECT_TRUE(f().Help()->isVisible());
+    EXPECT_EQ(f().Help()->windowTitle(), "Prenmoor Help");
+    const QString text = f().Help()->toPlainText();
+    for (const char* words : {"Prenmoor Cylinder Performance", "SELECT ENGINE", "Get Performance", "PERFORMANCE",
+                              "More Detail", "Liquid film", "Performance map", "Run map", "Reset valvegear",
+                              "valve.bin.note", "Results.prev.txt"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(words))) << words;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f().Help(), &escape);
+    EXPECT_FALSE(f().Help()->isVisible());
+    f().HelpFile = "/nonexistent/prenmoor-help.html";
+    Named<QAction>(f(), "ActHelp")->trigger();
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_NE(p.ui.shown[0].text.find("reinstall Prenmoor"), std::string::npos);
 }
 
 TEST_F(PrenmoorEngineForm, PrintFormPrintsAtOnce)

@@ -1,6 +1,7 @@
 // "Performance map" of the engine-definition form, and the run's plots saved
 // as pictures (PNG, SVG) and data (CSV) from the display and the plot windows.
 #include "GuiFixture.h"
+#include <QMenu>
 #include "MapWindow.h"
 #include "PlotExport.h"
 #include "PrenmoorBatch.h"
@@ -49,9 +50,10 @@ TEST_F(PrenmoorExport, PerformanceMapOpensTheMapWindowForTheEnginePicked)
     for (QLabel* l : p.main->Map()->findChildren<QLabel*>())
         named = named || l->text().contains("Pacific 20x28");
     EXPECT_TRUE(named) << "the map is of the engine picked";
-    // On the form's context menu.
+    // On the form's context menu, and in the Study menu of its menu bar.
     EXPECT_EQ(p.main->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_TRUE(p.main->actions().contains(Named<QAction>(*p.main, "ActMap")));
+    EXPECT_TRUE(Named<QMenu>(*p.main, "MenuStudy")->actions().contains(Named<QAction>(*p.main, "ActMap")));
 }
 
 // The SVG draws the picture as vectors, no image embedded, and rendered at

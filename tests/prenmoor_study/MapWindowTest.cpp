@@ -67,6 +67,15 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     EXPECT_EQ(study::MapTable(w.Cells(), true).Csv(), study::MapTable(study::RunMap(r, 1), true).Csv());
 
     // A failed cell says why in the table; the charts draw the others.
+    // Headed in words with their units, not by the CSV's column names.
+    const QTableWidget* table = Named<QTableWidget>(w, "Table");
+    QStringList heads;
+    for (int c = 0; c < table->columnCount(); ++c)
+        heads << table->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(heads.mid(0, 6), (QStringList{"Cut-off\n(% of stroke)", "Lifting-arm angle\n(deg)", "Speed\n(mph)",
+                                            "Run", "Why it failed", "Steam\n(lb/h)"}));
+    for (const QString& h : heads)
+        EXPECT_FALSE(h.contains('_')) << h.toStdString();
     EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(0, 3)->text(), "yes");
     EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(3, 3)->text(), "no");
     EXPECT_TRUE(Named<QTableWidget>(w, "Table")->item(3, 4)->text().contains("out of reach"));

@@ -1,5 +1,7 @@
 #include "ScheduleWindow.h"
 
+#include "ProgramHelp.h"
+#include "QtUserInterface.h"
 #include "ChartExport.h"
 #include "LineChart.h"
 #include "GearStudyCommands.h"
@@ -58,6 +60,7 @@ const TableColumn Columns[] = {
 ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ScheduleWindow>())
 {
     ui_->setupUi(this);
+    plat::CloseOnEscape(*this);
     // The range boxes: any lifting-arm angle the studies take.
     for (QDoubleSpinBox* box : {ui_->EdFrom, ui_->EdTo, ui_->EdStep}) {
         box->setMaximum(study::DefaultRangeLimitDeg);
@@ -204,8 +207,9 @@ void ScheduleWindow::FindClick()
 
 void ScheduleWindow::UseClick()
 {
-    if (session_ && !session_->AngleForResultsForm().empty())
-        emit AngleChosen(QString::fromStdString(session_->AngleForResultsForm()));
+    const char sep = plat::LocaleDecimalSeparator();
+    if (session_ && !session_->AngleForResultsForm(sep).empty())
+        emit AngleChosen(QString::fromStdString(session_->AngleForResultsForm(sep)));
 }
 
 bool ScheduleWindow::SaveData(const QString& path, QString& problem) const

@@ -1,5 +1,6 @@
 #include "MapWindow.h"
 
+#include "ProgramHelp.h"
 #include "ChartExport.h"
 #include "Controls.h"
 #include "MapCharts.h"
@@ -47,6 +48,7 @@ MapWindow::MapWindow(const QString& folder, QWidget* parent)
     // widens the window, and the gear list is as wide as the window allows,
     // down to 12 characters of a gear's name.
     form_->setupUi(this);
+    plat::CloseOnEscape(*this);
     plat::ShowNameStart(form_->CbGear); // a long gear name: its start, the whole in the tooltip
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     form_->SpThreads->setRange(1, cores * 4);
@@ -205,9 +207,13 @@ void MapWindow::ShowCells()
     // The table as the CSV has it, numbers with 3 significant digits.
     form_->Table->clear();
     form_->Table->setColumnCount(static_cast<int>(columns.size()) - 1); // no "warnings" column
+    // Headed in words with the unit under them (the CSV keeps its column names).
     QStringList heads;
-    for (std::size_t c = 0; c + 1 < columns.size(); ++c)
-        heads << QString::fromStdString(columns[c].name + "\n" + columns[c].unit);
+    for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+        const auto& col = columns[c];
+        const bool unit = col.unit != "true/false" && col.unit != "text" && col.unit != "count";
+        heads << QString::fromStdString(col.head + (unit ? "\n(" + col.unit + ")" : std::string()));
+    }
     form_->Table->setHorizontalHeaderLabels(heads);
     {
         const plat::TableFill fill(*form_->Table, static_cast<int>(rows.size()));
