@@ -146,9 +146,9 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
     const shed::ValveTable table = conditions.Valve != nullptr
                                        ? *conditions.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
-    CheckValveTable(table, engine.Stroke, conditions.Valve != nullptr ? "The valve travel" : shed::ValveFileName,
-                    ui_);
-    if (conditions.Valve == nullptr)
+    const bool fromFile = conditions.Valve == nullptr || conditions.ValveReadFromFile;
+    CheckValveTable(table, engine.Stroke, fromFile ? shed::ValveFileName : "The valve travel", ui_);
+    if (fromFile)
         perf_.UnreliableValve = WarnOfValveNote(plat::JoinPath(folder_, shed::ValveNoteName), table, ui_);
     stage_ = RunStage::ValveTravel;
     valve_ = ValveTravel(table, conditions.Admission);

@@ -102,8 +102,9 @@ private:
     plat::FileReplacer& replacer_;
     Writing how_ = Writing::Appended;
     bool started_ = false;
-    // The rows of the runs in the files now, as the pair to keep (empty
-    // when they hold none); false with Problem() when they cannot be read.
+    // The rows of the runs in the files now, as the pair to keep, added to
+    // `keep` (nothing when they hold none); false with Problem() when they
+    // cannot be read.
     bool RowsToKeep(std::vector<plat::NewFile>& keep);
 
     std::string folder_, resultsPath_, detailPath_, pairPath_;
