@@ -244,8 +244,9 @@ void Drawing::Replay(QPainter& p) const
             continue;
         const Mark& m = *marks_[i];
         p.setTransform(m.kind == Mark::Kind::Text || m.kind == Mark::Kind::Area ? grid : centres);
-        if (m.kind == Mark::Kind::Line && m.pen.style == PenStyle::Solid) {
-            // Lines drawn on from one another in one solid pen as one polyline.
+        if (m.kind == Mark::Kind::Line && m.pen.style != PenStyle::Clear) {
+            // Lines drawn on from one another in one pen as one polyline (a
+            // dashed curve keeps its pattern along it).
             QPolygon points{m.from, m.to};
             for (std::size_t j = i + 1; j < marks_.size(); ++j) {
                 if (!marks_[j])

@@ -140,13 +140,16 @@ void SaveDataAs(QWidget* parent, const SaveFunction& save, const QString& sugges
 }
 
 void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
-                   std::function<bool(const QString&, QString&)> saveData)
+                   std::function<bool(const QString&, QString&)> saveData, std::function<QString()> suggest)
 {
     auto* pictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), picture);
-    QObject::connect(pictureAction, &QAction::triggered, picture,
-                     [picture, savePicture] { SavePictureAs(picture, savePicture); });
+    QObject::connect(pictureAction, &QAction::triggered, picture, [picture, savePicture, suggest] {
+        SavePictureAs(picture, savePicture, suggest ? suggest() + ".png" : QString());
+    });
     auto* dataAction = new QAction(QString::fromUtf8("Save data\u2026"), picture);
-    QObject::connect(dataAction, &QAction::triggered, picture, [picture, saveData] { SaveDataAs(picture, saveData); });
+    QObject::connect(dataAction, &QAction::triggered, picture, [picture, saveData, suggest] {
+        SaveDataAs(picture, saveData, suggest ? suggest() + ".csv" : QString());
+    });
     picture->addAction(pictureAction);
     picture->addAction(dataAction);
     picture->setContextMenuPolicy(Qt::ActionsContextMenu);

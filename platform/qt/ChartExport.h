@@ -52,8 +52,9 @@ using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
 // offering `suggested`, and saves to it; a problem is shown in a message box.
 void SavePictureAs(QWidget* parent, const SaveFunction& save, const QString& suggested = {});
 void SaveDataAs(QWidget* parent, const SaveFunction& save, const QString& suggested = {});
+// `suggest` gives the name the dialogs propose, without its extension.
 void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
-                   std::function<bool(const QString&, QString&)> saveData);
+                   std::function<bool(const QString&, QString&)> saveData, std::function<QString()> suggest = {});
 
 // Writes `text` to `path` replacing it whole; false with `problem` set.
 bool SaveText(const QString& path, const std::string& text, QString& problem);
