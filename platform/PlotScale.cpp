@@ -1,10 +1,16 @@
 #include "PlotScale.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace plat {
 
-double RoundUp(double value)
+namespace {
+
+// The least of `steps` (increasing, from 1 to 10) times a power of ten at or
+// above `value`.
+template <std::size_t N>
+double UpTo(double value, const double (&steps)[N])
 {
     if (!(value > 0) || !std::isfinite(value))
         return 0;
@@ -13,18 +19,28 @@ double RoundUp(double value)
     if (decade > value)
         decade /= 10;
     for (;;) {
-        for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        for (const double m : steps)
             if (m * decade >= value * (1 - 1e-12))
                 return m * decade;
         decade *= 10;
     }
 }
 
+} // namespace
+
+double RoundUp(double value)
+{
+    static constexpr double steps[] = {1.0, 2.0, 2.5, 5.0, 10.0};
+    return UpTo(value, steps);
+}
+
 double AxisTop(double designed, double largest)
 {
     if (!std::isfinite(largest) || largest <= designed)
         return designed;
-    return RoundUp(largest);
+    // Finer than the tick steps, so that the data fill most of the height.
+    static constexpr double ends[] = {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0};
+    return UpTo(largest, ends);
 }
 
 double TickStep(double span, int most)

@@ -12,8 +12,9 @@ double RoundUp(double value);
 
 // The top of an axis from zero that is designed to end at `designed`:
 // `designed` while `largest` (the greatest value to show) fits under it,
-// else the round number (RoundUp) at or above `largest`. A value that is not
-// a finite number is left out (the axis stays as designed).
+// else the least number of the form 1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a
+// power of ten at or above `largest`. A value that is not a finite number is
+// left out (the axis stays as designed).
 double AxisTop(double designed, double largest);
 
 // A round step (1, 2, 2.5 or 5 times a power of ten) that cuts `span` (> 0)

@@ -238,7 +238,10 @@ void TResultForm::BtGoClick()
     }
     SyncButtons();
     ShowReliability(link_.Warnings());
-    angles_ << AngleShown(link_.Session().AngleText(), plat::LocaleDecimalSeparator());
+    // The picture names each angle it holds an oval of once.
+    const QString angle = AngleShown(link_.Session().AngleText(), plat::LocaleDecimalSeparator());
+    if (!angles_.contains(angle))
+        angles_ << angle;
 }
 
 // A sweep whose boxes said its results are not reliable stays marked so

@@ -33,7 +33,14 @@ void Prepare(QPainter& p, const Pen& pen, const Brush* brush)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen qp(pen.color);
-    qp.setWidth(pen.width);
+    // On a device of another resolution (a screen scaled to 150 %) a line
+    // takes a whole number of the device's pixels, so that lines of one
+    // width look alike wherever they lie.
+    const double scale = std::sqrt(std::abs(p.deviceTransform().determinant()));
+    if (scale > 0 && std::abs(scale - 1) > 1e-9)
+        qp.setWidthF(std::max(1.0, std::round(pen.width * scale)) / scale);
+    else
+        qp.setWidth(pen.width);
     qp.setStyle(QtStyle(pen.style));
     // Lines end round like a wide GDI pen; shapes keep square corners.
     qp.setCapStyle(brush ? Qt::SquareCap : Qt::RoundCap);

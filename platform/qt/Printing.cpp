@@ -29,11 +29,8 @@ void OnPage(QPainter& painter, QSize size, const std::function<void(QPainter&)>&
 
 } // namespace
 
-bool PrintForm(QWidget& form, QPrinter& printer, const std::vector<Figure>& figures)
+void PaintFormOnPage(QPainter& painter, QWidget& form)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
     // The form recorded as drawing commands and played on the printer: its
     // texts and lines are the printer's own and its pictures are drawn from
     // what their canvases recorded, at the printer's resolution. (Rendered
@@ -42,7 +39,21 @@ bool PrintForm(QWidget& form, QPrinter& printer, const std::vector<Figure>& figu
     // stays one.
     QPicture recorded;
     form.render(&recorded, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    OnPage(painter, form.size(), [&recorded](QPainter& p) { p.drawPicture(0, 0, recorded); });
+    OnPage(painter, form.size(), [&recorded](QPainter& p) {
+        // A picture is played enlarged by the device's resolution over its
+        // own; the page's scale already makes a pixel of the form its size.
+        p.scale(static_cast<double>(recorded.logicalDpiX()) / p.device()->logicalDpiX(),
+                static_cast<double>(recorded.logicalDpiY()) / p.device()->logicalDpiY());
+        p.drawPicture(0, 0, recorded);
+    });
+}
+
+bool PrintForm(QWidget& form, QPrinter& printer, const std::vector<Figure>& figures)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    PaintFormOnPage(painter, form);
     for (const Figure& figure : figures) {
         if (!printer.newPage())
             return false;

@@ -12,10 +12,15 @@
 #include <functional>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
 namespace plat {
+
+// Draws the form as large as the painter's viewport allows, from its
+// top-left corner, keeping its proportions, at the device's resolution.
+void PaintFormOnPage(QPainter& painter, QWidget& form);
 
 // Draws the form onto the printer's first page and `figures` onto the pages
 // after it. Returns false when the printer could not start a page.

@@ -65,6 +65,14 @@ void TFilmForm::ShowScale()
     const QString top =
         extended ? QString::fromStdString(plat::FormatGeneral(topMm_, 3, plat::LocaleDecimalSeparator())) : "0.1";
     form_->LbFilmTop->setText(top + "mm");
+    // An end longer than "0.1" takes the room left of the picture, ending
+    // where the designed label would.
+    if (designedTop_.isNull())
+        designedTop_ = form_->LbFilmTop->geometry();
+    const int right = designedTop_.left() + designedTop_.width() + 1;
+    form_->LbFilmTop->setGeometry(extended ? QRect(0, designedTop_.top(), right, designedTop_.height())
+                                           : designedTop_);
+    form_->LbFilmTop->setAlignment(extended ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     form_->LbFilmScale->setText("The film is thicker than 0.1 mm: the scale goes up to " + top + " mm.");
     form_->LbFilmScale->setVisible(extended);
 }

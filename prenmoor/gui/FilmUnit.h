@@ -8,6 +8,7 @@
 #include "Figure.h"
 #include "SessionLink.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -54,6 +55,7 @@ private:
     TFilmPlotData data_;
     std::vector<TFilmPlotData> runs_;
     double topMm_;
+    QRect designedTop_; // where the form places "0.1mm"
 };
 
 } // namespace prenmoor::gui

@@ -365,6 +365,8 @@ TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixels
     ExpectVectorOval("two.svg", form.OvalPictureFigure(), Named<plat::ImageBox>(form, "Oval")->Image());
     EXPECT_TRUE(form.OvalPictureFigure().title.endsWith("lifting-arm angles 8, -6 deg"))
         << form.OvalPictureFigure().title.toStdString();
+    Go("-6.0"); // the same angle again draws the same oval
+    EXPECT_EQ(form.OvalAngles(), (QStringList{"8", "-6"}));
 
     Named<QPushButton>(form, "BtClear")->click();
     Go("12");

@@ -522,6 +522,34 @@ TEST(Printing, TheFormAndItsPicturesGoToThePdfAsVectorsAndTheFiguresOnPagesOfThe
     EXPECT_GE(PdfImages(withBitmap), 1);
 }
 
+TEST(Printing, TheFormFillsThePageAtTheDevicesResolution)
+{
+    QWidget form;
+    form.resize(200, 100);
+    QWidget black(&form);
+    black.setGeometry(10, 10, 20, 20);
+    black.setAutoFillBackground(true);
+    QPalette pal = black.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    black.setPalette(pal);
+    for (const int dpi : {96, 300, 1200}) {
+        // A page of 1200 x 900 pixels: the form six times its size.
+        QImage page(1200, 900, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter p(&page);
+        plat::PaintFormOnPage(p, form);
+        p.end();
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 20)
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_EQ(ink, QRect(60, 60, 120, 120)) << dpi << " dpi";
+    }
+}
+
 TEST(Figure, ScalesFromTheirTicksAndAFileNameWithoutForbiddenCharacters)
 {
     plat::Figure f;

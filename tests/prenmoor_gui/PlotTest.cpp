@@ -197,7 +197,7 @@ TEST(PrenmoorFilmWindow, TheSampleLocomotivesFilmIsDrawnOnAnAxisExtendedToShowIt
     const plat::ImageBox& box = *Named<plat::ImageBox>(*p.film, "ImFilm");
     const double top = p.film->AxisTopMm();
     EXPECT_GE(top, thickest);
-    EXPECT_LE(top, 2.5 * thickest) << "a round number not far above the thickest";
+    EXPECT_LE(top, 1.5 * thickest) << "a round number not far above the thickest";
     EXPECT_EQ(Named<QLabel>(*p.film, "LbFilmTop")->text(),
               QString::fromStdString(plat::FormatGeneral(top, 3, plat::LocaleDecimalSeparator())) + "mm");
     QLabel* note = Named<QLabel>(*p.film, "LbFilmScale");
