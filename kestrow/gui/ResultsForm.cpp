@@ -379,10 +379,15 @@ void DrawOvalDiagram(plat::Canvas& c, const OvalLevels& lines, const OvalPointOf
 
 void DrawOvalCurve(plat::Canvas& c, const OvalPointOf& point)
 {
+    // The pixels by the mapping; the exact points for a picture drawn again
+    // at a finer resolution.
+    const auto exact = [&c](QPointF p) {
+        return QPointF(p.x() * c.Image().width(), (1 - p.y()) * c.Image().height());
+    };
     c.pen.color = clRed;
-    c.MoveTo(PixelX(c, point(0).x()), PixelY(c, point(0).y()));
+    c.MoveTo(PixelX(c, point(0).x()), PixelY(c, point(0).y()), exact(point(0)));
     for (int i = 0; i < StepsPerRevolution; ++i)
-        c.LineTo(PixelX(c, point(i).x()), PixelY(c, point(i).y()));
+        c.LineTo(PixelX(c, point(i).x()), PixelY(c, point(i).y()), exact(point(i)));
 }
 
 QPointF TResultForm::OvalPoint(int step) const { return {link_.OvalX(step), link_.OvalY(step)}; }

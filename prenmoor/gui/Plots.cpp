@@ -53,7 +53,7 @@ template <class MapX>
 void Curve(TPlotter& p, const TDegreeArray& xs, const TDegreeArray& ys, MapX x)
 {
     for (int j = 1; j < 360; ++j)
-        p.LineTo(x(xs[static_cast<std::size_t>(j)]), ys[static_cast<std::size_t>(j)]);
+        p.CurveTo(x(xs[static_cast<std::size_t>(j)]), ys[static_cast<std::size_t>(j)]);
 }
 
 } // namespace
@@ -74,10 +74,10 @@ void DrawCard(plat::Canvas& canvas, const TCardData& card, plat::PenStyle curves
 
     canvas.pen.style = curves;
     p.Pen(c::clBlack, 1);
-    p.MoveTo(0, 1);
+    p.CurveFrom(0, 1);
     Curve(p, card.FrontX, card.FrontP, [](double x) { return x; });
     p.Pen(c::clRed, 1);
-    p.MoveTo(1, 1);
+    p.CurveFrom(1, 1);
     Curve(p, card.BackX, card.BackP, [](double x) { return 1 - x; });
     canvas.pen.style = plat::PenStyle::Solid;
     p.Pen(c::clBlack, 1);
@@ -99,7 +99,7 @@ void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& d, plat::PenSt
     const plat::PenStyle style = canvas.pen.style;
     canvas.pen.style = curves;
     p.Pen(c::clRed, 1);
-    p.MoveTo(0.1, 1);
+    p.CurveFrom(0.1, 1);
     Curve(p, d.BackX, d.BackP, [](double x) { return 0.1 - x; });
     canvas.pen.style = style;
 
@@ -108,7 +108,7 @@ void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& d, plat::PenSt
 
     canvas.pen.style = curves;
     p.Pen(c::clBlack, 1);
-    p.MoveTo(0, 1);
+    p.CurveFrom(0, 1);
     Curve(p, d.FrontX, d.FrontP, [](double x) { return x; });
     canvas.pen.style = style;
 }
@@ -126,11 +126,11 @@ void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& d, double topMm, pl
     const plat::PenStyle style = canvas.pen.style;
     canvas.pen.style = curves;
     p.Pen(c::clRed, 1);
-    p.MoveTo(2, 0);
+    p.CurveFrom(2, 0);
     Curve(p, d.BackX, d.BackFilmMm, [](double x) { return 2 - x; });
 
     p.Pen(c::clBlack, 1);
-    p.MoveTo(0, 0);
+    p.CurveFrom(0, 0);
     Curve(p, d.FrontX, d.FrontFilmMm, [](double x) { return x; });
     canvas.pen.style = style;
 }

@@ -253,6 +253,38 @@ TEST(CanvasDrawing, IsKeptOnlyWhileEveryChangeGoesThroughTheCanvas)
 
 // An animation draws the same shapes over and over: the drawing keeps each
 // once, at the place of its last drawing, and still repeats the pixels.
+TEST(CanvasDrawing, LinesGivenTheirExactPointsKeepTheirPixelsAndAreDrawnAgainThroughThePoints)
+{
+    QImage plain = Blank(), exact = Blank();
+    plat::Canvas a(plain), b(exact);
+    a.FillAll(clWhite);
+    b.FillAll(clWhite);
+    a.MoveTo(0, 5);
+    a.LineTo(40, 5);
+    a.LineTo(40, 30);
+    b.MoveTo(0, 5, QPointF(0, 5.0));
+    b.LineTo(40, 5, QPointF(40.0, 5.0));
+    b.LineTo(40, 30, QPointF(40.0, 30.0));
+    EXPECT_EQ(plain, exact) << "the same pixels";
+    ASSERT_NE(b.Recorded(), nullptr);
+    const auto at10 = [](const plat::Drawing& d) {
+        QImage out(600, 400, QImage::Format_RGB32);
+        QPainter p(&out);
+        p.scale(10, 10);
+        d.Replay(p);
+        return out;
+    };
+    const QImage fine = at10(*b.Recorded()), centred = at10(*a.Recorded());
+    // The exact line lies on y = 5 (rows 45 to 54 at ten times), the line
+    // through the pixels' centres on y = 5.5 (rows 50 to 59).
+    EXPECT_EQ(fine.pixelColor(200, 46), clBlack);
+    EXPECT_EQ(fine.pixelColor(200, 57), clWhite);
+    EXPECT_EQ(centred.pixelColor(200, 46), clWhite);
+    EXPECT_EQ(centred.pixelColor(200, 57), clBlack);
+    // Drawn on from one another, as one polyline.
+    EXPECT_EQ(fine.pixelColor(400, 200), clBlack);
+}
+
 TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
 {
     QImage img(100, 60, QImage::Format_RGB32);
