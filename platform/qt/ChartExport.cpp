@@ -1,7 +1,6 @@
 #include "ChartExport.h"
 
 #include "AtomicFile.h"
-#include "Canvas.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -77,21 +76,6 @@ bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
                                 }),
                                 problem);
     return WritePictureFile(path, PngBytes(view->grab().toImage()), problem);
-}
-
-bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem)
-{
-    const QImage& image = canvas.Image();
-    if (path.endsWith(".svg", Qt::CaseInsensitive))
-        return WritePictureFile(path, SvgBytes(image.size(), title, [&](QPainter& painter) {
-                                    if (const plat::Drawing* drawing = canvas.Recorded())
-                                        drawing->Replay(painter);
-                                    else
-                                        painter.drawImage(QPoint(0, 0), image);
-                                    return true;
-                                }),
-                                problem);
-    return WritePictureFile(path, PngBytes(image), problem);
 }
 
 bool SavePicture(const QSize& size, const QString& title, const std::function<void(QPainter&)>& draw, bool svg,

@@ -60,10 +60,11 @@ std::function<void(QPainter&)> PaintRuns(const std::vector<Run>& runs, const pla
 template <class Run>
 QString TitleOf(const QString& what, const std::vector<Run>& runs)
 {
+    // A plot drawn before any run has data of no run.
+    if (runs.empty() || (runs.size() == 1 && runs.front().Run.empty()))
+        return what;
     if (runs.size() == 1)
         return what + ": " + QString::fromStdString(runs.front().Run);
-    if (runs.empty())
-        return what;
     return what + QString(": %1 runs, named in the key").arg(runs.size());
 }
 
@@ -71,7 +72,8 @@ template <class Run>
 void KeyOfRuns(plat::Figure& f, const std::vector<Run>& runs)
 {
     for (std::size_t i = 0; i < runs.size(); ++i)
-        f.key.push_back({QString::fromStdString(runs[i].Run), {c::clBlack, 1, RunStyle(i)}});
+        if (!runs[i].Run.empty())
+            f.key.push_back({QString::fromStdString(runs[i].Run), {c::clBlack, 1, RunStyle(i)}});
 }
 
 void KeyOfEnds(plat::Figure& f)

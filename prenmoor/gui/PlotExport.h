@@ -1,8 +1,7 @@
 // Export of the run's plots (indicator card, pressure near the dead centres,
-// water film): the picture as its image holds it (PNG) or as the vectors
-// its canvas drew (SVG), by the file name's extension, and the curves as
-// CSV, from "Save picture…" / "Save data…" buttons or a context menu of the
-// picture.
+// water film): the picture with its scales, title and key (PNG enlarged, or
+// SVG as vectors, by the file name's extension), and the curves as CSV, from
+// "Save picture…" / "Save data…" buttons or a context menu of the picture.
 #pragma once
 
 #include "Controls.h"
@@ -36,7 +35,8 @@ QString RunNames(const std::vector<Run>& runs)
 {
     QStringList names;
     for (const Run& r : runs)
-        names << QString::fromStdString(r.Run);
+        if (!r.Run.empty())
+            names << QString::fromStdString(r.Run);
     return names.join("; ");
 }
 // A file name for a picture of `what` of these runs: "Indicator card

@@ -113,6 +113,18 @@ void ExpectSavedData(const std::function<bool(const QString&, QString&)>& save, 
     EXPECT_EQ(csv.substr(header.size() + 2, 2), "1,");
 }
 
+TEST_F(PrenmoorExport, APlotDrawnBeforeAnyRunIsSavedUnderItsOwnNameWithoutARun)
+{
+    Named<QPushButton>(*p.display, "BtValve")->click(); // the data of no run
+    const plat::Figure f = p.valve->Picture();
+    EXPECT_EQ(f.title, "Pressure near the dead centres");
+    for (const plat::KeyEntry& k : f.key)
+        EXPECT_FALSE(k.text.isEmpty());
+    QString problem;
+    EXPECT_TRUE(p.valve->SavePicture("plot.png", problem)) << problem.toStdString();
+    EXPECT_EQ(p.display->SuggestedCardName(), "Indicator card");
+}
+
 TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
 {
     QString problem;
