@@ -56,6 +56,7 @@ public:
     // The warnings of the last "Go" (its results are not reliable when there
     // are any), as their boxes showed them.
     std::vector<std::string> Warnings() const { return session_.Warnings(); }
+    const ResultsSession& Session() const { return session_; }
 
 private:
     void LabelChanged(ResultLabel label, const std::string& text) override;

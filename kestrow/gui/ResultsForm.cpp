@@ -4,6 +4,8 @@
 #include "QtUserInterface.h"
 #include "ResultCaptions.h"
 #include "ChartExport.h"
+#include "PlotScale.h"
+#include "NumFmt.h"
 #include "ScheduleWindow.h"
 #include "StudyTable.h"
 #include "ui_ResultsForm.h"
@@ -26,6 +28,18 @@ namespace {
 // The size of the form's picture (ResultsForm.ui), for a picture of the
 // diagram made without the form.
 constexpr int OvalPictureWidth = 280, OvalPictureHeight = 183;
+
+// The lifting-arm angle of a "Go" as the forms write numbers (the text as
+// typed when it is not one).
+QString AngleShown(const std::string& text, char separator)
+{
+    try {
+        return QString::fromStdString(
+            plat::FormatGeneral(plat::StrToFloat(text.substr(0, shed::BoxChars), separator), 4, separator));
+    } catch (const std::exception&) {
+        return QString::fromLocal8Bit(text.c_str()).trimmed();
+    }
+}
 
 } // namespace
 
@@ -101,7 +115,8 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     marker_ = new OvalMarker(ui_->Oval);
     ::study::gui::AddExportMenu(
         ui_->Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
-        [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); });
+        [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); },
+        [this] { return SuggestedOvalName(); });
 
     const auto handler = [this](void (TResultForm::*h)()) {
         return [this, h] { plat::RunHandler(context_.ui, [&] { (this->*h)(); }); };
@@ -223,6 +238,10 @@ void TResultForm::BtGoClick()
     }
     SyncButtons();
     ShowReliability(link_.Warnings());
+    // The picture names each angle it holds an oval of once.
+    const QString angle = AngleShown(link_.Session().AngleText(), plat::LocaleDecimalSeparator());
+    if (!angles_.contains(angle))
+        angles_ << angle;
 }
 
 // A sweep whose boxes said its results are not reliable stays marked so
@@ -258,7 +277,12 @@ void TResultForm::BtPrintClick()
         explicit HeldBack(OvalMarker& m) : marker(m) { marker.HoldBack(true); }
         ~HeldBack() { marker.HoldBack(false); }
     } held(*marker_);
-    plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf);
+    // The form, then the oval diagram with its scales and key on a page of
+    // its own.
+    std::vector<plat::Figure> figures;
+    if (!angles_.isEmpty())
+        figures.push_back(OvalPictureFigure());
+    plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf, figures);
 }
 
 void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
@@ -289,6 +313,7 @@ void TResultForm::EnginePicked()
 void TResultForm::BlankPicture()
 {
     marker_->Remove();
+    angles_.clear();
     plat::Canvas& c = ui_->Oval->GetCanvas();
     c.FloodFill(ui_->Oval->Image().width() / 2, ui_->Oval->Image().height() / 2, clBlue);
     ui_->Oval->Changed();
@@ -354,10 +379,15 @@ void DrawOvalDiagram(plat::Canvas& c, const OvalLevels& lines, const OvalPointOf
 
 void DrawOvalCurve(plat::Canvas& c, const OvalPointOf& point)
 {
+    // The pixels by the mapping; the exact points for a picture drawn again
+    // at a finer resolution.
+    const auto exact = [&c](QPointF p) {
+        return QPointF(p.x() * c.Image().width(), (1 - p.y()) * c.Image().height());
+    };
     c.pen.color = clRed;
-    c.MoveTo(PixelX(c, point(0).x()), PixelY(c, point(0).y()));
+    c.MoveTo(PixelX(c, point(0).x()), PixelY(c, point(0).y()), exact(point(0)));
     for (int i = 0; i < StepsPerRevolution; ++i)
-        c.LineTo(PixelX(c, point(i).x()), PixelY(c, point(i).y()));
+        c.LineTo(PixelX(c, point(i).x()), PixelY(c, point(i).y()), exact(point(i)));
 }
 
 QPointF TResultForm::OvalPoint(int step) const { return {link_.OvalX(step), link_.OvalY(step)}; }
@@ -374,6 +404,57 @@ void TResultForm::ShowMarker(int step, int radius)
     marker_->ShowAt({OvalX(link_.OvalX(step)), OvalY(link_.OvalY(step))}, radius);
 }
 
+namespace {
+
+QString EngineOf(const ResultsSession& session)
+{
+    return QString::fromLocal8Bit(shed::NameText(session.Engine().Name).c_str());
+}
+
+QString AnglesText(const QStringList& angles)
+{
+    if (angles.isEmpty())
+        return {};
+    return (angles.size() == 1 ? "lifting-arm angle " : "lifting-arm angles ") + angles.join(", ") + " deg";
+}
+
+} // namespace
+
+plat::Figure OvalFigure(const ResultsSession& session, const QString& engine, const QStringList& angles,
+                        const plat::Canvas& plot)
+{
+    plat::Figure f;
+    f.title = "Oval diagram: " + engine;
+    if (!angles.isEmpty())
+        f.title += ", " + AnglesText(angles);
+    f.notes << "Lifting-arm angle relative to mid-gear, positive downwards.";
+    f.plot = plot.Image().size();
+    f.paint = plat::PaintCanvas(plot);
+    // x = piston position / stroke + 0.5, y = travel / (6 laps) + 0.5.
+    const double stroke = session.OvalStroke(), travel = session.OvalScale();
+    if (stroke > 0 && travel > 0) {
+        f.x = {-stroke / 2, stroke / 2, plat::TickStep(stroke, 8),
+               "Piston position from mid-stroke (in): back dead centre left, front right", {}};
+        f.y = {-travel / 2, travel / 2, plat::TickStep(travel, 6), "Valve travel (in), + toward the front", {}};
+    } else {
+        f.x = {0, 1, 0.1, "Piston position (fraction of stroke)", {}};
+        f.y = {-0.5, 0.5, 0.1, "Valve travel (six steam laps)", {}};
+    }
+    f.key = {{"Valve travel", {clRed, 1, plat::PenStyle::Solid}},
+             {"Zero travel", {clBlack, 1, plat::PenStyle::Solid}},
+             {"Lap line", {clLime, 1, plat::PenStyle::Solid}},
+             {"Port line", {clFuchsia, 1, plat::PenStyle::Solid}}};
+    return f;
+}
+
+QString OvalFileName(const QString& engine, const QStringList& angles)
+{
+    QString name = "Oval " + engine;
+    if (!angles.isEmpty())
+        name += " " + angles.join(" ") + " deg";
+    return plat::FileNamePart(name);
+}
+
 bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem)
 {
     // A picture as the form's starts, without a window.
@@ -384,17 +465,25 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
         const auto p = session.OvalCurvePoint(i);
         return QPointF(p.x, p.y);
     });
+    const QStringList angles{AngleShown(session.AngleText(), '.')};
     QString why;
-    if (!::study::gui::SaveCanvasPicture(canvas, "Oval diagram", QString::fromStdString(path), why)) {
+    if (!plat::SaveFigure(OvalFigure(session, EngineOf(session), angles, canvas), QString::fromStdString(path), why)) {
         problem = why.toStdString();
         return false;
     }
     return true;
 }
 
+plat::Figure TResultForm::OvalPictureFigure() const
+{
+    return OvalFigure(link_.Session(), EngineOf(link_.Session()), angles_, ui_->Oval->GetCanvas());
+}
+
+QString TResultForm::SuggestedOvalName() const { return OvalFileName(EngineOf(link_.Session()), angles_); }
+
 bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 {
-    return ::study::gui::SaveCanvasPicture(ui_->Oval->GetCanvas(), "Oval diagram " + engineName_, path, problem);
+    return plat::SaveFigure(OvalPictureFigure(), path, problem);
 }
 
 bool TResultForm::SaveOvalData(const QString& path, QString& problem) const

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FormBase.h"
+#include "Figure.h"
 #include "GearLink.h"
 
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QStringList>
 #include <QPushButton>
 #include <QWidget>
 
@@ -70,8 +72,18 @@ private:
 using OvalPointOf = std::function<QPointF(int step)>;
 void DrawOvalDiagram(plat::Canvas& canvas, const OvalLevels& lines, const OvalPointOf& point);
 void DrawOvalCurve(plat::Canvas& canvas, const OvalPointOf& point);
+// The picture of the oval diagram that is saved and printed: the diagram
+// `plot` shows, with the piston position and the valve travel in inches on
+// numbered scales, the engine and the lifting-arm angles of the ovals
+// (`angles`, as the form wrote them) in its title, and a key of its lines.
+plat::Figure OvalFigure(const ResultsSession& session, const QString& engine, const QStringList& angles,
+                        const plat::Canvas& plot);
+// The name "Save picture…" proposes: "Oval Pacific 4-6-2 8 deg" (without
+// extension; characters a file name cannot hold left out).
+QString OvalFileName(const QString& engine, const QStringList& angles);
 // The oval diagram of the session's last "Go" on a fresh picture of the
-// form's size, written as PNG or SVG by the name; false with `problem` set.
+// form's size (OvalFigure), written as PNG or SVG by the name; false with
+// `problem` set.
 bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem);
 
 class TResultForm : public QWidget {
@@ -121,6 +133,12 @@ public:
     // as CSV. False with `problem` set when nothing is written.
     bool SaveOvalPicture(const QString& path, QString& problem) const;
     bool SaveOvalData(const QString& path, QString& problem) const;
+    // What "Save picture…" writes, and the file name it proposes.
+    plat::Figure OvalPictureFigure() const;
+    QString SuggestedOvalName() const;
+    // The lifting-arm angles of the ovals the picture holds (since "CLEAR
+    // FORM"), oldest first.
+    const QStringList& OvalAngles() const { return angles_; }
     const GearLink& Link() const { return link_; }
 
     // A label by its control name (nullptr: none).
@@ -136,6 +154,7 @@ private:
     ScheduleWindow* schedule_ = nullptr;
     shed::KestrowEngine shownEngine_{};
     QString engineName_; // the whole name LbName shows
+    QStringList angles_; // of the ovals drawn since the picture was blanked
     void SyncButtons();
     void BlankPicture();
     void InitOvalFrame();

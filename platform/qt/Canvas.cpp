@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QRegion>
 #include <QTransform>
 
@@ -33,7 +34,14 @@ void Prepare(QPainter& p, const Pen& pen, const Brush* brush)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen qp(pen.color);
-    qp.setWidth(pen.width);
+    // On a device of another resolution (a screen scaled to 150 %) a line
+    // takes a whole number of the device's pixels, so that lines of one
+    // width look alike wherever they lie.
+    const double scale = std::sqrt(std::abs(p.deviceTransform().determinant()));
+    if (scale > 0 && std::abs(scale - 1) > 1e-9)
+        qp.setWidthF(std::max(1.0, std::round(pen.width * scale)) / scale);
+    else
+        qp.setWidth(pen.width);
     qp.setStyle(QtStyle(pen.style));
     // Lines end round like a wide GDI pen; shapes keep square corners.
     qp.setCapStyle(brush ? Qt::SquareCap : Qt::RoundCap);
@@ -60,11 +68,15 @@ bool Covers(const Mark& m)
     return m.kind != Mark::Kind::Text && pen && brush;
 }
 
-// Two marks of one shape touch the same pixels, whatever their colours.
+// Two marks of one shape touch the same pixels, whatever their colours (and
+// the exact points a line was rounded from).
 bool SameShape(const Mark& a, Mark b)
 {
     b.pen.color = a.pen.color;
     b.brush.color = a.brush.color;
+    b.exact = a.exact;
+    b.exactFrom = a.exactFrom;
+    b.exactTo = a.exactTo;
     return a == b;
 }
 
@@ -244,8 +256,27 @@ void Drawing::Replay(QPainter& p) const
             continue;
         const Mark& m = *marks_[i];
         p.setTransform(m.kind == Mark::Kind::Text || m.kind == Mark::Kind::Area ? grid : centres);
-        if (m.kind == Mark::Kind::Line && m.pen.style == PenStyle::Solid) {
-            // Lines drawn on from one another in one solid pen as one polyline.
+        if (m.kind == Mark::Kind::Line && m.exact && m.pen.style != PenStyle::Clear) {
+            // Lines drawn on from one another through exact points: one
+            // polyline through them (they are in the pixels' continuous
+            // coordinates, whose whole numbers are pixel corners).
+            p.setTransform(grid);
+            QPolygonF points{m.exactFrom, m.exactTo};
+            for (std::size_t j = i + 1; j < marks_.size(); ++j) {
+                if (!marks_[j])
+                    continue;
+                const Mark& next = *marks_[j];
+                if (next.kind != Mark::Kind::Line || !next.exact || next.pen != m.pen ||
+                    next.exactFrom != points.back())
+                    break;
+                points << next.exactTo;
+                i = j;
+            }
+            Prepare(p, m.pen, nullptr);
+            p.drawPolyline(points);
+        } else if (m.kind == Mark::Kind::Line && m.pen.style != PenStyle::Clear) {
+            // Lines drawn on from one another in one pen as one polyline (a
+            // dashed curve keeps its pattern along it).
             QPolygon points{m.from, m.to};
             for (std::size_t j = i + 1; j < marks_.size(); ++j) {
                 if (!marks_[j])
@@ -303,6 +334,25 @@ void Canvas::LineTo(int x, int y)
     m.to = {x, y};
     Draw(m);
     pos_ = {x, y};
+    hasExact_ = false;
+}
+
+void Canvas::LineTo(int x, int y, QPointF exact)
+{
+    Mark m;
+    m.kind = Mark::Kind::Line;
+    m.pen = pen;
+    m.from = pos_;
+    m.to = {x, y};
+    m.exact = hasExact_;
+    if (hasExact_) {
+        m.exactFrom = exactPos_;
+        m.exactTo = exact;
+    }
+    Draw(m);
+    pos_ = {x, y};
+    exactPos_ = exact;
+    hasExact_ = true;
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -75,6 +76,11 @@ struct Mark {
     Pen pen;
     Brush brush;
     QPoint from, to;                   // Line: from the pen position to the new one
+    // Line: the points before they were rounded to pixels, when the drawing
+    // gave them (world points mapped without truncation): a picture drawn
+    // again at a finer resolution follows them, the pixels `from` and `to`.
+    bool exact = false;
+    QPointF exactFrom, exactTo;
     QRect box;                         // Rectangle, Ellipse, Arc: as QPainter takes it
     int startAngle = 0, spanAngle = 0; // Arc: in 1/16 degree, anticlockwise
     QPoint baseline;                   // Text: start of its baseline
@@ -138,9 +144,24 @@ public:
     const QImage& Image() const { return image_; }
     QPoint PenPos() const { return pos_; }
 
-    void MoveTo(int x, int y) { pos_ = {x, y}; }
+    void MoveTo(int x, int y)
+    {
+        pos_ = {x, y};
+        hasExact_ = false;
+    }
     // A line from the pen position to (x, y), which becomes the pen position.
     void LineTo(int x, int y);
+    // The same, with the point before it was rounded to the pixel (x, y):
+    // the pixels drawn are the same; a picture drawn again at a finer
+    // resolution (Drawing::Replay) follows the exact points of lines drawn
+    // on from a MoveTo or LineTo that gave one.
+    void MoveTo(int x, int y, QPointF exact)
+    {
+        pos_ = {x, y};
+        exactPos_ = exact;
+        hasExact_ = true;
+    }
+    void LineTo(int x, int y, QPointF exact);
     // Outline with the pen and fill with the brush of the box from (x1, y1)
     // to (x2, y2), right and bottom edges excluded.
     void Rectangle(int x1, int y1, int x2, int y2);
@@ -164,6 +185,8 @@ public:
 private:
     QImage& image_;
     QPoint pos_{0, 0};
+    QPointF exactPos_;
+    bool hasExact_ = false;
     std::optional<Drawing> drawing_;
     qint64 drawnKey_ = 0; // the image's cache key after the last recorded change
 

@@ -1,7 +1,6 @@
 #include "ChartExport.h"
 
 #include "AtomicFile.h"
-#include "Canvas.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -79,21 +78,6 @@ bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
     return WritePictureFile(path, PngBytes(view->grab().toImage()), problem);
 }
 
-bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem)
-{
-    const QImage& image = canvas.Image();
-    if (path.endsWith(".svg", Qt::CaseInsensitive))
-        return WritePictureFile(path, SvgBytes(image.size(), title, [&](QPainter& painter) {
-                                    if (const plat::Drawing* drawing = canvas.Recorded())
-                                        drawing->Replay(painter);
-                                    else
-                                        painter.drawImage(QPoint(0, 0), image);
-                                    return true;
-                                }),
-                                problem);
-    return WritePictureFile(path, PngBytes(image), problem);
-}
-
 bool SavePicture(const QSize& size, const QString& title, const std::function<void(QPainter&)>& draw, bool svg,
                  const QString& path, QString& problem)
 {
@@ -140,13 +124,16 @@ void SaveDataAs(QWidget* parent, const SaveFunction& save, const QString& sugges
 }
 
 void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
-                   std::function<bool(const QString&, QString&)> saveData)
+                   std::function<bool(const QString&, QString&)> saveData, std::function<QString()> suggest)
 {
     auto* pictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), picture);
-    QObject::connect(pictureAction, &QAction::triggered, picture,
-                     [picture, savePicture] { SavePictureAs(picture, savePicture); });
+    QObject::connect(pictureAction, &QAction::triggered, picture, [picture, savePicture, suggest] {
+        SavePictureAs(picture, savePicture, suggest ? suggest() + ".png" : QString());
+    });
     auto* dataAction = new QAction(QString::fromUtf8("Save data\u2026"), picture);
-    QObject::connect(dataAction, &QAction::triggered, picture, [picture, saveData] { SaveDataAs(picture, saveData); });
+    QObject::connect(dataAction, &QAction::triggered, picture, [picture, saveData, suggest] {
+        SaveDataAs(picture, saveData, suggest ? suggest() + ".csv" : QString());
+    });
     picture->addAction(pictureAction);
     picture->addAction(dataAction);
     picture->setContextMenuPolicy(Qt::ActionsContextMenu);

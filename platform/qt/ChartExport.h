@@ -1,7 +1,6 @@
 // Pictures of the studies' charts: PNG as the chart view shows it, SVG drawn
-// as vectors through QSvgGenerator at the view's size. Pictures of the
-// forms' canvases (oval diagram, indicator card, plots): PNG as the image
-// holds them, SVG drawn as vectors with the coordinates of the pixels.
+// as vectors through QSvgGenerator at the view's size. (The forms' plots are
+// saved as figures with scales: Figure.h.)
 #pragma once
 
 #include <QString>
@@ -15,10 +14,6 @@ class QPainter;
 class QSize;
 class QWidget;
 
-namespace plat {
-class Canvas;
-}
-
 namespace study::gui {
 
 // Every picture is drawn in memory and then put in place whole (as files are
@@ -30,11 +25,6 @@ namespace study::gui {
 // `problem` set when it cannot be written.
 bool SaveChartPicture(QChartView* view, const QString& path, QString& problem);
 
-// Writes the canvas's picture to `path`, PNG or SVG by its extension; false
-// with `problem` set when it cannot be written. The SVG replays what the
-// canvas has drawn; when it holds no such record (its image was changed
-// directly) the SVG embeds the image.
-bool SaveCanvasPicture(const plat::Canvas& canvas, const QString& title, const QString& path, QString& problem);
 
 // Writes a picture of `size` that `draw` paints (on white for PNG) to
 // `path`, as SVG (vectors, titled `title`) when `svg`, else PNG.
@@ -52,8 +42,9 @@ using SaveFunction = std::function<bool(const QString& path, QString& problem)>;
 // offering `suggested`, and saves to it; a problem is shown in a message box.
 void SavePictureAs(QWidget* parent, const SaveFunction& save, const QString& suggested = {});
 void SaveDataAs(QWidget* parent, const SaveFunction& save, const QString& suggested = {});
+// `suggest` gives the name the dialogs propose, without its extension.
 void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&)> savePicture,
-                   std::function<bool(const QString&, QString&)> saveData);
+                   std::function<bool(const QString&, QString&)> saveData, std::function<QString()> suggest = {});
 
 // Writes `text` to `path` replacing it whole; false with `problem` set.
 bool SaveText(const QString& path, const std::string& text, QString& problem);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace plat {
@@ -266,7 +267,25 @@ void ImageBox::resizeEvent(QResizeEvent* e)
 void ImageBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(rect(), image_);
+    // On a screen of 100 % the bitmap as it is, pixel for pixel. Where a
+    // pixel of the picture takes more or less than one of the device (a
+    // screen scaled to 150 %, a printer, a PDF) the picture is drawn again
+    // from what its canvas recorded, at the device's own resolution, so its
+    // lines stay sharp; a picture changed other than through its canvas is
+    // shown as its bitmap.
+    const Drawing* drawing = canvas_.Recorded();
+    const QTransform t = p.deviceTransform();
+    const QPaintEngine::Type engine = p.paintEngine() ? p.paintEngine()->type() : QPaintEngine::Raster;
+    const bool vectors = engine == QPaintEngine::Picture || engine == QPaintEngine::Pdf || engine == QPaintEngine::SVG;
+    const bool oneToOne = qFuzzyCompare(t.m11(), 1.0) && qFuzzyCompare(t.m22(), 1.0) && !vectors;
+    if (drawing == nullptr || oneToOne || image_.size().isEmpty()) {
+        p.drawImage(rect(), image_);
+        return;
+    }
+    p.setClipRect(rect());
+    if (size() != image_.size())
+        p.scale(static_cast<double>(width()) / image_.width(), static_cast<double>(height()) / image_.height());
+    drawing->Replay(p);
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QPicture>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -9,26 +10,66 @@
 
 namespace plat {
 
-bool PrintForm(QWidget& form, QPrinter& printer)
+namespace {
+
+// Draws `size` (in its own pixels) by `draw` as large as the page allows,
+// keeping its proportions, from the page's top-left corner.
+void OnPage(QPainter& painter, QSize size, const std::function<void(QPainter&)>& draw)
 {
-    const QPixmap image = form.grab();
+    const QRect page = painter.viewport();
+    QSize fitted = size;
+    fitted.scale(page.size(), Qt::KeepAspectRatio);
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(static_cast<double>(fitted.width()) / size.width(),
+                  static_cast<double>(fitted.height()) / size.height());
+    draw(painter);
+    painter.restore();
+}
+
+} // namespace
+
+void PaintFormOnPage(QPainter& painter, QWidget& form)
+{
+    // The form recorded as drawing commands and played on the printer: its
+    // texts and lines are the printer's own and its pictures are drawn from
+    // what their canvases recorded, at the printer's resolution. (Rendered
+    // straight onto a printer, a widget goes through a bitmap.) Only what
+    // the style itself keeps as bitmaps (the shading of buttons and boxes)
+    // stays one.
+    QPicture recorded;
+    form.render(&recorded, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    OnPage(painter, form.size(), [&recorded](QPainter& p) {
+        // A picture is played enlarged by the device's resolution over its
+        // own; the page's scale already makes a pixel of the form its size.
+        p.scale(static_cast<double>(recorded.logicalDpiX()) / p.device()->logicalDpiX(),
+                static_cast<double>(recorded.logicalDpiY()) / p.device()->logicalDpiY());
+        p.drawPicture(0, 0, recorded);
+    });
+}
+
+bool PrintForm(QWidget& form, QPrinter& printer, const std::vector<Figure>& figures)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(page.topLeft(), size), image);
+    PaintFormOnPage(painter, form);
+    for (const Figure& figure : figures) {
+        if (!printer.newPage())
+            return false;
+        const int zoom = figure.Zoom();
+        OnPage(painter, FigureSize(figure, zoom), [&figure, zoom](QPainter& p) { PaintFigure(p, figure, zoom); });
+    }
     return painter.end();
 }
 
-bool PrintFormOnDefaultPrinter(QWidget& form)
+bool PrintFormOnDefaultPrinter(QWidget& form, const std::vector<Figure>& figures)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return false;
     QPrinter printer(info, QPrinter::HighResolution);
-    return PrintForm(form, printer);
+    return PrintForm(form, printer, figures);
 }
 
 QString ChoosePdfFileWithDialog(QWidget& form)
@@ -38,20 +79,21 @@ QString ChoosePdfFileWithDialog(QWidget& form)
                                         QStringLiteral("PDF files (*.pdf)"));
 }
 
-bool SaveFormAsPdf(QWidget& form, const QString& fileName)
+bool SaveFormAsPdf(QWidget& form, const QString& fileName, const std::vector<Figure>& figures)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    return PrintForm(form, printer);
+    return PrintForm(form, printer, figures);
 }
 
-bool PrintFormOrOfferPdf(QWidget& form, IUserInterface& ui, const PdfFileChooser& choosePdf)
+bool PrintFormOrOfferPdf(QWidget& form, IUserInterface& ui, const PdfFileChooser& choosePdf,
+                         const std::vector<Figure>& figures)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
         QPrinter printer(info, QPrinter::HighResolution);
-        if (PrintForm(form, printer))
+        if (PrintForm(form, printer, figures))
             return true;
         ui.MessageBox("The form could not be printed on " + info.printerName().toStdString() + ".", "Message");
         return false;
@@ -62,7 +104,7 @@ bool PrintFormOrOfferPdf(QWidget& form, IUserInterface& ui, const PdfFileChooser
     const QString fileName = choosePdf(form);
     if (fileName.isEmpty())
         return false;
-    if (SaveFormAsPdf(form, fileName))
+    if (SaveFormAsPdf(form, fileName, figures))
         return true;
     ui.MessageBox("The form could not be saved as " + fileName.toStdString() + ".", "Message");
     return false;

@@ -39,7 +39,9 @@ TDisplayForm::TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKes
     click(form_->BtKestrow, &TDisplayForm::BtKestrowClick);
     AddPlotExportMenu(
         form_->IndCard, [this](const QString& path, QString& problem) { return SaveCardPicture(path, problem); },
-        [this](const QString& path, QString& problem) { return SaveCardData(path, problem); });
+        [this](const QString& path, QString& problem) { return SaveCardData(path, problem); },
+        [this] { return SuggestedCardName(); });
+    NameCardRuns();
 }
 
 TDisplayForm::~TDisplayForm() = default;
@@ -96,8 +98,19 @@ void TDisplayForm::DrawIndicatorCard(const TCardData& card)
 {
     card_ = card;
     haveCard_ = true;
+    cards_.push_back(card);
     DrawCard(form_->IndCard->GetCanvas(), card);
+    NameCardRuns();
     form_->IndCard->Changed();
+}
+
+// The card's tooltip names the runs drawn on it, which it shows alike.
+void TDisplayForm::NameCardRuns()
+{
+    QString tip = "Right-click to save the card as a picture or as data.";
+    if (!cards_.empty())
+        tip = "Runs drawn on this card since Clear: " + RunNames(cards_) + ".\n" + tip;
+    form_->IndCard->setToolTip(tip);
 }
 
 void TDisplayForm::BtnCloseClick()
@@ -107,6 +120,8 @@ void TDisplayForm::BtnCloseClick()
                              "R_Teff", "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
         SetText(name, std::string());
     FrameCard(form_->IndCard->GetCanvas());
+    cards_.clear();
+    NameCardRuns();
     form_->IndCard->Changed();
 }
 
@@ -114,7 +129,11 @@ void TDisplayForm::BtPrintClick()
 {
     if (ui_.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel) != plat::Answer::Ok)
         return;
-    printer_.Print(*this);
+    // The form, then the card with its scales and key on a page of its own.
+    if (cards_.empty())
+        printer_.Print(*this);
+    else
+        printer_.PrintWith(*this, {CardPicture()});
 }
 
 void TDisplayForm::SetPlotForms(TValveForm* valve, TFilmForm* film)
@@ -170,9 +189,13 @@ void TDisplayForm::BtFilmClick()
     film_->DrawPlot();
 }
 
+plat::Figure TDisplayForm::CardPicture() const { return CardFigure(cards_, form_->IndCard->GetCanvas()); }
+
+QString TDisplayForm::SuggestedCardName() const { return SuggestedName("Indicator card", RunNames(cards_)); }
+
 bool TDisplayForm::SaveCardPicture(const QString& path, QString& problem) const
 {
-    return SavePlotPicture(*form_->IndCard, QStringLiteral("Indicator card ") + engineName_, path, problem);
+    return plat::SaveFigure(CardPicture(), path, problem);
 }
 
 bool TDisplayForm::SaveCardData(const QString& path, QString& problem) const

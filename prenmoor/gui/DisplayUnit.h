@@ -55,6 +55,13 @@ public:
     // or SVG by the extension) and "Save data…" (the last run's card, CSV).
     bool SaveCardPicture(const QString& path, QString& problem) const;
     bool SaveCardData(const QString& path, QString& problem) const;
+    // The picture "Save picture…" and a print of the form show for the card:
+    // the runs drawn on it since "Clear" with scales, title and key.
+    plat::Figure CardPicture() const;
+    // The runs drawn on the card since "Clear", in order.
+    const std::vector<TCardData>& CardRuns() const { return cards_; }
+    // The file name "Save picture…" proposes (without extension).
+    QString SuggestedCardName() const;
 
 private:
     void PlacePlotForms();
@@ -71,6 +78,8 @@ private:
     int busy_ = 0;
     TCardData card_{};
     bool haveCard_ = false;
+    std::vector<TCardData> cards_; // drawn since "Clear"
+    void NameCardRuns();
 };
 
 } // namespace prenmoor::gui

@@ -7,6 +7,8 @@
 #include "Printing.h"
 #include "UserInterface.h"
 
+#include <vector>
+
 class QWidget;
 
 namespace prenmoor::gui {
@@ -15,6 +17,8 @@ class IFormPrinter {
 public:
     virtual ~IFormPrinter() = default;
     virtual void Print(QWidget& form) = 0;
+    // The form, then the pictures of its plots a page each.
+    virtual void PrintWith(QWidget& form, const std::vector<plat::Figure>& /*figures*/) { Print(form); }
 };
 
 class TFormPrinter : public IFormPrinter {
@@ -26,6 +30,10 @@ public:
     }
 
     void Print(QWidget& form) override { plat::PrintFormOrOfferPdf(form, ui_, choosePdf_); }
+    void PrintWith(QWidget& form, const std::vector<plat::Figure>& figures) override
+    {
+        plat::PrintFormOrOfferPdf(form, ui_, choosePdf_, figures);
+    }
 
 private:
     plat::IUserInterface& ui_;

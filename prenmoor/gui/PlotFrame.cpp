@@ -30,7 +30,17 @@ int TPlotFrame::Row(double y) const
     return static_cast<int>((1 - YMargin - (1 - XMargin - YMargin) * (y - YMin) / (YMax - YMin)) * Height);
 }
 
+QPointF TPlotFrame::Exact(double x, double y) const
+{
+    return {(XMargin + (1 - 2 * XMargin) * (x - XMin) / (XMax - XMin)) * Width,
+            (1 - YMargin - (1 - XMargin - YMargin) * (y - YMin) / (YMax - YMin)) * Height};
+}
+
 void TPlotter::MoveTo(double x, double y) { c_.MoveTo(f_.Column(x), f_.Row(y)); }
+
+void TPlotter::CurveFrom(double x, double y) { c_.MoveTo(f_.Column(x), f_.Row(y), f_.Exact(x, y)); }
+
+void TPlotter::CurveTo(double x, double y) { c_.LineTo(f_.Column(x), f_.Row(y), f_.Exact(x, y)); }
 
 void TPlotter::LineTo(double x, double y) { c_.LineTo(f_.Column(x), f_.Row(y)); }
 

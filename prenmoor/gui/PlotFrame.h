@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointF>
 
 namespace prenmoor::gui {
 
@@ -27,6 +28,8 @@ struct TPlotFrame {
     int Column(double x) const;
     int Row(double y) const;
     QPoint Map(double x, double y) const { return {Column(x), Row(y)}; }
+    // The same point before truncation (continuous pixel coordinates).
+    QPointF Exact(double x, double y) const;
 };
 
 // Drawing in world coordinates on one image's canvas. The canvas keeps its
@@ -37,6 +40,10 @@ public:
 
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
+    // The same for the points of a curve: the pixels as above, and the
+    // exact points kept for a picture drawn again at a finer resolution.
+    void CurveFrom(double x, double y);
+    void CurveTo(double x, double y);
     void Line(double x1, double y1, double x2, double y2)
     {
         MoveTo(x1, y1);

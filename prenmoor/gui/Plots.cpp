@@ -1,5 +1,9 @@
 #include "Plots.h"
 
+#include "PlotScale.h"
+
+#include <algorithm>
+
 namespace prenmoor::gui {
 
 namespace c = plat::colors;
@@ -8,7 +12,19 @@ TPlotFrame CardFrame(int width, int height) { return TPlotFrame::Make(width, hei
 
 TPlotFrame PressureFrame(int width, int height) { return TPlotFrame::Make(width, height, 0, 0.1, 10, 0, 1.5, 15); }
 
-TPlotFrame FilmFrame(int width, int height) { return TPlotFrame::Make(width, height, 0, 2, 20, 0, 0.1, 10); }
+TPlotFrame FilmFrame(int width, int height, double topMm)
+{
+    return TPlotFrame::Make(width, height, 0, 2, 20, 0, topMm, 10);
+}
+
+double FilmAxisTop(const std::vector<TFilmPlotData>& runs)
+{
+    double largest = 0;
+    for (const TFilmPlotData& d : runs)
+        for (std::size_t j = 1; j < 360; ++j)
+            largest = std::max({largest, d.FrontFilmMm[j], d.BackFilmMm[j]});
+    return plat::AxisTop(FilmDesignedTopMm, largest);
+}
 
 namespace {
 
@@ -37,12 +53,12 @@ template <class MapX>
 void Curve(TPlotter& p, const TDegreeArray& xs, const TDegreeArray& ys, MapX x)
 {
     for (int j = 1; j < 360; ++j)
-        p.LineTo(x(xs[static_cast<std::size_t>(j)]), ys[static_cast<std::size_t>(j)]);
+        p.CurveTo(x(xs[static_cast<std::size_t>(j)]), ys[static_cast<std::size_t>(j)]);
 }
 
 } // namespace
 
-void DrawCard(plat::Canvas& canvas, const TCardData& card)
+void DrawCard(plat::Canvas& canvas, const TCardData& card, plat::PenStyle curves)
 {
     const TPlotFrame f = FrameOf(canvas, CardFrame);
     TPlotter p(canvas, f);
@@ -56,17 +72,18 @@ void DrawCard(plat::Canvas& canvas, const TCardData& card)
     EventMarks(p, card.Back, [](double m) { return 1 - m; });
     EventMarks(p, card.Front, [](double m) { return m; });
 
-    canvas.pen.style = plat::PenStyle::Solid;
+    canvas.pen.style = curves;
     p.Pen(c::clBlack, 1);
-    p.MoveTo(0, 1);
+    p.CurveFrom(0, 1);
     Curve(p, card.FrontX, card.FrontP, [](double x) { return x; });
     p.Pen(c::clRed, 1);
-    p.MoveTo(1, 1);
+    p.CurveFrom(1, 1);
     Curve(p, card.BackX, card.BackP, [](double x) { return 1 - x; });
+    canvas.pen.style = plat::PenStyle::Solid;
     p.Pen(c::clBlack, 1);
 }
 
-void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& d)
+void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& d, plat::PenStyle curves)
 {
     const TPlotFrame f = FrameOf(canvas, PressureFrame);
     TPlotter p(canvas, f);
@@ -79,35 +96,43 @@ void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& d)
     p.Line(0, d.AtmosRatio, 0.3, d.AtmosRatio);
     p.Line(0.1 - d.BackAdmission, 0, 0.1 - d.BackAdmission, 1.5);
 
+    const plat::PenStyle style = canvas.pen.style;
+    canvas.pen.style = curves;
     p.Pen(c::clRed, 1);
-    p.MoveTo(0.1, 1);
+    p.CurveFrom(0.1, 1);
     Curve(p, d.BackX, d.BackP, [](double x) { return 0.1 - x; });
+    canvas.pen.style = style;
 
     p.Pen(c::clLime, 2);
     p.Line(d.FrontAdmission, 0, d.FrontAdmission, 1.5);
 
+    canvas.pen.style = curves;
     p.Pen(c::clBlack, 1);
-    p.MoveTo(0, 1);
+    p.CurveFrom(0, 1);
     Curve(p, d.FrontX, d.FrontP, [](double x) { return x; });
+    canvas.pen.style = style;
 }
 
-void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& d)
+void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& d, double topMm, plat::PenStyle curves)
 {
-    const TPlotFrame f = FrameOf(canvas, FilmFrame);
+    const TPlotFrame f = FilmFrame(canvas.Image().width(), canvas.Image().height(), topMm);
     TPlotter p(canvas, f);
     p.Border();
     p.GridLines(c::clGreen);
 
     p.Pen(c::clBlack, 2);
-    p.Line(1, 0, 1, 0.1);
+    p.Line(1, 0, 1, topMm);
 
+    const plat::PenStyle style = canvas.pen.style;
+    canvas.pen.style = curves;
     p.Pen(c::clRed, 1);
-    p.MoveTo(2, 0);
+    p.CurveFrom(2, 0);
     Curve(p, d.BackX, d.BackFilmMm, [](double x) { return 2 - x; });
 
     p.Pen(c::clBlack, 1);
-    p.MoveTo(0, 0);
+    p.CurveFrom(0, 0);
     Curve(p, d.FrontX, d.FrontFilmMm, [](double x) { return x; });
+    canvas.pen.style = style;
 }
 
 void FloodFromCentre(plat::Canvas& canvas, const QColor& bound)

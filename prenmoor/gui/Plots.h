@@ -8,6 +8,8 @@
 #include "PlotFrame.h"
 #include "SessionLink.h"
 
+#include <vector>
+
 namespace prenmoor::gui {
 
 // The sizes of the pictures: the display's indicator card, the pressure near
@@ -18,11 +20,21 @@ inline constexpr int FilmPictureWidth = 500, FilmPictureHeight = 250;
 
 TPlotFrame CardFrame(int width, int height);     // 0..1 of stroke, 0..1.2 pressure ratio
 TPlotFrame PressureFrame(int width, int height); // 0..0.1 of stroke, 0..1.5 pressure ratio
-TPlotFrame FilmFrame(int width, int height);     // 0..2 strokes, 0..0.1 mm
+// The film's axis as designed ends at 0.1 mm; a film thicker than that is
+// drawn on an axis that ends at `topMm` (FilmAxisTop).
+inline constexpr double FilmDesignedTopMm = 0.1;
+TPlotFrame FilmFrame(int width, int height, double topMm = FilmDesignedTopMm); // 0..2 strokes, 0..top mm
+// The end of the film axis for the films of `runs`: 0.1 mm while they fit,
+// else a round number of millimetres above the thickest.
+double FilmAxisTop(const std::vector<TFilmPlotData>& runs);
 
-void DrawCard(plat::Canvas& canvas, const TCardData& card);
-void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& data);
-void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& data);
+// The curves are drawn in `curves` (the windows draw them solid; a picture
+// saved with several runs on it tells the runs apart by it).
+void DrawCard(plat::Canvas& canvas, const TCardData& card, plat::PenStyle curves = plat::PenStyle::Solid);
+void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& data,
+                      plat::PenStyle curves = plat::PenStyle::Solid);
+void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& data, double topMm = FilmDesignedTopMm,
+                  plat::PenStyle curves = plat::PenStyle::Solid);
 
 // Floods the image from its centre with the canvas brush colour, stopping at
 // pixels of the colour `bound`.

@@ -15,14 +15,17 @@ TValveForm::TValveForm(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
     ConnectPlotExport(
         this, form_->BtSavePicture, form_->BtSaveData,
         [this](const QString& path, QString& problem) { return SavePicture(path, problem); },
-        [this](const QString& path, QString& problem) { return SaveData(path, problem); });
+        [this](const QString& path, QString& problem) { return SaveData(path, problem); },
+        [this] { return SuggestedName("Pressure near the dead centres", RunNames(runs_)); });
 }
 
 TValveForm::~TValveForm() = default;
 
+plat::Figure TValveForm::Picture() const { return PressureFigure(runs_, form_->Card->GetCanvas()); }
+
 bool TValveForm::SavePicture(const QString& path, QString& problem) const
 {
-    return SavePlotPicture(*form_->Card, windowTitle(), path, problem);
+    return plat::SaveFigure(Picture(), path, problem);
 }
 
 bool TValveForm::SaveData(const QString& path, QString& problem) const
@@ -33,6 +36,8 @@ bool TValveForm::SaveData(const QString& path, QString& problem) const
 
 void TValveForm::DrawPlot()
 {
+    if (runs_.empty() || !(runs_.back() == data_))
+        runs_.push_back(data_);
     DrawPressurePlot(form_->Card->GetCanvas(), data_);
     form_->Card->Changed();
 }
@@ -40,6 +45,7 @@ void TValveForm::DrawPlot()
 void TValveForm::Button1Click()
 {
     FloodFromCentre(form_->Card->GetCanvas(), plat::colors::clBlue);
+    runs_.clear();
     form_->Card->Changed();
 }
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "Controls.h"
+#include "Figure.h"
 #include "SessionLink.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace prenmoor::gui {
 
@@ -32,10 +34,15 @@ public:
     // extension; "Save data…": the last run's curves as CSV.
     bool SavePicture(const QString& path, QString& problem) const;
     bool SaveData(const QString& path, QString& problem) const;
+    // The picture saved and printed: the runs drawn since "Clear" with
+    // scales, title and key; the runs, the same run once.
+    plat::Figure Picture() const;
+    const std::vector<TValvePlotData>& Runs() const { return runs_; }
 
 private:
     std::unique_ptr<Ui::TValveForm> form_;
     TValvePlotData data_;
+    std::vector<TValvePlotData> runs_;
 };
 
 } // namespace prenmoor::gui

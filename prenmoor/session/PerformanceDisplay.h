@@ -23,6 +23,9 @@ struct TCardData {
     TEventMarks Back;
     TDegreeArray FrontX{}, FrontP{};
     TDegreeArray BackX{}, BackP{};
+    std::string Run;     // the engine and the speed of the run ("Pacific 20x28, 40 mph")
+    double ChestMPa = 0; // the steam-chest pressure the ratios are taken to, absolute
+    bool operator==(const TCardData&) const = default;
 };
 
 // "Pressure near  Front & Back DC".
@@ -32,12 +35,17 @@ struct TValvePlotData {
     double FrontAdmission = 0; // fraction of stroke
     double BackAdmission = 0;
     double AtmosRatio = 0;
+    std::string Run;
+    double ChestMPa = 0;
+    bool operator==(const TValvePlotData&) const = default;
 };
 
 // "Water Film thickness (mm)".
 struct TFilmPlotData {
     TDegreeArray BackX{}, BackFilmMm{};
     TDegreeArray FrontX{}, FrontFilmMm{};
+    std::string Run;
+    bool operator==(const TFilmPlotData&) const = default;
 };
 
 class IPerformanceDisplay {

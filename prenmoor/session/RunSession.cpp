@@ -105,6 +105,13 @@ std::string RunName(const TRunRequest& request)
            plat::FormatGeneral(request.Speed, 15) + (loco ? " mph" : " rpm");
 }
 
+// "Pacific 20x28, 40 mph": what names a run's curves on the plots.
+std::string RunLabel(const TRunRequest& request, char sep)
+{
+    return plat::PrintableText(shed::NameText(request.Engine.Name)) + ", " +
+           plat::FormatGeneral(request.Speed, 3, sep) + (request.Engine.Loco != 0 ? " mph" : " rpm");
+}
+
 std::string ValueText(double v, int digits)
 {
     return std::isnan(v) ? std::string("NaN")
@@ -183,8 +190,11 @@ bool WriteResultRows(TResultFiles& files, const TPerformance& p, const THistory&
 
 // The card of both ends and the data of the two plot windows: records
 // 1 ... 359 of both histories.
-void PlotData(const TPerformance& p, const THistory& front, const THistory& back, TRunOutcome& out)
+void PlotData(const TPerformance& p, const THistory& front, const THistory& back, const std::string& run,
+              double chestMPa, TRunOutcome& out)
 {
+    out.Card.Run = out.Valve.Run = out.Film.Run = run;
+    out.Card.ChestMPa = out.Valve.ChestMPa = chestMPa;
     out.Card.AtmosRatio = p.AtmRatio;
     out.Card.Front = p.Marks[FrontEnd];
     out.Card.Back = p.Marks[BackEnd];
@@ -277,7 +287,7 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
         ui_.MessageBox("The rows of this run could not be written: " + files_->Problem() +
                            ". Results.txt and detail.txt end with the run before it.",
                        "Warning !", plat::Buttons::Ok);
-    PlotData(p, front, back, out);
+    PlotData(p, front, back, RunLabel(request, sep_), calc_->Engine().ChestMPa, out);
     if (display_ != nullptr) {
         display_->DrawIndicatorCard(out.Card);
         display_->SetValvePlot(out.Valve);

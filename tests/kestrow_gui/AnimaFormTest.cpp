@@ -3,6 +3,8 @@
 // oval's picture, print and saved pictures left whole under it.
 #include "AnimaForm.h"
 #include "GuiSupport.h"
+#include "../FigurePicture.h"
+#include "../SvgPicture.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
 #include "KestrowSampleEngines.h"
@@ -210,7 +212,10 @@ TEST_F(AnimaFixture, TheMarkerRunsOverTheOvalAndLeavesThePictureAsGoDrewIt)
     // "Save picture…": the diagram, without the marker.
     QString problem;
     ASSERT_TRUE(results.SaveOvalPicture("after.png", problem)) << problem.toStdString();
-    EXPECT_TRUE(SamePixels(QImage("after.png").convertToFormat(QImage::Format_RGB32), drawn));
+    const QImage saved =
+        svgtest::PlotPart(QImage("after.png").convertToFormat(QImage::Format_RGB32), results.OvalPictureFigure());
+    EXPECT_GE(svgtest::ShareRepeated(drawn, saved), 0.999);
+    EXPECT_GE(svgtest::ShareRepeated(saved, drawn, plat::colors::clRed), 0.995) << "no disc";
 }
 
 TEST_F(AnimaFixture, ClearGoAndAnotherEngineRemoveTheMarkerAndTheLoopDoesNotBringItBack)

@@ -6,6 +6,7 @@
 #include "KestrowCli.h"
 #include "ResultsForm.h"
 #include "KestrowSampleEngines.h"
+#include "../FigurePicture.h"
 #include "../SvgPicture.h"
 
 #include <gtest/gtest.h>
@@ -255,23 +256,29 @@ std::string ReadAll(const char* path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The SVG draws the oval as vectors, no image embedded, and rendered at the
-// picture's size it repeats the picture's pixels give or take antialiasing:
-// the red curve, and nothing red where the pixels have none.
-void ExpectVectorOval(const char* path, const QImage& shown)
+// The SVG draws the oval as vectors, no image embedded, inside its scales
+// with its title and key as text; rendered, its plot repeats the picture's
+// pixels give or take antialiasing: the red curve, and nothing red where the
+// pixels have none.
+void ExpectVectorOval(const char* path, const plat::Figure& f, const QImage& shown)
 {
     const std::string svg = ReadAll(path);
     ASSERT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_EQ(svg.find("<image"), std::string::npos);
     EXPECT_EQ(svg.find("data:image"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
-    EXPECT_NE(svg.find("viewBox=\"0 0 280 183\""), std::string::npos);
-    const QImage drawn = svgtest::RenderSvg(path, shown.size());
+    const QSize size = plat::FigureSize(f, f.Zoom());
+    EXPECT_NE(svg.find(QString("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toStdString()),
+              std::string::npos);
+    for (const QString& t : {f.title, f.x.title, f.y.title, QString("Lap line"), QString("Port line")})
+        EXPECT_NE(svg.find(t.toHtmlEscaped().toStdString()), std::string::npos) << t.toStdString();
+    const QImage drawn = svgtest::PlotPart(svgtest::RenderSvg(path, size), f);
     ASSERT_FALSE(drawn.isNull());
-    EXPECT_GE(svgtest::ShareRepeated(shown, drawn, clRed), 0.95) << "the curve";
-    EXPECT_GE(svgtest::ShareRepeated(drawn, shown, clRed), 0.95) << "red only on the curve";
-    EXPECT_GE(svgtest::ShareRepeated(shown, drawn), 0.995) << "the whole picture";
-    EXPECT_GE(svgtest::ShareRepeated(drawn, shown), 0.995) << "the whole picture";
+    const QImage pixels = shown.convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(svgtest::ShareRepeated(pixels, drawn, clRed), 0.95) << "the curve";
+    EXPECT_GE(svgtest::ShareRepeated(drawn, pixels, clRed), 0.95) << "red only on the curve";
+    EXPECT_GE(svgtest::ShareRepeated(pixels, drawn), 0.995) << "the whole picture";
+    EXPECT_GE(svgtest::ShareRepeated(drawn, pixels), 0.995) << "the whole picture";
 }
 
 } // namespace
@@ -284,20 +291,40 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
 
     Go("8");
     const QImage shown = Named<plat::ImageBox>(form, "Oval")->Image().convertToFormat(QImage::Format_RGB32);
-    const auto holdsTheCurve = [&](const QImage& saved) {
-        ASSERT_EQ(saved.size(), shown.size());
+    const plat::Figure figure = form.OvalPictureFigure();
+    const auto holdsTheCurve = [&](const QImage& picture) {
+        ASSERT_EQ(picture.size(), plat::FigureSize(figure, figure.Zoom()));
+        EXPECT_GE(picture.width(), 3 * 280) << "a resolution for a page";
+        const QImage saved = svgtest::PlotPart(picture, figure);
+        // The curve passes through the point of every step, give or take a
+        // pixel (the enlarged line is drawn from the points themselves).
         for (int i = 0; i < 180; ++i)
             if (CurvePixel(i).x() < saved.width()) {
-                ASSERT_EQ(saved.pixelColor(CurvePixel(i)), clRed) << "step " << i;
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near = near || saved.pixelColor(CurvePixel(i) + QPoint(dx, dy)) == clRed;
+                ASSERT_TRUE(near) << "step " << i << " at " << CurvePixel(i).x() << "," << CurvePixel(i).y();
             }
-        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown) << "the picture as the form shows it";
+        EXPECT_GE(svgtest::ShareRepeated(saved, shown), 0.999) << "the picture as the form shows it";
+        EXPECT_GE(svgtest::ShareRepeated(shown, saved), 0.999) << "the picture as the form shows it";
     };
+
+    // Its title names the engine and the angle; its scales are in inches.
+    const QString engine = QString::fromStdString(shed::NameText(kestrow::SampleEngines().at(0).record.Name));
+    EXPECT_EQ(figure.title, "Oval diagram: " + engine + ", lifting-arm angle 8 deg");
+    EXPECT_TRUE(figure.x.title.contains("(in)"));
+    EXPECT_TRUE(figure.y.title.contains("(in)"));
+    EXPECT_DOUBLE_EQ(figure.x.to - figure.x.from, form.Link().Session().OvalStroke());
+    EXPECT_DOUBLE_EQ(figure.y.to - figure.y.from, 6 * form.Link().Slap());
+    EXPECT_EQ(form.SuggestedOvalName(), plat::FileNamePart("Oval " + engine + " 8 deg"));
+    EXPECT_FALSE(form.SuggestedOvalName().contains('/'));
 
     ASSERT_TRUE(form.SaveOvalPicture("oval.png", problem)) << problem.toStdString();
     holdsTheCurve(QImage("oval.png"));
 
     ASSERT_TRUE(form.SaveOvalPicture("oval.SVG", problem)) << problem.toStdString();
-    ExpectVectorOval("oval.SVG", shown);
+    ExpectVectorOval("oval.SVG", figure, shown);
 
     ASSERT_TRUE(form.SaveOvalData("oval.csv", problem)) << problem.toStdString();
     const std::string csv = ReadAll("oval.csv");
@@ -335,12 +362,17 @@ TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixels
     Go("8");
     Go("-6");
     ASSERT_TRUE(form.SaveOvalPicture("two.svg", problem)) << problem.toStdString();
-    ExpectVectorOval("two.svg", Named<plat::ImageBox>(form, "Oval")->Image());
+    ExpectVectorOval("two.svg", form.OvalPictureFigure(), Named<plat::ImageBox>(form, "Oval")->Image());
+    EXPECT_TRUE(form.OvalPictureFigure().title.endsWith("lifting-arm angles 8, -6 deg"))
+        << form.OvalPictureFigure().title.toStdString();
+    Go("-6.0"); // the same angle again draws the same oval
+    EXPECT_EQ(form.OvalAngles(), (QStringList{"8", "-6"}));
 
     Named<QPushButton>(form, "BtClear")->click();
     Go("12");
     ASSERT_TRUE(form.SaveOvalPicture("cleared.svg", problem)) << problem.toStdString();
-    ExpectVectorOval("cleared.svg", Named<plat::ImageBox>(form, "Oval")->Image());
+    ExpectVectorOval("cleared.svg", form.OvalPictureFigure(), Named<plat::ImageBox>(form, "Oval")->Image());
+    EXPECT_EQ(form.OvalAngles(), QStringList{"12"}) << "the ovals cleared are no longer named";
     // The ovals cleared are dropped, not kept hidden under the fill.
     int red = 0;
     for (const plat::Mark& m : Named<plat::ImageBox>(form, "Oval")->GetCanvas().Recorded()->Marks())
@@ -357,7 +389,8 @@ TEST_F(ResultsFixture, TheSvgKeepsTheOvalsAddedAndLosesTheOnesClearedAsThePixels
 TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
 {
     Go("8");
-    const QImage shown = Named<plat::ImageBox>(form, "Oval")->Image().convertToFormat(QImage::Format_RGB32);
+    QString problem;
+    ASSERT_TRUE(form.SaveOvalPicture("form.png", problem)) << problem.toStdString();
     const auto batch = [](std::vector<std::string> args, std::string& error, const kestrow::OvalPictureWriter& w) {
         args.insert(args.begin(), {"kestrow", "--batch", "--engine",
                                    shed::NameText(kestrow::SampleEngines().at(0).record.Name), "--angle", "8"});
@@ -371,9 +404,10 @@ TEST_F(ResultsFixture, BatchOvalIsThePictureTheFormDrawsForTheSameGo)
     };
     std::string error;
     ASSERT_EQ(batch({"--oval", "batch.png"}, error, SaveOvalPictureFile), 0) << error;
-    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
+    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32),
+              QImage("form.png").convertToFormat(QImage::Format_RGB32));
     ASSERT_EQ(batch({"--oval", "batch.svg"}, error, SaveOvalPictureFile), 0) << error;
-    ExpectVectorOval("batch.svg", shown);
+    ExpectVectorOval("batch.svg", form.OvalPictureFigure(), Named<plat::ImageBox>(form, "Oval")->Image());
     EXPECT_EQ(batch({"--oval", "no such folder/oval.png"}, error, SaveOvalPictureFile), 1);
     EXPECT_NE(error.find("oval.png"), std::string::npos) << error;
     EXPECT_EQ(batch({"--oval", "oval.png"}, error, {}), 2) << "no picture writer";

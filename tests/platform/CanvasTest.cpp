@@ -1,5 +1,6 @@
 #include "Canvas.h"
 #include "Controls.h"
+#include "Figure.h"
 #include "Printing.h"
 #include "QtUserInterface.h"
 
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrinter>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -250,6 +253,38 @@ TEST(CanvasDrawing, IsKeptOnlyWhileEveryChangeGoesThroughTheCanvas)
 
 // An animation draws the same shapes over and over: the drawing keeps each
 // once, at the place of its last drawing, and still repeats the pixels.
+TEST(CanvasDrawing, LinesGivenTheirExactPointsKeepTheirPixelsAndAreDrawnAgainThroughThePoints)
+{
+    QImage plain = Blank(), exact = Blank();
+    plat::Canvas a(plain), b(exact);
+    a.FillAll(clWhite);
+    b.FillAll(clWhite);
+    a.MoveTo(0, 5);
+    a.LineTo(40, 5);
+    a.LineTo(40, 30);
+    b.MoveTo(0, 5, QPointF(0, 5.0));
+    b.LineTo(40, 5, QPointF(40.0, 5.0));
+    b.LineTo(40, 30, QPointF(40.0, 30.0));
+    EXPECT_EQ(plain, exact) << "the same pixels";
+    ASSERT_NE(b.Recorded(), nullptr);
+    const auto at10 = [](const plat::Drawing& d) {
+        QImage out(600, 400, QImage::Format_RGB32);
+        QPainter p(&out);
+        p.scale(10, 10);
+        d.Replay(p);
+        return out;
+    };
+    const QImage fine = at10(*b.Recorded()), centred = at10(*a.Recorded());
+    // The exact line lies on y = 5 (rows 45 to 54 at ten times), the line
+    // through the pixels' centres on y = 5.5 (rows 50 to 59).
+    EXPECT_EQ(fine.pixelColor(200, 46), clBlack);
+    EXPECT_EQ(fine.pixelColor(200, 57), clWhite);
+    EXPECT_EQ(centred.pixelColor(200, 46), clWhite);
+    EXPECT_EQ(centred.pixelColor(200, 57), clBlack);
+    // Drawn on from one another, as one polyline.
+    EXPECT_EQ(fine.pixelColor(400, 200), clBlack);
+}
+
 TEST(CanvasDrawing, MarksDrawnAgainReplaceTheirEarlierCopies)
 {
     QImage img(100, 60, QImage::Format_RGB32);
@@ -390,6 +425,179 @@ TEST(Printing, FormImageGoesToThePage)
     printer.setOutputFileName(dir.filePath("form.pdf"));
     ASSERT_TRUE(plat::PrintForm(form, printer));
     EXPECT_GT(QFileInfo(dir.filePath("form.pdf")).size(), 500);
+}
+
+// A picture with a slanting line, a circle and a fill, as the forms draw.
+void DrawSomething(plat::ImageBox& box)
+{
+    plat::Canvas& c = box.GetCanvas();
+    c.pen.color = clBlue;
+    c.pen.width = 3;
+    c.MoveTo(0, 0);
+    c.LineTo(box.width(), 0);
+    c.pen.width = 1;
+    c.pen.color = clRed;
+    c.MoveTo(5, 35);
+    c.LineTo(55, 7);
+    c.pen.color = clBlack;
+    c.Ellipse(20, 10, 40, 30);
+}
+
+// The picture control as a device of `scale` pixels per pixel of the
+// picture shows it: drawn again from what its canvas recorded.
+QImage RenderedAt(plat::ImageBox& box, double scale)
+{
+    QImage out(qRound(box.width() * scale), qRound(box.height() * scale), QImage::Format_RGB32);
+    out.setDevicePixelRatio(scale);
+    out.fill(Qt::white);
+    box.render(&out);
+    return out;
+}
+
+QImage ReplayedAt(const plat::ImageBox& box, double scale)
+{
+    QImage out(qRound(box.width() * scale), qRound(box.height() * scale), QImage::Format_RGB32);
+    out.setDevicePixelRatio(scale);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    box.GetCanvas().Recorded()->Replay(p);
+    return out;
+}
+
+TEST(ImageBox, OnADeviceOfAnotherResolutionThePictureIsDrawnAtThatResolutionNotEnlarged)
+{
+    plat::ImageBox box(60, 40, clWhite);
+    DrawSomething(box);
+    // At 100 % the bitmap itself.
+    EXPECT_EQ(RenderedAt(box, 1.0), box.Image());
+    for (const double scale : {1.5, 2.0, 3.0}) {
+        const QImage shown = RenderedAt(box, scale);
+        EXPECT_EQ(shown, ReplayedAt(box, scale)) << scale;
+        // Not the bitmap enlarged: the slanting line has more steps than the
+        // bitmap's pixels.
+        const QImage enlarged = box.Image().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        EXPECT_NE(shown.convertToFormat(QImage::Format_RGB32), enlarged) << scale;
+        // Within the device pixels of one picture pixel the slanting line
+        // still climbs (an enlarged bitmap repeats one column).
+        const int whole = static_cast<int>(scale);
+        if (whole == scale) {
+            int climbs = 0;
+            for (int x = 1; x < shown.width(); ++x) {
+                if (x % whole == 0)
+                    continue;
+                for (int y = 0; y < shown.height(); ++y)
+                    if ((shown.pixelColor(x, y) == clRed) != (shown.pixelColor(x - 1, y) == clRed)) {
+                        ++climbs;
+                        break;
+                    }
+            }
+            EXPECT_GT(climbs, 20) << scale;
+        }
+    }
+    // A picture changed other than through its canvas is shown as it holds it.
+    box.Image().setPixel(30, 20, qRgb(0, 255, 0));
+    const QImage changed = RenderedAt(box, 2.0);
+    EXPECT_EQ(changed.pixelColor(61, 41), QColor(0, 255, 0));
+}
+
+// The objects of a PDF file of a type, e.g. "/Page" (not "/Pages").
+int PdfObjects(const QByteArray& pdf, const char* type)
+{
+    const QRegularExpression re(QString("/Type\\s*%1(?![A-Za-z])").arg(QRegularExpression::escape(type)));
+    int n = 0;
+    for (auto it = re.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+int PdfImages(const QByteArray& pdf)
+{
+    const QRegularExpression re("/Subtype\\s*/Image");
+    int n = 0;
+    for (auto it = re.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+TEST(Printing, TheFormAndItsPicturesGoToThePdfAsVectorsAndTheFiguresOnPagesOfTheirOwn)
+{
+    QTemporaryDir dir;
+    QWidget form;
+    form.resize(200, 120);
+    QLabel label("RESULTS", &form);
+    plat::ImageBox box(60, 40, clWhite);
+    box.setParent(&form);
+    box.move(100, 60);
+    DrawSomething(box);
+    plat::Figure figure;
+    figure.title = "A picture";
+    figure.plot = box.Image().size();
+    figure.paint = plat::PaintCanvas(box.GetCanvas());
+    figure.x = {0, 6, 1, "x (in)", {}};
+    figure.y = {0, 4, 1, "y (in)", {}};
+    figure.key = {{"Red line", {clRed, 1, plat::PenStyle::Solid}}};
+    ASSERT_TRUE(plat::SaveFormAsPdf(form, dir.filePath("form.pdf"), {figure, figure}));
+    QFile file(dir.filePath("form.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(PdfObjects(pdf, "/Page"), 3) << "the form, then the figures";
+    EXPECT_EQ(PdfImages(pdf), 0) << "no bitmap: the form's texts, lines and picture are drawn as vectors";
+
+    // A picture changed behind its canvas's back goes as its bitmap.
+    box.Image().setPixel(3, 3, qRgb(0, 0, 0));
+    ASSERT_TRUE(plat::SaveFormAsPdf(form, dir.filePath("bitmap.pdf")));
+    QFile bitmap(dir.filePath("bitmap.pdf"));
+    ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));
+    const QByteArray withBitmap = bitmap.readAll();
+    EXPECT_EQ(PdfObjects(withBitmap, "/Page"), 1);
+    EXPECT_GE(PdfImages(withBitmap), 1);
+}
+
+TEST(Printing, TheFormFillsThePageAtTheDevicesResolution)
+{
+    QWidget form;
+    form.resize(200, 100);
+    QWidget black(&form);
+    black.setGeometry(10, 10, 20, 20);
+    black.setAutoFillBackground(true);
+    QPalette pal = black.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    black.setPalette(pal);
+    for (const int dpi : {96, 300, 1200}) {
+        // A page of 1200 x 900 pixels: the form six times its size.
+        QImage page(1200, 900, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter p(&page);
+        plat::PaintFormOnPage(p, form);
+        p.end();
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 20)
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_EQ(ink, QRect(60, 60, 120, 120)) << dpi << " dpi";
+    }
+}
+
+TEST(Figure, ScalesFromTheirTicksAndAFileNameWithoutForbiddenCharacters)
+{
+    plat::Figure f;
+    f.plot = {200, 100};
+    f.x = {0, 1, 0.25, "x", {}};
+    f.y = {0, 1.2, 0.2, "y", {}};
+    EXPECT_EQ(f.Zoom(), 3) << "about 800 pixels, at most three times";
+    f.plot = {500, 250};
+    EXPECT_EQ(f.Zoom(), 2);
+    const QRect plot = plat::FigurePlotRect(f, 2);
+    const QSize size = plat::FigureSize(f, 2);
+    EXPECT_EQ(plot.size(), QSize(1000, 500));
+    EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(plot));
+    EXPECT_GT(plot.left(), 20) << "room for the numbers of the scale";
+    EXPECT_GT(size.height() - plot.bottom(), 30) << "and for the numbers and title below";
+    EXPECT_EQ(plat::FileNamePart(" Oval 4-6-2/\"Castle\": 8 deg "), "Oval 4-6-2 Castle 8 deg");
 }
 
 TEST(Locale, DecimalSeparatorFollowsTheUserLocale)

@@ -5,6 +5,7 @@
 #include "MapWindow.h"
 #include "PlotExport.h"
 #include "PrenmoorBatch.h"
+#include "../FigurePicture.h"
 #include "../SvgPicture.h"
 
 #include <sstream>
@@ -56,32 +57,47 @@ TEST_F(PrenmoorExport, PerformanceMapOpensTheMapWindowForTheEnginePicked)
     EXPECT_TRUE(Named<QMenu>(*p.main, "MenuStudy")->actions().contains(Named<QAction>(*p.main, "ActMap")));
 }
 
-// The SVG draws the picture as vectors, no image embedded, and rendered at
-// the picture's size it repeats the picture's pixels give or take
-// antialiasing: the back end's red curve, and all the others.
-void ExpectVectorPicture(const char* name, const QImage& shown, const WorkFolder& folder)
+using svgtest::PlotPart;
+
+// The plot of the picture repeats the pixels shown, give or take a pixel
+// (and antialiasing, for `least` < 1): the back end's red curve, and all
+// the others.
+void ExpectPlotRepeats(const QImage& plot, const QImage& shown, double least)
+{
+    EXPECT_GE(svgtest::ShareRepeated(shown, plot, plat::colors::clRed), 0.95) << "the back end's curve";
+    EXPECT_GE(svgtest::ShareRepeated(plot, shown, plat::colors::clRed), 0.95) << "red only where the pixels are";
+    EXPECT_GE(svgtest::ShareRepeated(shown, plot), least) << "the whole picture";
+    EXPECT_GE(svgtest::ShareRepeated(plot, shown), least) << "the whole picture";
+}
+
+// The SVG draws the picture as vectors, no image embedded, with its title,
+// scales and key as text; rendered, its plot repeats the pixels shown.
+void ExpectVectorPicture(const char* name, const plat::Figure& f, const QImage& shown, const WorkFolder& folder)
 {
     const std::string svg = folder.Read(name);
     ASSERT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_EQ(svg.find("data:image"), std::string::npos);
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
-    const QImage drawn = svgtest::RenderSvg(name, shown.size());
+    for (const QString& t : {f.title, f.x.title, f.y.title, f.key.front().text, f.key.back().text})
+        EXPECT_NE(svg.find(t.toHtmlEscaped().toStdString()), std::string::npos) << t.toStdString();
+    const QImage drawn = svgtest::RenderSvg(name, plat::FigureSize(f, f.Zoom()));
     ASSERT_FALSE(drawn.isNull());
-    EXPECT_GE(svgtest::ShareRepeated(shown, drawn, plat::colors::clRed), 0.95) << "the back end's curve";
-    EXPECT_GE(svgtest::ShareRepeated(drawn, shown, plat::colors::clRed), 0.95) << "red only where the pixels are";
-    EXPECT_GE(svgtest::ShareRepeated(shown, drawn), 0.995) << "the whole picture";
-    EXPECT_GE(svgtest::ShareRepeated(drawn, shown), 0.995) << "the whole picture";
+    ExpectPlotRepeats(PlotPart(drawn, f), shown, 0.995);
 }
 
-// The picture saved is the one shown: PNG as it is, SVG as vectors.
-void ExpectSavedPictures(const std::function<bool(const QString&, QString&)>& save, const QImage& shown,
-                         const WorkFolder& folder)
+// The picture saved is the one shown, enlarged inside its scales: PNG at a
+// resolution for a page, SVG as vectors.
+void ExpectSavedPictures(const std::function<bool(const QString&, QString&)>& save, const plat::Figure& f,
+                         const QImage& shown, const WorkFolder& folder)
 {
     QString problem;
     ASSERT_TRUE(save("plot.png", problem)) << problem.toStdString();
-    EXPECT_EQ(QImage("plot.png").convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+    const QImage png = QImage("plot.png").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(png.size(), plat::FigureSize(f, f.Zoom()));
+    EXPECT_GE(plat::FigurePlotRect(f, f.Zoom()).width(), 2 * shown.width()) << "enlarged for a page";
+    ExpectPlotRepeats(PlotPart(png, f), shown.convertToFormat(QImage::Format_RGB32), 0.999);
     ASSERT_TRUE(save("plot.svg", problem)) << problem.toStdString();
-    ExpectVectorPicture("plot.svg", shown.convertToFormat(QImage::Format_RGB32), folder);
+    ExpectVectorPicture("plot.svg", f, shown.convertToFormat(QImage::Format_RGB32), folder);
 }
 
 // Header naming columns and units, one CR LF row per crank degree 1 ... 359.
@@ -99,6 +115,18 @@ void ExpectSavedData(const std::function<bool(const QString&, QString&)>& save, 
     EXPECT_EQ(csv.substr(header.size() + 2, 2), "1,");
 }
 
+TEST_F(PrenmoorExport, APlotDrawnBeforeAnyRunIsSavedUnderItsOwnNameWithoutARun)
+{
+    Named<QPushButton>(*p.display, "BtValve")->click(); // the data of no run
+    const plat::Figure f = p.valve->Picture();
+    EXPECT_EQ(f.title, "Pressure near the dead centres");
+    for (const plat::KeyEntry& k : f.key)
+        EXPECT_FALSE(k.text.isEmpty());
+    QString problem;
+    EXPECT_TRUE(p.valve->SavePicture("plot.png", problem)) << problem.toStdString();
+    EXPECT_EQ(p.display->SuggestedCardName(), "Indicator card");
+}
+
 TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
 {
     QString problem;
@@ -113,13 +141,16 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
         SCOPED_TRACE("indicator card");
         TDisplayForm* d = p.display.get();
         ExpectSavedPictures([d](const QString& f, QString& e) { return d->SaveCardPicture(f, e); },
-                            Named<plat::ImageBox>(*d, "IndCard")->Image(), folder);
+                            d->CardPicture(), Named<plat::ImageBox>(*d, "IndCard")->Image(), folder);
+        EXPECT_EQ(d->CardPicture().title, "Indicator card: Pacific 20x28, 40 mph");
+        ASSERT_TRUE(d->CardPicture().y2.has_value()) << "the pressure also in psig";
+        EXPECT_NEAR(d->CardPicture().y2->from, -14.7, 0.1) << "0 absolute";
         ExpectSavedData([d](const QString& f, QString& e) { return d->SaveCardData(f, e); }, pressure, folder);
     }
     {
         SCOPED_TRACE("pressure");
         TValveForm* v = p.valve.get();
-        ExpectSavedPictures([v](const QString& f, QString& e) { return v->SavePicture(f, e); },
+        ExpectSavedPictures([v](const QString& f, QString& e) { return v->SavePicture(f, e); }, v->Picture(),
                             Named<plat::ImageBox>(*v, "Card")->Image(), folder);
         ExpectSavedData([v](const QString& f, QString& e) { return v->SaveData(f, e); }, pressure, folder);
         EXPECT_TRUE(Named<QPushButton>(*v, "BtSavePicture")->isVisible());
@@ -130,7 +161,7 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
     {
         SCOPED_TRACE("film");
         TFilmForm* m = p.film.get();
-        ExpectSavedPictures([m](const QString& f, QString& e) { return m->SavePicture(f, e); },
+        ExpectSavedPictures([m](const QString& f, QString& e) { return m->SavePicture(f, e); }, m->Picture(),
                             Named<plat::ImageBox>(*m, "ImFilm")->Image(), folder);
         ExpectSavedData([m](const QString& f, QString& e) { return m->SaveData(f, e); },
                         "crank_angle_deg (deg),x_front (fraction of stroke),film_front (mm),"
@@ -152,9 +183,44 @@ TEST_F(PrenmoorExport, TheCardSvgFollowsTheCardThroughClearAndTheRunsDrawnOverIt
     Perform();                    // drawn over the cleared card
     QString problem;
     ASSERT_TRUE(p.display->SaveCardPicture("card.svg", problem)) << problem.toStdString();
-    ExpectVectorPicture("card.svg",
+    EXPECT_EQ(p.display->CardRuns().size(), 1u) << "the runs since Clear";
+    ExpectVectorPicture("card.svg", p.display->CardPicture(),
                         Named<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32),
                         folder);
+}
+
+TEST_F(PrenmoorExport, RunsDrawnOverTheCardAreToldApartInThePictureByStyleAndNamedInItsKey)
+{
+    Perform();
+    p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "70");
+    Named<QPushButton>(*p.main, "BtnPerform")->click();
+    ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    const plat::Figure f = p.display->CardPicture();
+    std::vector<const plat::KeyEntry*> runs;
+    for (const plat::KeyEntry& k : f.key)
+        if (k.text.startsWith("Pacific 20x28, "))
+            runs.push_back(&k);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]->text, "Pacific 20x28, 40 mph");
+    EXPECT_EQ(runs[1]->text, "Pacific 20x28, 70 mph");
+    EXPECT_NE(runs[0]->pen.style, runs[1]->pen.style);
+    EXPECT_TRUE(f.title.contains("2 runs")) << f.title.toStdString();
+    EXPECT_TRUE(Named<plat::ImageBox>(*p.display, "IndCard")->toolTip().contains("Pacific 20x28, 70 mph"));
+    EXPECT_EQ(p.display->SuggestedCardName(), "Indicator card Pacific 20x28, 40 mph Pacific 20x28, 70 mph");
+
+    // The second run's curves are dashed: some of their pixels are white
+    // where the screen's solid curve has ink, and none lies off the curve.
+    QString problem;
+    ASSERT_TRUE(p.display->SaveCardPicture("card.png", problem)) << problem.toStdString();
+    const QImage plot = PlotPart(QImage("card.png").convertToFormat(QImage::Format_RGB32), f);
+    const QImage shown = Named<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(svgtest::ShareRepeated(plot, shown), 0.999);
+    EXPECT_GE(svgtest::ShareRepeated(shown, plot), 0.99);
+    int gaps = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            gaps += shown.pixelColor(x, y) != Qt::white && plot.pixelColor(x, y) == Qt::white;
+    EXPECT_GT(gaps, 20) << "the gaps of the dashes";
 }
 
 TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
@@ -164,7 +230,9 @@ TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
     p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "70");
     Named<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
-    const QImage shown = Named<plat::ImageBox>(*p.display, "IndCard")->Image().convertToFormat(QImage::Format_RGB32);
+    QString problem;
+    ASSERT_TRUE(p.display->SaveCardPicture("display.png", problem)) << problem.toStdString();
+    ASSERT_TRUE(p.display->SaveCardPicture("display.svg", problem)) << problem.toStdString();
     // The form lets go of the result files, which a batch in its folder
     // would otherwise find busy.
     Named<QPushButton>(*p.main, "BtnExit")->click();
@@ -181,9 +249,11 @@ TEST_F(PrenmoorExport, BatchCardIsThePictureTheDisplayDrawsForTheSameRuns)
     };
     std::string error;
     ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.png"}, error, SaveCardPictureFile), 0) << error;
-    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32), shown);
+    EXPECT_EQ(QImage("batch.png").convertToFormat(QImage::Format_RGB32),
+              QImage("display.png").convertToFormat(QImage::Format_RGB32));
     ASSERT_EQ(batch({"--speed", "40,70", "--card", "batch.svg"}, error, SaveCardPictureFile), 0) << error;
-    ExpectVectorPicture("batch.svg", shown, folder);
+    EXPECT_EQ(svgtest::RenderSvg("batch.svg", QImage("batch.png").size()),
+              svgtest::RenderSvg("display.svg", QImage("batch.png").size()));
 
     EXPECT_EQ(batch({"--speed", "40", "--card", "no such folder/card.png"}, error, SaveCardPictureFile), 1);
     EXPECT_NE(error.find("card.png"), std::string::npos) << error;

@@ -6,6 +6,10 @@
 
 #include <QPrinterInfo>
 
+#include "QtUserInterface.h"
+
+#include <algorithm>
+
 namespace prenmoor::gui::test {
 namespace {
 
@@ -13,6 +17,10 @@ namespace c = plat::colors;
 
 QRgb Rgb(const QColor& col) { return col.rgb() & 0xFFFFFF; }
 QRgb Pixel(const plat::ImageBox& box, int x, int y) { return box.Image().pixel(x, y) & 0xFFFFFF; }
+
+struct TRecordingPrinterForFilm : IFormPrinter {
+    void Print(QWidget&) override {}
+};
 
 TEST(PrenmoorPlotFrame, MapsWorldPointsTruncatingTowardZero)
 {
@@ -143,6 +151,98 @@ TEST(PrenmoorFilmPlot, HalfATenthOfAMillimetreIsAtMidHeight)
         for (int x = 0; x < 500; ++x)
             red += Pixel(box, x, y) == Rgb(c::clRed);
     EXPECT_LT(red, 260) << "only the way up from the bottom: the back film lies above the image";
+}
+
+// A film of one thickness all along both strokes.
+TFilmPlotData EvenFilm(double mm)
+{
+    TFilmPlotData d;
+    for (int j = 1; j < 360; ++j) {
+        d.FrontX[j] = d.BackX[j] = j < 180 ? j / 180.0 : (360 - j) / 180.0;
+        d.FrontFilmMm[j] = d.BackFilmMm[j] = mm;
+    }
+    return d;
+}
+
+int CountColour(const plat::ImageBox& box, const QColor& colour, QRect area = {})
+{
+    if (area.isNull())
+        area = box.Image().rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += Pixel(box, x, y) == Rgb(colour);
+    return n;
+}
+
+TEST(PrenmoorFilmWindow, TheSampleLocomotivesFilmIsDrawnOnAnAxisExtendedToShowItAndTheWindowSaysSo)
+{
+    WorkFolder folder;
+    folder.CopySamples();
+    Program p;
+    p.Start();
+    p.Pick("Pacific 20x28");
+    // At a cover temperature of 100 deg C its film is about a third of a millimetre.
+    p.Type(Named<QLineEdit>(*p.main, "EdSpeed"), "40");
+    p.Type(Named<QLineEdit>(*p.main, "Ed_Tcover"), "100");
+    Named<QPushButton>(*p.main, "BtnPerform")->click();
+    ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
+    const TFilmPlotData& d = p.film->Data();
+    double thickest = 0;
+    for (int j = 1; j < 360; ++j)
+        thickest = std::max({thickest, d.FrontFilmMm[j], d.BackFilmMm[j]});
+    ASSERT_GT(thickest, 0.1) << "the sample's film is thicker than the designed axis";
+    Named<QPushButton>(*p.display, "BtFilm")->click();
+
+    const plat::ImageBox& box = *Named<plat::ImageBox>(*p.film, "ImFilm");
+    const double top = p.film->AxisTopMm();
+    EXPECT_GE(top, thickest);
+    EXPECT_LE(top, 1.5 * thickest) << "a round number not far above the thickest";
+    EXPECT_EQ(Named<QLabel>(*p.film, "LbFilmTop")->text(),
+              QString::fromStdString(plat::FormatGeneral(top, 3, plat::LocaleDecimalSeparator())) + "mm");
+    QLabel* note = Named<QLabel>(*p.film, "LbFilmScale");
+    EXPECT_TRUE(note->isVisibleTo(p.film.get()));
+    EXPECT_TRUE(note->text().contains("0.1 mm")) << note->text().toStdString();
+    // Every point of both curves lies inside the picture, which shows them.
+    const TPlotFrame f = FilmFrame(box.Image().width(), box.Image().height(), top);
+    for (int j = 1; j < 360; ++j) {
+        EXPECT_LT(f.Row(d.FrontFilmMm[j]), box.Image().height());
+        EXPECT_GT(f.Row(d.FrontFilmMm[j]), 0);
+    }
+    const QRect inside = box.Image().rect().adjusted(3, 3, -3, -3);
+    EXPECT_GT(CountColour(box, c::clRed, inside), 200) << "the back end's film";
+    EXPECT_GT(CountColour(box, c::clBlack, inside), 200 + 2 * 240) << "the front end's film beside the divider";
+
+    // "Clear": the designed axis again, and a thin film drawn as designed.
+    Named<QPushButton>(*p.film, "BtClear")->click();
+    EXPECT_EQ(p.film->AxisTopMm(), FilmDesignedTopMm);
+    EXPECT_EQ(Named<QLabel>(*p.film, "LbFilmTop")->text(), "0.1mm");
+    EXPECT_FALSE(note->isVisibleTo(p.film.get()));
+    EXPECT_EQ(CountColour(box, c::clWhite), box.Image().width() * box.Image().height());
+    p.film->SetData(EvenFilm(0.05));
+    p.film->DrawPlot();
+    EXPECT_EQ(Pixel(box, 100, 125), Rgb(c::clBlack)) << "0.05 mm at mid-height";
+    EXPECT_FALSE(note->isVisibleTo(p.film.get()));
+}
+
+TEST(PrenmoorFilmWindow, AThickerFilmRedrawsTheThinnerOnesOnTheExtendedScale)
+{
+    TRecordingPrinterForFilm printer;
+    TFilmForm film(printer);
+    const plat::ImageBox& box = *Named<plat::ImageBox>(film, "ImFilm");
+    film.SetData(EvenFilm(0.055));
+    film.DrawPlot();
+    film.DrawPlot(); // the same run again is one run
+    EXPECT_EQ(film.Runs().size(), 1u);
+    EXPECT_EQ(Pixel(box, 110, FilmFrame(500, 250).Row(0.055)), Rgb(c::clBlack));
+    film.SetData(EvenFilm(0.22));
+    film.DrawPlot();
+    ASSERT_EQ(film.Runs().size(), 2u);
+    EXPECT_DOUBLE_EQ(film.AxisTopMm(), 0.25);
+    const TPlotFrame f = FilmFrame(500, 250, 0.25);
+    EXPECT_EQ(Pixel(box, 110, f.Row(0.055)), Rgb(c::clBlack)) << "the thin film on the new scale";
+    EXPECT_EQ(Pixel(box, 110, f.Row(0.22)), Rgb(c::clBlack)) << "the thick one";
+    EXPECT_EQ(Pixel(box, 110, FilmFrame(500, 250).Row(0.055)), Rgb(c::clWhite)) << "nothing left on the old scale";
 }
 
 TEST(PrenmoorFormPrinter, WithNoPrinterOffersAPdfAndWritesItWhereTheUserSays)
