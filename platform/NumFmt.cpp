@@ -46,6 +46,13 @@ void DecisiveDigits(double v, int p, std::string& digits, int& exponent)
 
 } // namespace
 
+std::string FormatFixed(double v, int decimals)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
 std::string FormatGeneral(double v, int p, char sep)
 {
     if (std::isnan(v))

@@ -16,6 +16,10 @@ namespace plat {
 // EOverflow.
 std::string FormatGeneral(double v, int p, char decimalSeparator = '.');
 
+// Writes v with `decimals` digits after a full stop, as printf's %.*f does
+// (reports and result tables, never a form's box).
+std::string FormatFixed(double v, int decimals);
+
 // Text to number: optional blanks around, optional sign, digits with at most
 // one separator, optional exponent (E or e, optional sign, digits). Anything
 // else, the empty text included, raises EConvertError with

@@ -69,13 +69,6 @@ constexpr const char* Usage =
 
 std::string Fmt(double v) { return plat::FormatGeneral(v, 4); }
 
-std::string Fixed(double v, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
-
 std::vector<std::string> Split(const std::string& text, char sep)
 {
     std::vector<std::string> parts;
@@ -110,7 +103,7 @@ std::string Signed(double v, int decimals)
     return text;
 }
 
-std::string Deg(double v) { return Fixed(v, 2) + " deg"; }
+std::string Deg(double v) { return plat::FormatFixed(v, 2) + " deg"; }
 
 plat::cli::Json PointJson(const CutoffPoint& p)
 {
@@ -183,7 +176,7 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         const double before = FieldValue(r.original, v.field), after = FieldValue(r.proposal, v.field);
         char line[200];
         std::snprintf(line, sizeof line, "%-34s%-9s%-5s %10s  %10s  %10s\n", FieldLabel(v.field).c_str(),
-                      v.field.c_str(), FieldUnit(v.field), Fixed(before, 4).c_str(), Fixed(after, 4).c_str(),
+                      v.field.c_str(), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(), plat::FormatFixed(after, 4).c_str(),
                       Signed(after - before, 4).c_str());
         o << line;
     }
@@ -219,15 +212,15 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
             o << "  " << Pad(what, 43) << Pad(before, 18) << after << '\n';
         };
         row(g + " full gear " + Deg(b.FullGear().angleDeg) + ": cut-off F/B %",
-            Fixed(b.FullGear().front, 2) + " / " + Fixed(b.FullGear().back, 2),
-            Fixed(a.FullGear().front, 2) + " / " + Fixed(a.FullGear().back, 2));
-        row(g + " leads over the range, in", Fixed(b.LeadMin(), 4) + " .. " + Fixed(b.LeadMax(), 4),
-            Fixed(a.LeadMin(), 4) + " .. " + Fixed(a.LeadMax(), 4));
+            plat::FormatFixed(b.FullGear().front, 2) + " / " + plat::FormatFixed(b.FullGear().back, 2),
+            plat::FormatFixed(a.FullGear().front, 2) + " / " + plat::FormatFixed(a.FullGear().back, 2));
+        row(g + " leads over the range, in", plat::FormatFixed(b.LeadMin(), 4) + " .. " + plat::FormatFixed(b.LeadMax(), 4),
+            plat::FormatFixed(a.LeadMin(), 4) + " .. " + plat::FormatFixed(a.LeadMax(), 4));
         for (std::size_t i = 0; i < b.points.size() && i < a.points.size(); ++i)
             row(g + " port openings F/B at " + Fmt(b.points[i].cutoffPct) + " %, in",
-                Fixed(b.points[i].openingFront, 4) + " / " + Fixed(b.points[i].openingBack, 4),
-                Fixed(a.points[i].openingFront, 4) + " / " + Fixed(a.points[i].openingBack, 4));
-        row(g + " die deflection, largest, in", Fixed(b.MaxDieDeflection(), 4), Fixed(a.MaxDieDeflection(), 4));
+                plat::FormatFixed(b.points[i].openingFront, 4) + " / " + plat::FormatFixed(b.points[i].openingBack, 4),
+                plat::FormatFixed(a.points[i].openingFront, 4) + " / " + plat::FormatFixed(a.points[i].openingBack, 4));
+        row(g + " die deflection, largest, in", plat::FormatFixed(b.MaxDieDeflection(), 4), plat::FormatFixed(a.MaxDieDeflection(), 4));
     }
 
     o << "\nLimits (share of the allowance taken):\n";
@@ -236,12 +229,12 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         if (c.limit == Limit::Assembly)
             o << (c.held ? "holds" : "BROKEN");
         else
-            o << Pad(Fixed(c.used * 100, 0) + " %", 6) << (c.held ? (c.Binds() ? "binds" : "holds") : "BROKEN");
+            o << Pad(plat::FormatFixed(c.used * 100, 0) + " %", 6) << (c.held ? (c.Binds() ? "binds" : "holds") : "BROKEN");
         o << "  " << c.text << '\n';
     }
     o << '\n'
       << (r.improved ? "Improved." : "Not improved: " + r.note + "; the original stands.") << " Time "
-      << Fixed(r.seconds, 1) << " s, " << r.evaluations << " gears tried.\n";
+      << plat::FormatFixed(r.seconds, 1) << " s, " << r.evaluations << " gears tried.\n";
     return o.str();
 }
 
@@ -368,16 +361,8 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
             request.cutoffs.push_back(v);
         }
     }
-    if (gearOpt->count() > 0) {
-        if (gear == "fore")
-            request.gears = DesignGears::Fore;
-        else if (gear == "back")
-            request.gears = DesignGears::Back;
-        else if (gear == "both")
-            request.gears = DesignGears::Both;
-        else
-            return cl.UsageError(err, "--gear " + plat::PrintableText(gear) + " is not fore, back or both");
-    }
+    if (gearOpt->count() > 0 && !GearsFromName(gear, request.gears))
+        return cl.UsageError(err, "--gear " + plat::PrintableText(gear) + " is not fore, back or both");
     if (fullGearOpt->count() > 0) {
         const std::vector<std::string> parts = Split(fullGear, ',');
         const std::size_t gears = JudgedGears(request.gears).size();
@@ -394,8 +379,6 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
                                                                 "degrees of lifting arm from mid gear"));
             request.fullGearDeg.push_back(a);
         }
-        if (request.fullGearDeg.size() == 1 && gears == 2)
-            request.fullGearDeg.push_back(request.fullGearDeg.front());
     }
     if (threadsOpt->count() > 0 && !plat::cli::ThreadsOption(threads, request.threads, problem))
         return cl.UsageError(err, problem);
@@ -407,8 +390,6 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
             if (!IsDesignable(f))
                 return cl.UsageError(err, "--vary: '" + plat::PrintableText(f) +
                                               "' is not a dimension the design may vary");
-            if (std::find(fields.begin(), fields.end(), f) != fields.end())
-                return cl.UsageError(err, "--vary: " + f + " is listed twice");
             fields.push_back(f);
         }
     }
@@ -423,9 +404,6 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
                                               " is stored already; nothing is designed or saved");
     if (varyOpt->count() == 0)
         fields = DefaultDesignFields(stored);
-    for (const std::string& f : fields)
-        if (!FieldApplies(stored, f))
-            return cl.UsageError(err, "--vary: " + f + " (" + FieldLabel(f) + ") takes no part in a slot-and-die gear");
     request.vary = VariablesWithin(stored, fields, rangePct);
     if (boundsOpt->count() > 0) {
         for (const std::string& b : Split(bounds, ',')) {

@@ -74,8 +74,8 @@ struct DesignRequest {
     std::vector<double> cutoffs{15, 25, 40, 55, 70}; // mean cut-offs, % of stroke
     DesignGears gears = DesignGears::Both;
     // Full gear of each judged gear (as JudgedGears orders them), degrees of
-    // lifting arm from mid gear (magnitudes); empty or 0: where the original
-    // reaches the highest cut-off + FullGearBeyondPct.
+    // lifting arm from mid gear (magnitudes; one value for every gear); empty
+    // or 0: where the original reaches the highest cut-off + FullGearBeyondPct.
     std::vector<double> fullGearDeg;
     int threads = 1;
     // Called now and then with the fraction of the work done (0 .. 1); from

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -16,13 +15,6 @@ using study::CutoffEnd;
 using study::CutoffRequest;
 using study::GearPosition;
 using study::GearSweeper;
-
-std::string Fmt(double v, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
 
 // The figures of a usable position; false when it is not usable.
 bool SampleOf(const GearPosition& p, RangeSample& s)
@@ -46,7 +38,7 @@ std::string FailedAt(const GearPosition& p, bool reverse)
     std::string why = p.cause.empty() ? p.problem : p.cause;
     if (why.empty())
         why = "the gear does not settle";
-    return "at " + Fmt(p.angleDeg, 2) + " deg in " + GearWord(reverse) + " gear: " + why;
+    return "at " + plat::FormatFixed(p.angleDeg, 2) + " deg in " + GearWord(reverse) + " gear: " + why;
 }
 
 // The first neighbouring samples whose mean cut-offs bracket `c`, from mid
@@ -181,6 +173,16 @@ const char* GearsName(DesignGears gears)
     return "both";
 }
 
+bool GearsFromName(const std::string& name, DesignGears& gears)
+{
+    for (const DesignGears g : {DesignGears::Fore, DesignGears::Back, DesignGears::Both})
+        if (name == GearsName(g)) {
+            gears = g;
+            return true;
+        }
+    return false;
+}
+
 const char* GearWord(bool reverse) { return reverse ? "back" : "fore"; }
 
 std::vector<bool> JudgedGears(DesignGears gears)
@@ -262,13 +264,15 @@ std::vector<WorkingRange> FindWorkingRanges(const GearSweeper& sweeper, const st
                                      FailedAt(p, reverse));
         }
         WorkingRange r{reverse, 0, false, false};
-        const double given = k < fullGearDeg.size() ? fullGearDeg[k] : 0;
+        const double given = fullGearDeg.size() == 1 ? fullGearDeg.front()
+                             : k < fullGearDeg.size() ? fullGearDeg[k]
+                                                      : 0;
         if (given > 0) {
             r.fullGearDeg = sign * given;
             r.given = true;
             const double lastWhole = std::fabs(side.back().angleDeg);
             if (std::floor(given) > lastWhole)
-                throw std::runtime_error("the gear does not assemble inside the full gear set (" + Fmt(given, 2) +
+                throw std::runtime_error("the gear does not assemble inside the full gear set (" + plat::FormatFixed(given, 2) +
                                          " deg) " + FailedAt(sweeper.Sweep(sign * (lastWhole + 1)), reverse));
             if (const GearPosition p = sweeper.Sweep(r.fullGearDeg); !p.Usable())
                 throw std::runtime_error("the gear does not assemble at the full gear set " + FailedAt(p, reverse));
@@ -431,7 +435,7 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             if (b.samples[i].hasCutoffs && !a->samples[i].hasCutoffs) {
                 cuts = false;
                 checks.push_back({Limit::Assembly, reverse, false, 2,
-                                  "no cut-off at one end at " + Fmt(b.samples[i].angleDeg, 2) + " deg" + in +
+                                  "no cut-off at one end at " + plat::FormatFixed(b.samples[i].angleDeg, 2) + " deg" + in +
                                       ", where the original cuts off at both"});
             }
         if (!cuts)
@@ -443,9 +447,9 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             const double was = b.FullGear().Mean(), now = a->FullGear().Mean();
             const double used = std::max(0.0, (was - now) / FullGearLossPct);
             checks.push_back({Limit::FullGear, reverse, used <= allowed, used,
-                              "mean cut-off at full gear (" + Fmt(b.FullGear().angleDeg, 2) + " deg)" + in + ": " +
-                                  Fmt(was, 2) + " % before, " + Fmt(now, 2) + " % after, at least " +
-                                  Fmt(was - FullGearLossPct, 2) + " %"});
+                              "mean cut-off at full gear (" + plat::FormatFixed(b.FullGear().angleDeg, 2) + " deg)" + in + ": " +
+                                  plat::FormatFixed(was, 2) + " % before, " + plat::FormatFixed(now, 2) + " % after, at least " +
+                                  plat::FormatFixed(was - FullGearLossPct, 2) + " %"});
         }
         // L3: die deflection.
         {
@@ -453,8 +457,8 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             const double allowance = (DeflectionGrowth - 1) * was;
             const double used = allowance > 0 ? std::max(0.0, (now - was) / allowance) : (now > was ? 2.0 : 0.0);
             checks.push_back({Limit::DieDeflection, reverse, used <= allowed, used,
-                              "largest die deflection" + in + ": " + Fmt(was, 4) + " in before, " + Fmt(now, 4) +
-                                  " in after, at most " + Fmt(DeflectionGrowth * was, 4) + " in"});
+                              "largest die deflection" + in + ": " + plat::FormatFixed(was, 4) + " in before, " + plat::FormatFixed(now, 4) +
+                                  " in after, at most " + plat::FormatFixed(DeflectionGrowth * was, 4) + " in"});
         }
         // L4: leads at every angle.
         {
@@ -469,8 +473,8 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             }
             const double used = moved / LeadToleranceIn;
             checks.push_back({Limit::Lead, reverse, used <= allowed, used,
-                              "leads" + in + " move by at most " + Fmt(moved, 4) + " in (at " + Fmt(at, 2) +
-                                  " deg), " + Fmt(LeadToleranceIn, 3) + " in allowed"});
+                              "leads" + in + " move by at most " + plat::FormatFixed(moved, 4) + " in (at " + plat::FormatFixed(at, 2) +
+                                  " deg), " + plat::FormatFixed(LeadToleranceIn, 3) + " in allowed"});
         }
         // L5: port openings at the listed cut-offs.
         {
@@ -484,9 +488,9 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
                 if (u > used || i == 0) {
                     used = std::max(0.0, u);
                     text = "port openings" + in + " at " + plat::FormatGeneral(pb.cutoffPct, 4) +
-                           " % cut-off: front " + Fmt(pb.openingFront, 4) + " -> " + Fmt(pa.openingFront, 4) +
-                           " in, back " + Fmt(pb.openingBack, 4) + " -> " + Fmt(pa.openingBack, 4) + " in, " +
-                           Fmt(OpeningKept * 100, 0) + " % to be kept";
+                           " % cut-off: front " + plat::FormatFixed(pb.openingFront, 4) + " -> " + plat::FormatFixed(pa.openingFront, 4) +
+                           " in, back " + plat::FormatFixed(pb.openingBack, 4) + " -> " + plat::FormatFixed(pa.openingBack, 4) + " in, " +
+                           plat::FormatFixed(OpeningKept * 100, 0) + " % to be kept";
                 }
             }
             if (!complete)

@@ -35,6 +35,8 @@ namespace kestrow::design {
 
 enum class DesignGears { Fore, Back, Both };
 const char* GearsName(DesignGears gears); // "fore", "back", "both"
+// The gears of a name GearsName gives; false for any other text.
+bool GearsFromName(const std::string& name, DesignGears& gears);
 const char* GearWord(bool reverse);       // "fore", "back"
 
 // The gears judged: fore (false) and/or back (true), fore first.
@@ -121,7 +123,8 @@ using ForEachIndex = std::function<void(int count, const std::function<void(int)
 void InOrder(int count, const std::function<void(int)>& body);
 
 // The working range of each judged gear of the original. `fullGearDeg`
-// (magnitudes, per judged gear, 0: find it) sets full gear. Throws
+// (magnitudes, per judged gear, 0: find it; one value for every gear) sets
+// full gear. Throws
 // std::runtime_error naming the problem when the original does not assemble
 // over the range or does not reach the listed cut-offs in it.
 std::vector<WorkingRange> FindWorkingRanges(const study::GearSweeper& original, const std::vector<double>& cutoffs,

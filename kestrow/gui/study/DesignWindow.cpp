@@ -205,8 +205,8 @@ bool ReadJudged(const QString& cutoffs, const QString& gears, const QString& ful
         problem = "List at least one cut-off";
         return false;
     }
-    request.gears = gears == "fore" ? kd::DesignGears::Fore : gears == "back" ? kd::DesignGears::Back
-                                                                             : kd::DesignGears::Both;
+    request.gears = kd::DesignGears::Both;
+    kd::GearsFromName(gears.toStdString(), request.gears);
     request.fullGearDeg.clear();
     const std::size_t judged = kd::JudgedGears(request.gears).size();
     const QStringList parts = fullGear.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -223,8 +223,6 @@ bool ReadJudged(const QString& cutoffs, const QString& gears, const QString& ful
             }
             request.fullGearDeg.push_back(std::fabs(a));
         }
-        if (request.fullGearDeg.size() == 1 && judged == 2)
-            request.fullGearDeg.push_back(request.fullGearDeg.front());
     }
     return true;
 }
