@@ -1,6 +1,7 @@
 #include "TextTools.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +62,27 @@ std::string JoinTexts(const std::vector<std::string>& texts)
     for (const auto& t : texts)
         s.append(s.empty() ? "" : " ").append(t);
     return s;
+}
+
+std::string ControlsEscaped(const std::string& s)
+{
+    std::string out;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else
+            out += ch;
+    }
+    return out;
 }
 
 } // namespace plat

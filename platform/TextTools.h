@@ -32,4 +32,10 @@ std::string ErrorText(int err);
 // `texts` on one line, separated by spaces (e.g. what a run's boxes said).
 std::string JoinTexts(const std::vector<std::string>& texts);
 
+// `s` with its control characters (below 32, and 127) written as JSON
+// writes them ("\r", "\n", "\t", "\u001b"), every other byte as it is: a
+// name put into a line of a result file can neither break the line nor
+// send a terminal an escape.
+std::string ControlsEscaped(const std::string& s);
+
 } // namespace plat

@@ -8,10 +8,10 @@
 #
 #   bash scripts/sanitize.sh thread [BUILD_DIR]   (default build-tsan)
 #     ThreadSanitizer on the code that runs on several threads: builds only
-#     the map and study tests and the headless prenmoor (no windows), runs
-#     the tests and a performance map on two threads. Any report fails the
-#     script. scripts/tsan.supp says what is suppressed and why: TBB's own
-#     code only.
+#     the map, study and design tests and the headless programs (no
+#     windows), runs the tests, a performance map and a design on two
+#     threads. Any report fails the script. scripts/tsan.supp says what is
+#     suppressed and why: TBB's own code only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
@@ -23,16 +23,18 @@ if [ "${1:-}" = thread ]; then
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEAM_BUILD_GUI=OFF -DSTEAM_BUILD_BENCH=OFF \
     "${launcher[@]}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-  cmake --build "$dir" -j2 --target prenmoor_study_tests kestrow_study_tests prenmoor
+  cmake --build "$dir" -j2 --target prenmoor_study_tests kestrow_study_tests kestrow_design_tests prenmoor kestrow
   export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 exitcode=66 second_deadlock_stack=1"
   "$dir/tests/prenmoor_study/prenmoor_study_tests"
   "$dir/tests/kestrow_study/kestrow_study_tests"
+  "$dir/tests/kestrow_design/kestrow_design_tests"
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   cp samples/wal_data.dat samples/eng_cyl.dat samples/BINPSTM.BIN "$scratch/"
   "$dir/prenmoor/prenmoor" --map --engine "Pacific 20x28" --gear "Pacific 20x28" --cutoffs 20:50:10 \
     --speeds 20:80:20 --cover 150 --threads 2 --dir "$scratch" >/dev/null
-  echo "ThreadSanitizer: the map and study tests and a 2-thread map, no report"
+  "$dir/kestrow/kestrow" --design --engine "Pacific 20x28" --threads 2 --dir "$scratch" >/dev/null
+  echo "ThreadSanitizer: the map, study and design tests, a 2-thread map and design, no report"
   exit 0
 fi
 

@@ -118,7 +118,7 @@ const std::array<EngineField<KestrowEngine>, 24> Kestrow{{
 // positive; the lead is not used by the model and the exhaust lap may be
 // negative. The polytropic indices appear as n - 1 and m - 1 in divisors
 // (the form adds 0.0001 to the compression index so that 1 may be typed for
-// it). The connecting rod must be longer than the crank (ratio to the stroke
+// it; and 3, the highest index, is stored as 3.0001). The connecting rod must be longer than the crank (ratio to the stroke
 // above 0.5), the clearance volume above 0 (the cylinder volume at a dead
 // centre divides the pressure change). The chest pressure is looked up in the
 // steam table, whose rows run from 0 to 374 degC and up to about 3200 psig;
@@ -134,7 +134,7 @@ const std::array<EngineField<PrenmoorEngine>, 19> Prenmoor{{
     PF(Cd, "", Above(0, 1)),
     PF(Xicv, "", Above(0, 1)),
     PF(N, "", Above(1, 3)),
-    PF(M, "", Above(1, 3)),
+    PF(M, "", Above(1, 3 + CompressionIndexAdded)), // a compression index of 3 typed on the form
     PF(CS, "", Above(0.5, 100)),
     PF(Po, "psig", Above(0, 3000)),
     PF(Suptemp, "degC", Within(0, 374)),

@@ -81,6 +81,10 @@ struct KestrowEngine {
     void Decode(const std::uint8_t* in);  // RecordSize bytes
 };
 
+// What the engine form adds to the compression index it shows when it fills
+// the record (so that 1 may be typed for it).
+inline constexpr double CompressionIndexAdded = 0.0001;
+
 struct PrenmoorEngine {
     static constexpr std::size_t RecordSize = 200;
     static constexpr const char* FileName = "eng_cyl.dat"; // the record file in a working folder
@@ -95,7 +99,7 @@ struct PrenmoorEngine {
     double Cd = 0;      // discharge coefficient of the steam ports, a plain number 0..1
     double Xicv = 0;    // clearance volume over swept volume, a plain number 0..1
     double N = 0;       // expansion index, a plain number
-    double M = 0;       // compression index plus 0.0001, a plain number
+    double M = 0;       // compression index plus CompressionIndexAdded, a plain number
     double CS = 0;      // connecting rod length over the stroke, a plain number
     double Po = 0;      // steam chest pressure, psig
     double Suptemp = 0; // steam temperature in the chest, degC

@@ -9,8 +9,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <span>
 
 namespace shed {
@@ -319,28 +321,136 @@ bool EnginesToText(const std::vector<Rec>& engines, std::string& text, std::stri
     return true;
 }
 
+// The reader of an array of engines, one element at a time: each element is
+// built as a value of its own, handed to `take` and dropped, so the memory a
+// text needs is that of its largest engine, whatever the number of engines.
+// A key given twice in one object is noted: taken last-wins without a word,
+// which of the two values was meant would be lost.
+class ElementReader {
+public:
+    // False from `take` ends the reading.
+    using Take = std::function<bool(std::size_t index, const json& element)>;
+    explicit ElementReader(Take take) : take_(std::move(take)) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool v) { return Add(v); }
+    bool number_integer(json::number_integer_t v) { return Add(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Add(v); }
+    bool number_float(json::number_float_t v, const std::string&) { return Add(v); }
+    bool string(std::string& v) { return Add(std::move(v)); }
+    bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k)
+    {
+        if (!keys_.back().insert(k).second)
+            duplicates.push_back(k);
+        key_ = std::move(k);
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e)
+    {
+        throw e; // as the whole-document reader would
+    }
+
+    bool topIsArray = false;   // the text is an array (of engines)
+    json top;                  // the text's value when it is not an array
+    std::size_t count = 0;     // elements read
+    std::vector<std::string> duplicates;
+
+private:
+    bool Add(json v)
+    {
+        if (open_.empty()) {
+            top = std::move(v);
+            return true;
+        }
+        json& parent = *open_.back();
+        json& added = parent.is_object() ? (parent[key_] = std::move(v)) : (parent.push_back(std::move(v)), parent.back());
+        if (open_.size() == 1 && topIsArray) {
+            const bool more = take_(count++, added);
+            parent.clear();
+            return more;
+        }
+        return true;
+    }
+    bool Open(json container)
+    {
+        if (open_.empty()) {
+            topIsArray = container.is_array();
+            top = std::move(container);
+            open_.push_back(&top);
+        } else {
+            json& parent = *open_.back();
+            json& added =
+                parent.is_object() ? (parent[key_] = std::move(container)) : (parent.push_back(std::move(container)), parent.back());
+            open_.push_back(&added);
+        }
+        keys_.emplace_back();
+        return true;
+    }
+    bool Close()
+    {
+        open_.pop_back();
+        keys_.pop_back();
+        if (open_.size() == 1 && topIsArray) {
+            json& parent = *open_.back();
+            const bool more = take_(count++, parent.back());
+            parent.clear();
+            return more;
+        }
+        return true;
+    }
+
+    Take take_;
+    std::vector<json*> open_; // the containers open, innermost last
+    std::vector<std::set<std::string>> keys_;
+    std::string key_;
+};
+
+// More problems than a reader can take in are counted, not listed.
+constexpr std::size_t MaxProblemsListed = 100;
+
 template <class Rec>
 bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems,
-                     bool asStored)
+                     bool asStored, const std::atomic<bool>* stop)
 {
     engines.clear();
     problems.clear();
-    json doc;
-    // A key given twice in one object would be taken last-wins without a
-    // word: which of the two values was meant is the user's to say.
-    std::vector<std::set<std::string>> keys; // of each object open, innermost last
-    std::vector<std::string> duplicates;
-    const json::parser_callback_t noteDuplicates = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start)
-            keys.emplace_back();
-        else if (event == json::parse_event_t::object_end && !keys.empty())
-            keys.pop_back();
-        else if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second)
-            duplicates.push_back(parsed.get<std::string>());
-        return true;
+    std::size_t unlisted = 0;
+    const auto note = [&](std::string p) {
+        if (problems.size() < MaxProblemsListed)
+            problems.push_back(std::move(p));
+        else
+            ++unlisted;
     };
+    std::unordered_map<std::string, std::size_t> seen; // name -> engine number
+    std::vector<std::string> found;
+    ElementReader reader([&](std::size_t i, const json& element) {
+        if (stop != nullptr && stop->load())
+            return false;
+        Rec e{};
+        found.clear();
+        ReadEngine(element, i, e, found, asStored);
+        for (std::string& p : found)
+            note(std::move(p));
+        if (!found.empty())
+            return true;
+        const auto [at, added] = seen.emplace(NameText(e.Name), i + 1);
+        if (!added) {
+            note(EngineLabel(e.Name) + ": the name is given twice (engines " + std::to_string(at->second) + " and " +
+                 std::to_string(i + 1) + " of the file)");
+            return true;
+        }
+        if (problems.empty())
+            engines.push_back(e);
+        return true;
+    });
     try {
-        doc = json::parse(text, noteDuplicates);
+        json::sax_parse(text, &reader);
     } catch (const json::out_of_range& e) {
         // A number beyond the doubles ("1e999"): the reader says which, the
         // line of the text says whose field it is.
@@ -359,35 +469,33 @@ bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::ve
                         text.substr(begin, end == std::string::npos ? end : end - begin) + ")";
             }
         }
-        problems.push_back("not JSON: " + what + where);
+        engines.clear();
+        problems.assign(1, "not JSON: " + what + where);
         return false;
     } catch (const json::exception& e) {
-        problems.push_back(std::string("not JSON: ") + e.what());
+        engines.clear();
+        problems.assign(1, std::string("not JSON: ") + e.what());
         return false;
     }
-    for (const std::string& key : duplicates)
-        problems.push_back("the key \"" + plat::PrintableText(key) + "\" is given twice in one object");
-    if (!duplicates.empty())
-        return false;
-    if (!doc.is_array()) {
-        problems.push_back("not a JSON array of engines but " + JsonType(doc));
+    if (stop != nullptr && stop->load()) {
+        engines.clear();
+        problems.assign(1, "stopped before the whole file was read");
         return false;
     }
-    std::map<std::string, std::size_t> seen; // name -> engine number
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        Rec e{};
-        const std::size_t before = problems.size();
-        ReadEngine(doc[i], i, e, problems, asStored);
-        if (problems.size() != before)
-            continue;
-        const auto [at, added] = seen.emplace(NameText(e.Name), i + 1);
-        if (!added) {
-            problems.push_back(EngineLabel(e.Name) + ": the name is given twice (engines " +
-                               std::to_string(at->second) + " and " + std::to_string(i + 1) + " of the file)");
-            continue;
-        }
-        engines.push_back(e);
+    if (!reader.duplicates.empty()) {
+        engines.clear();
+        problems.clear();
+        for (const std::string& key : reader.duplicates)
+            if (problems.size() < MaxProblemsListed)
+                problems.push_back("the key \"" + plat::PrintableText(key) + "\" is given twice in one object");
+        return false;
     }
+    if (!reader.topIsArray) {
+        problems.assign(1, "not a JSON array of engines but " + JsonType(reader.top));
+        return false;
+    }
+    if (unlisted > 0)
+        problems.push_back("... and " + std::to_string(unlisted) + " more problems");
     if (!problems.empty())
         engines.clear();
     return problems.empty();
@@ -395,7 +503,9 @@ bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::ve
 
 template bool EnginesToText(const std::vector<KestrowEngine>&, std::string&, std::string&);
 template bool EnginesToText(const std::vector<PrenmoorEngine>&, std::string&, std::string&);
-template bool EnginesFromText(const std::string&, std::vector<KestrowEngine>&, std::vector<std::string>&, bool);
-template bool EnginesFromText(const std::string&, std::vector<PrenmoorEngine>&, std::vector<std::string>&, bool);
+template bool EnginesFromText(const std::string&, std::vector<KestrowEngine>&, std::vector<std::string>&, bool,
+                              const std::atomic<bool>*);
+template bool EnginesFromText(const std::string&, std::vector<PrenmoorEngine>&, std::vector<std::string>&, bool,
+                              const std::atomic<bool>*);
 
 } // namespace shed

@@ -21,6 +21,7 @@
 
 #include "EngineRecords.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,12 @@ bool EnginesToText(const std::vector<Rec>& engines, std::string& text, std::stri
 // message each naming the engine and the field, when any engine is refused
 // (`engines` is then empty). `asStored`: the fields' ranges are not checked,
 // as a record file may hold an engine outside them (a value that is not a
-// finite number is still refused).
+// finite number is still refused). The text is read an engine at a time,
+// in the memory of one engine; at most 100 problems are listed, the rest
+// counted. `stop`, when given and set, ends the reading between two engines
+// (false, nothing taken).
 template <class Rec>
 bool EnginesFromText(const std::string& text, std::vector<Rec>& engines, std::vector<std::string>& problems,
-                     bool asStored = false);
+                     bool asStored = false, const std::atomic<bool>* stop = nullptr);
 
 } // namespace shed

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CommandLine.h"
+#include "Interrupt.h"
 #include "EngineFields.h"
 #include "EngineText.h"
 #include "Shed.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <cerrno>
+#include <unordered_map>
+#include <unordered_set>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -194,18 +197,30 @@ template <class Rec>
 int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const std::string& file, bool replace,
            bool asStored, std::ostream& out, std::ostream& err)
 {
+    // SIGINT and SIGTERM stop the reading between two engines; the record
+    // file is then left as it was.
+    plat::cli::StopOnSignals stop;
+    const auto stopped = [&] {
+        err << cl.Program() << ": stopped by " << stop.SignalName() << "; nothing imported; " << dataFile
+            << " is unchanged\n";
+        return stop.ExitStatus();
+    };
     std::string text, problem;
     if (!ReadWholeFile(file, text, problem))
         return cl.Failure(err, problem);
     std::vector<Rec> engines;
     std::vector<std::string> problems;
-    if (!EnginesFromText(text, engines, problems, asStored)) {
+    if (!EnginesFromText(text, engines, problems, asStored, &stop.Flag())) {
+        if (stop.Stopped())
+            return stopped();
         for (const std::string& p : problems)
             err << cl.Program() << ": " << file << ": " << p << '\n';
         err << cl.Program() << ": nothing imported; " << dataFile << " is unchanged\n";
         return plat::cli::ExitUsage;
     }
 
+    if (stop.Stopped())
+        return stopped();
     plat::cli::ConsoleUi ui(cl.Program(), err);
     NoPickList picks;
     TShed<Rec> store(dataFile, ui, picks);
@@ -219,12 +234,12 @@ int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
     // save takes it out.
     const bool ok = store.Update(
         [&](std::list<Rec>& list) {
+            std::unordered_map<std::string, std::size_t> incoming; // name -> index in `engines`
             for (std::size_t i = 0; i < engines.size(); ++i)
-                for (const Rec& r : list)
-                    if (SameName(r.Name, engines[i].Name)) {
-                        replaced[i] = true;
-                        break;
-                    }
+                incoming.emplace(NameText(engines[i].Name), i);
+            for (const Rec& r : list)
+                if (const auto it = incoming.find(NameText(r.Name)); it != incoming.end())
+                    replaced[it->second] = true;
             if (!replace)
                 for (std::size_t i = 0; i < engines.size(); ++i)
                     if (replaced[i])
@@ -232,12 +247,16 @@ int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
                                           dataFile + " already (--replace replaces it)");
             if (!refused.empty())
                 return false;
-            for (const Rec& e : engines)
-                for (auto it = list.begin(); it != list.end(); ++it)
-                    if (SameName(it->Name, e.Name)) {
-                        list.erase(it);
-                        break;
-                    }
+            // Each imported engine takes out the first stored engine of its
+            // name, as a save does.
+            std::unordered_set<std::string> takenOut;
+            for (auto it = list.begin(); it != list.end();) {
+                const std::string name = NameText(it->Name);
+                if (incoming.count(name) != 0 && takenOut.insert(name).second)
+                    it = list.erase(it);
+                else
+                    ++it;
+            }
             list.insert(list.begin(), engines.begin(), engines.end());
             return true;
         },
@@ -250,6 +269,8 @@ int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
         err << cl.Program() << ": nothing imported; " << dataFile << " is unchanged\n";
         return plat::cli::ExitUsage;
     }
+    if (const std::string dropped = store.DroppedText(); !dropped.empty())
+        err << cl.Program() << ": warning: " << dropped << '\n';
     for (std::size_t i = 0; i < engines.size(); ++i)
         out << (replaced[i] ? "replaced: " : "added: ") << plat::PrintableText(NameText(engines[i].Name)) << '\n';
     return plat::cli::ExitDone;

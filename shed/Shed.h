@@ -216,6 +216,8 @@ public:
                     list_.push_front(r);
                 if (edit(list_))
                     WriteList(problem);
+                else
+                    trailing_ = 0; // nothing written, nothing dropped
             }
         }
         list_.clear();
@@ -224,6 +226,19 @@ public:
             problem = readProblem_;
         }
         return problem.empty();
+    }
+
+    // After an Update that wrote the file: the bytes it held after its last
+    // whole record (a piece of a record, left by a write cut short or by
+    // another program), which the file written no longer holds, said in a
+    // sentence; empty when there were none.
+    std::string DroppedText() const
+    {
+        if (trailing_ == 0)
+            return {};
+        return fileName_ + " ended in " + std::to_string(trailing_) + (trailing_ == 1 ? " byte" : " bytes") +
+               " that made no whole engine record (" + std::to_string(Rec::RecordSize) +
+               " bytes); the file written no longer holds them.";
     }
 
     const std::string& FileName() const { return fileName_; }
@@ -253,10 +268,12 @@ private:
 
     // Every whole record of the file in file order: 0, or the errno of the
     // failure (ENOENT: no file), with the records read before it.
-    int ReadRecords(std::vector<Rec>& records) { return ReadRecordsOf(fileName_, records); }
+    // `trailing_` is set to the bytes after the last whole record.
+    int ReadRecords(std::vector<Rec>& records) { return ReadRecordsOf(fileName_, records, trailing_); }
 
-    static int ReadRecordsOf(const std::string& fileName, std::vector<Rec>& records)
+    static int ReadRecordsOf(const std::string& fileName, std::vector<Rec>& records, std::size_t& trailing)
     {
+        trailing = 0;
         errno = 0;
         // Never waiting on a FIFO or a device named as the file.
         const int fd = plat::OpenRegular(fileName, O_RDONLY);
@@ -270,10 +287,12 @@ private:
         }
         std::uint8_t bytes[Rec::RecordSize];
         Rec r{};
-        while (std::fread(bytes, 1, Rec::RecordSize, f) == Rec::RecordSize) {
+        std::size_t n = 0;
+        while ((n = std::fread(bytes, 1, Rec::RecordSize, f)) == Rec::RecordSize) {
             r.Decode(bytes);
             records.push_back(r);
         }
+        trailing = n;
         const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
         std::fclose(f);
         return err;
@@ -295,8 +314,11 @@ private:
     bool Change(Edit&& edit)
     {
         std::string problem;
-        if (Update(std::forward<Edit>(edit), problem))
+        if (Update(std::forward<Edit>(edit), problem)) {
+            if (const std::string dropped = DroppedText(); !dropped.empty())
+                ui_.MessageBox(dropped, "Message");
             return true;
+        }
         ui_.MessageBox("Engines not stored, " + fileName_ + " is unchanged: " + problem, "Message");
         return false;
     }
@@ -318,6 +340,7 @@ private:
     std::string fileName_;
     std::string readProblem_;
     std::string nameBuffer_;
+    std::size_t trailing_ = 0;
     bool loadFailed_ = false;
     Rec work_{};
     plat::IUserInterface& ui_;

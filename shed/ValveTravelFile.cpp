@@ -149,7 +149,7 @@ std::string ValveNoteText(const ValveNote& note, const ValveTable& table)
 {
     std::string text = NoteLine(NoteHeading, "");
     text += NoteLine(ChecksumKey, ValveFileChecksum(table));
-    text += NoteLine(EngineKey, note.engine);
+    text += NoteLine(EngineKey, plat::ControlsEscaped(note.engine)); // one line, whatever the name holds
     text += NoteLine(AngleKey, plat::FormatGeneral(note.armAngleDeg, 10) + " deg");
     for (const std::string& w : note.warnings)
         text += NoteLine(WarningKey, w);

@@ -475,7 +475,8 @@ std::string TValveGear::ResultsFileText() const
     // A text table: lines end with CR LF.
     std::string text;
     char line[400];
-    std::snprintf(line, sizeof line, "%s: Lifting arm at %5.1f deg\r\n\r\n", shed::NameText(engine_.Name).c_str(),
+    std::snprintf(line, sizeof line, "%s: Lifting arm at %5.1f deg\r\n\r\n",
+                  plat::ControlsEscaped(shed::NameText(engine_.Name)).c_str(),
                   armAngle_ * 180 * (1 / Pi));
     text += line;
     for (int s = 0; s < StepsPerRevolution; ++s) {

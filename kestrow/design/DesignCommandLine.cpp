@@ -454,7 +454,7 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         err << '\n';
     if (result.stopped) {
         err << "kestrow: the design was stopped by " << stop.SignalName() << "; nothing is proposed or saved\n";
-        return plat::cli::ExitFailed;
+        return stop.Stopped() ? stop.ExitStatus() : plat::cli::ExitFailed;
     }
 
     bool saved = false;

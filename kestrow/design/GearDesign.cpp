@@ -4,9 +4,9 @@
 #include "EngineFields.h"
 #include "GearCause.h"
 #include "GearStudy.h"
+#include "ParallelFor.h"
 
 #include <nlopt.hpp>
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -410,7 +410,7 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
 
     tbb::task_arena arena(std::max(1, request.threads));
     const ForEachIndex sideBySide = [&arena](int count, const std::function<void(int)>& body) {
-        arena.execute([&] { tbb::parallel_for(0, count, [&](int i) { body(i); }); });
+        arena.execute([&] { plat::ParallelFor(count, body); });
     };
     r.before = JudgeFully(sweeper, r.ranges, request.cutoffs, sideBySide);
     if (!r.before.usable || !r.before.problem.empty())
@@ -451,7 +451,7 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
     // The starts side by side; each keeps its own best.
     std::vector<Found> found(Starts);
     arena.execute([&] {
-        tbb::parallel_for(0, Starts, [&](int k) { found[k] = Run(problem).Search(starts[k], StartStep, EvaluationsPerStart); });
+        plat::ParallelFor(Starts, [&](int k) { found[k] = Run(problem).Search(starts[k], StartStep, EvaluationsPerStart); });
     });
     // The best of them polished.
     std::vector<Found> ranked;

@@ -108,7 +108,7 @@ int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValue
     e.Cd = d("Ed_Cd", RunField::Cd, f.Ed_Cd);
     e.Xicv = d("Ed_xicv", RunField::Xicv, f.Ed_xicv);
     e.N = d("Ed_n", RunField::N, f.Ed_n);
-    e.M = d("Ed_m", RunField::M, f.Ed_m) + 0.0001;
+    e.M = d("Ed_m", RunField::M, f.Ed_m) + shed::CompressionIndexAdded;
     e.CS = d("Ed_c_s", RunField::CS, f.Ed_c_s);
     e.Po = d("Ed_po", RunField::Po, f.Ed_po);
     e.Suptemp = d("Ed_suptemp", RunField::Suptemp, f.Ed_suptemp);

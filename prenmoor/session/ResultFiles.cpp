@@ -32,7 +32,12 @@ std::string FormatFixed(double v, int width, int precision)
     return s;
 }
 
-std::string ResultsHeadingLine(const std::string& engineName) { return "Engine: " + engineName + Eol; }
+// A name that holds a control character (a record written elsewhere) is
+// written with it escaped: the heading stays one line.
+std::string ResultsHeadingLine(const std::string& engineName)
+{
+    return "Engine: " + plat::ControlsEscaped(engineName) + Eol;
+}
 
 std::string ResultsColumnLine()
 {
@@ -89,9 +94,12 @@ std::string Reason(const std::string& path, int err) { return path + ": " + plat
 int OpenKept(const std::string& path, bool& created, std::string& problem)
 {
     created = false;
-    int fd = plat::OpenRegular(path, O_WRONLY | O_APPEND);
+    // A file that is a link is written where the link leads, made there
+    // when it is not there yet.
+    const std::string target = plat::FileReplacer::LinkTarget(path);
+    int fd = plat::OpenRegular(target, O_WRONLY | O_APPEND);
     if (fd < 0 && errno == ENOENT) {
-        fd = plat::OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+        fd = plat::OpenRegular(target, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
         created = fd >= 0;
     }
     if (fd < 0)
@@ -232,9 +240,9 @@ bool TResultFiles::Start(const std::string& folder, const std::string& engineNam
     if (results_ < 0 || detail_ < 0 || err != 0) {
         Close();
         if (resultsCreated)
-            std::remove(resultsPath_.c_str());
+            std::remove(plat::FileReplacer::LinkTarget(resultsPath_).c_str());
         if (detailCreated)
-            std::remove(detailPath_.c_str());
+            std::remove(plat::FileReplacer::LinkTarget(detailPath_).c_str());
         return Fail(why);
     }
     started_ = true;

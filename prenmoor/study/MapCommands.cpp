@@ -228,29 +228,37 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point lastLine = start;
-    const auto line = [&](int done, int total) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        std::string text = "performance map: " + std::to_string(done) + " of " + std::to_string(total) + " runs";
+    Clock::time_point phaseStart = start;
+    const auto line = [&](const char* what, int done, int total) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - phaseStart).count();
+        std::string text = "performance map: " + std::to_string(done) + " of " + std::to_string(total) + what;
         if (done > 0 && done < total && elapsed >= 10)
             text += ", about " + DurationText(elapsed / done * (total - done)) + " left";
         return text;
     };
-    const MapProgress progress = [&](int done, int total) {
+    const auto tell = [&](const char* what, int done, int total) {
         if (progressOnTerminal) {
-            err << "\r" << line(done, total) << "   " << (done == total ? "\n" : "") << std::flush;
+            err << "\r" << line(what, done, total) << "   " << (done == total ? "\n" : "") << std::flush;
             return;
         }
         if (Clock::now() - lastLine < ProgressEvery)
             return;
         lastLine = Clock::now();
-        err << line(done, total) << std::endl;
+        err << line(what, done, total) << std::endl;
     };
+    // First the lifting-arm angle of each cut-off, then the runs.
+    const MapProgress anglesProgress = [&](int done, int total) {
+        tell(" cut-offs' lifting-arm angles found", done, total);
+        if (done == total)
+            phaseStart = Clock::now();
+    };
+    const MapProgress progress = [&](int done, int total) { tell(" runs", done, total); };
     const MapEstimate estimate = [&](double seconds, int threads) {
         if (seconds > 60)
             err << "performance map: " << r.cutoffs.size() * r.speeds.size() << " runs on " << threads
                 << (threads == 1 ? " thread" : " threads") << ", about " << DurationText(seconds) << std::endl;
     };
-    const std::vector<MapCell> cells = RunMap(r, o.threads, progress, &stop.Flag(), estimate);
+    const std::vector<MapCell> cells = RunMap(r, o.threads, progress, &stop.Flag(), estimate, anglesProgress);
     if (stop.Stopped()) {
         const auto finished = std::count_if(cells.begin(), cells.end(),
                                             [](const MapCell& c) { return c.error != CancelledText; });

@@ -8,7 +8,8 @@
 #include "RecordingUi.h"
 #include "TextTools.h"
 
-#include <tbb/parallel_for.h>
+#include "ParallelFor.h"
+
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -23,32 +24,11 @@ namespace ks = kestrow::study;
 
 namespace {
 
-// The order ForEach states between a loop and its bodies (below).
-std::atomic<unsigned> loopOrder{0};
-
 // Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
-//
-// TBB hands the bodies to its threads and joins them by means of its own,
-// inside its library, which a thread checker does not see. `loopOrder`
-// states the same order in our code: what the loop's thread did before the
-// loop (the body closure included, which TBB's threads read where it lies)
-// comes before every body, which reads it first thing; and every body, which
-// adds to it last, comes before what follows the loop, which reads it. It is
-// reached without the closure, so that the first thing a body reads is it.
 template <class F>
 void ForEach(int n, int threads, F&& body)
 {
-    tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
-    arena.execute([&] {
-        const auto each = [&body](int i) {
-            (void)loopOrder.load(std::memory_order_acquire);
-            body(i);
-            loopOrder.fetch_add(1, std::memory_order_release);
-        };
-        loopOrder.fetch_add(1, std::memory_order_release);
-        tbb::parallel_for(0, n, each);
-    });
-    (void)loopOrder.load(std::memory_order_acquire);
+    plat::ParallelFor(n, threads, body);
 }
 
 } // namespace
@@ -123,7 +103,8 @@ std::string MapEnginesProblem(const MapRequest& r)
     return ks::SweepRangeProblem(r.gear);
 }
 
-std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads, const std::atomic<bool>* cancel)
+std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads, const std::atomic<bool>* cancel,
+                                    const MapProgress& progress)
 {
     const ks::GearSweeper sweeper(r.gear);
     // The gear side from mid gear outwards, its angles swept side by side.
@@ -133,28 +114,35 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads, const std:
         });
 
     std::vector<MapGearRow> rows(r.cutoffs.size());
+    std::atomic<int> done{0};
+    std::mutex progressMutex;
     ForEach(static_cast<int>(rows.size()), threads, [&](int i) {
         MapGearRow& row = rows[i];
         row.cutoffPct = r.cutoffs[i];
         if (cancel != nullptr && cancel->load()) {
             row.error = CancelledText; // its cells are not run either
-            return;
+        } else {
+            try {
+                const ks::CutoffFound found = ks::FindCutoff(sweeper, side, {r.cutoffs[i], r.end, r.reverse});
+                row.position = found.position;
+                row.found = true;
+            } catch (const ks::UnreachableCutoff& e) {
+                row.error = e.what();
+            }
         }
-        try {
-            const ks::CutoffFound found = ks::FindCutoff(sweeper, side, {r.cutoffs[i], r.end, r.reverse});
-            row.position = found.position;
-            row.found = true;
-        } catch (const ks::UnreachableCutoff& e) {
-            row.error = e.what();
+        if (progress) {
+            std::lock_guard lock(progressMutex);
+            progress(++done, static_cast<int>(rows.size()));
         }
     });
     return rows;
 }
 
 std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress& progress,
-                            const std::atomic<bool>* cancel, const MapEstimate& estimate)
+                            const std::atomic<bool>* cancel, const MapEstimate& estimate,
+                            const MapProgress& anglesProgress)
 {
-    const std::vector<MapGearRow> gearRows = MapGearRows(r, threads, cancel);
+    const std::vector<MapGearRow> gearRows = MapGearRows(r, threads, cancel, anglesProgress);
     const int speeds = static_cast<int>(r.speeds.size());
     const int total = static_cast<int>(gearRows.size()) * speeds;
     std::vector<MapCell> cells(total);
@@ -194,7 +182,7 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
     // The first cell with a gear position runs alone, timed, for the
     // estimate; the rest are spread over the threads.
     int first = -1;
-    if (estimate) {
+    if (estimate && !(cancel != nullptr && cancel->load())) {
         for (int i = 0; i < total && first < 0; ++i)
             if (gearRows[i / speeds].found)
                 first = i;

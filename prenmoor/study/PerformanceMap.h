@@ -93,8 +93,11 @@ using MapEstimate = std::function<void(double seconds, int threads)>;
 // set, the cells not yet begun are not run: they fail with CancelledText.
 // With `estimate`, the first cell that can run is run alone and timed
 // first.
+// `anglesProgress`, when given, is told how many of the cut-offs have had
+// their lifting-arm angle looked for, before any cell runs.
 std::vector<MapCell> RunMap(const MapRequest& request, int threads, const MapProgress& progress = {},
-                            const std::atomic<bool>* cancel = nullptr, const MapEstimate& estimate = {});
+                            const std::atomic<bool>* cancel = nullptr, const MapEstimate& estimate = {},
+                            const MapProgress& anglesProgress = {});
 
 inline constexpr const char* CancelledText = "not run: the map was stopped";
 
@@ -112,8 +115,10 @@ std::vector<MapCurve> MapCurves(const std::vector<MapCell>& cells, MapFigure fig
 
 // The finder's part alone: one gear row per cut-off.
 // Once `cancel` (when given) is set, the rows not yet begun are not looked
-// for: they fail with CancelledText.
-std::vector<MapGearRow> MapGearRows(const MapRequest& request, int threads, const std::atomic<bool>* cancel = nullptr);
+// for: they fail with CancelledText. `progress`, when given, is told after
+// each row (rows done, rows in all).
+std::vector<MapGearRow> MapGearRows(const MapRequest& request, int threads, const std::atomic<bool>* cancel = nullptr,
+                                    const MapProgress& progress = {});
 
 // One performance run of the request's engine at `speedText` on a valve table
 // held in memory: what "prenmoor --batch --engine NAME --speed S --cover T"

@@ -131,6 +131,29 @@ TEST(FileMessages, NameTheFileAndTheSystemsReason)
         EXPECT_NE(r.err.find(InFolder(c.says, f) + sealed.Reason()), std::string::npos) << r.err;
         EXPECT_EQ(f.Read("results.txt"), results);
     }
+
+    // A record file in a read-only folder: a change cannot make the lock
+    // file, and says why in the system's words (not that some file is
+    // missing).
+    for (const char* program : {"kestrow", "prenmoor"}) {
+        SCOPED_TRACE(std::string(program) + ": import into a read-only folder");
+        WorkingFolder f;
+        const std::string json = f.File("engines.json");
+        ASSERT_EQ(Command(program, {"--export", json, "--dir", f.Str()}).status, 0);
+        const std::string record = std::string(program) == "kestrow" ? "wal_data.dat" : "eng_cyl.dat";
+        std::filesystem::remove(f.File(record + ".lock"));
+        const std::string before = f.Read(record);
+        ReadOnly sealed(f.Str());
+        if (sealed.Reason().empty()) {
+            ADD_FAILURE() << "the folder cannot be made read-only here";
+            continue;
+        }
+        const Outcome r = Command(program, {"--import", json, "--replace", "--dir", f.Str()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(f.File(record) + ".lock: " + sealed.Reason()), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("No such file"), std::string::npos) << r.err;
+        EXPECT_EQ(f.Read(record), before);
+    }
 }
 
 // A number that is not finite is a wrong command line (status 2) on every

@@ -192,12 +192,20 @@ TEST(Batch, NamesAsTheFormHasThem)
     };
     add(head + "r of 32", 32); // no NUL at all
     add("Esc\x1b[31mRed", 12);
+    add("Line\r\nbreak", 11);
     test::WriteBytes(dir.File("wal_data.dat"), bytes);
     const std::string stored29 = head + "r";
     const std::string escaped = "Esc\\u001b[31mRed";
 
     const auto list = Kestrow({"--list", "--dir", dir.Path()});
-    EXPECT_EQ(list.out, escaped + "\n" + stored29 + "\n");
+    EXPECT_EQ(list.out, escaped + "\nLine\\r\\nbreak\n" + stored29 + "\n");
+
+    // results.txt: the name's control characters escaped, the first line one
+    // line; the rest of the file as ever.
+    const auto broken = Kestrow({"--batch", "--engine", "Line\r\nbreak", "--angle", "8", "--dir", dir.Path()});
+    EXPECT_EQ(broken.status, 0) << broken.err;
+    const std::string results = dir.Read("results.txt");
+    EXPECT_EQ(results.substr(0, results.find("\r\n")), "Line\\r\\nbreak: Lifting arm at   8.0 deg");
 
     const auto found = Kestrow({"--batch", "--engine", stored29, "--angle", "8", "--dir", dir.Path()});
     EXPECT_EQ(found.status, 0) << found.err;

@@ -101,6 +101,13 @@ TEST_F(BatchTest, NamesAsTheFormHasThem)
     ASSERT_EQ(Run({"--batch", "--engine", "Esc\x1b[31mRed", "--speed", "55", "--cover", "150"}), 0) << err.str();
     EXPECT_NE(out.str().find("ENGINE:\tEsc\\u001b[31mRed\n"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+    // The result files' heading: one line, the escape written as the
+    // command line writes it.
+    for (const char* file : {"Results.txt", "detail.txt"}) {
+        const std::string text = folder.Read(file);
+        EXPECT_NE(text.find("Engine: Esc\\u001b[31mRed\r\n"), std::string::npos) << file;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << file;
+    }
 
     const std::string forty = "Pacific 20x28 and a name of forty chars";
     for (const std::vector<std::string>& args :
@@ -504,8 +511,8 @@ TEST_F(RangeTest, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
          loco + "Clearance.vol. / swept vol = 0 is outside its range 0 .. 1, 0 excluded"},
         {0, "N", 1, loco + "N = 1 is outside its range 1 .. 3, 1 excluded",
          loco + "Expansion index = 1 is outside its range 1 .. 3, 1 excluded"},
-        {0, "M", 0.9, loco + "M = 0.9 is outside its range 1 .. 3, 1 excluded",
-         loco + "Compression index = 0.9 is outside its range 1 .. 3, 1 excluded"},
+        {0, "M", 0.9, loco + "M = 0.9 is outside its range 1 .. 3.0001, 1 excluded",
+         loco + "Compression index = 0.9 is outside its range 1 .. 3.0001, 1 excluded"},
         {0, "CS", 0.5, loco + "CS = 0.5 is outside its range 0.5 .. 100, 0.5 excluded",
          loco + "Con.rod / stroke = 0.5 is outside its range 0.5 .. 100, 0.5 excluded"},
         {0, "Po", 0, loco + "Po = 0 is outside its range 0 .. 3000 psig, 0 excluded",
@@ -578,6 +585,27 @@ TEST_F(RangeTest, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
     ok = SampleWith(1, "Db", -1);
     Store(ok);
     EXPECT_EQ(RunEngine(ok), 0) << err.str();
+}
+
+// What an import or a record file takes at the edges of the compression
+// index, a run (which reads it back through the form's box, adding 0.0001)
+// takes too: a stored 3 shows as "3" and runs as 3.0001.
+TEST_F(RangeTest, TheCompressionIndexEdgesAreTheSameForTheRecordAndTheRun)
+{
+    const struct {
+        double stored;
+        bool runs;
+    } cases[] = {{3, true}, {3.0001, true}, {1.0001, true}, {3.0002, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const shed::PrenmoorEngine engine = SampleWith(0, "M", c.stored);
+        EXPECT_EQ(shed::RangeProblem(engine).empty(), c.runs) << "the record's own range check";
+        Store(engine);
+        EXPECT_EQ(RunEngine(engine), c.runs ? 0 : 1) << err.str();
+        if (!c.runs) {
+            EXPECT_NE(err.str().find("M = "), std::string::npos) << err.str();
+        }
+    }
 }
 
 TEST_F(RangeTest, ANonNumberInTheRecordFileIsNamedWhenPicked)

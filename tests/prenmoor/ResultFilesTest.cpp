@@ -235,6 +235,29 @@ TEST(ResultFilesTest, RowsOfTheRunsBeforeAreKeptAsPrevFiles)
     }
 }
 
+// Result files that are links (a folder sharing its results with another):
+// the rows go to the links' targets, whether appended run by run on the form
+// or put in place whole by a batch; the links stay links.
+TEST(ResultFilesTest, ResultFilesThatAreLinksAreWrittenThrough)
+{
+    for (const auto how : {TResultFiles::Writing::Appended, TResultFiles::Writing::Whole}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        ScratchFolder folder;
+        std::filesystem::create_directory(folder.File("shared"));
+        for (const char* name : {"Results.txt", "detail.txt"})
+            std::filesystem::create_symlink(std::filesystem::path("shared") / name, folder.File(name));
+        TResultFiles files;
+        ASSERT_TRUE(files.Start(folder.Str(), "Linked", how)) << files.Problem();
+        ASSERT_TRUE(files.AppendRun("30.0\t40.0\r\n", Detail360)) << files.Problem();
+        ASSERT_TRUE(files.Finish()) << files.Problem();
+        for (const char* name : {"Results.txt", "detail.txt"}) {
+            EXPECT_TRUE(std::filesystem::is_symlink(folder.File(name))) << name;
+            EXPECT_EQ(folder.Read(std::string("shared/") + name).rfind("Engine: Linked\r\n", 0), 0u) << name;
+        }
+        EXPECT_NE(folder.Read("shared/Results.txt").find("30.0\t40.0\r\n"), std::string::npos);
+    }
+}
+
 // While the form has the files open, another program that wants them waits,
 // then says they are busy and leaves them alone.
 TEST(ResultFilesTest, FilesOpenOnTheFormAreBusyForOthers)

@@ -7,6 +7,8 @@
 #include "StudyFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -199,6 +201,24 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     EXPECT_EQ(table[1]["ok"], false);
     EXPECT_EQ(curves[0].points[1], std::make_pair(55.0, cells[0].figures.Ihp));
     EXPECT_TRUE(curves[1].points.empty());
+
+    // The cut-offs' angles are all found, each told, before the first run
+    // is told.
+    std::vector<std::string> told;
+    std::mutex toldMutex;
+    const MapProgress angles = [&](int done, int total) {
+        std::lock_guard lock(toldMutex);
+        told.push_back("angles " + std::to_string(done) + "/" + std::to_string(total));
+    };
+    const MapProgress runs = [&](int done, int total) {
+        std::lock_guard lock(toldMutex);
+        told.push_back("runs " + std::to_string(done) + "/" + std::to_string(total));
+    };
+    RunMap(r, 2, runs, nullptr, {}, angles);
+    ASSERT_EQ(told.size(), 2u + cells.size());
+    EXPECT_EQ(told[0], "angles 1/2");
+    EXPECT_EQ(told[1], "angles 2/2");
+    EXPECT_EQ(told.back(), "runs " + std::to_string(cells.size()) + "/" + std::to_string(cells.size()));
 
     std::atomic<bool> stop{true};
     for (const MapCell& c : RunMap(r, 2, {}, &stop)) {

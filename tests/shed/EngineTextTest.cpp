@@ -5,10 +5,13 @@
 #include "EngineText.h"
 #include "EngineTextCommand.h"
 #include "FileLock.h"
+#include "RecordingUi.h"
 #include "Shed.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -495,6 +498,122 @@ TEST_F(EngineTextTest, AnEngineOutsideItsRangesRoundTripsAsStored)
     im = Text<KestrowEngine>({"--import", Json(), "--as-stored", "--replace", "--dir", B()});
     EXPECT_EQ(im.status, 2);
     EXPECT_EQ(ReadBytes(top / "b" / "wal_data.dat"), file);
+}
+
+
+// A text of many engines: its problems are listed up to a hundred and the
+// rest counted, whatever their number; a valid text of many engines goes
+// in whole, and an import on a folder that holds them already names them.
+TEST_F(EngineTextTest, ManyEnginesAreReadOneAtATime)
+{
+    std::string small = "[";
+    constexpr int count = 200000;
+    for (int i = 0; i < count; ++i)
+        small.append(i ? "," : "").append("{\"Name\":\"E").append(std::to_string(i)).append("\"}");
+    small += "]";
+    std::vector<KestrowEngine> engines;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(shed::EnginesFromText(small, engines, problems));
+    ASSERT_EQ(problems.size(), 101u);
+    EXPECT_TRUE(engines.empty());
+    const std::size_t fields = shed::KestrowFields().size();
+    EXPECT_EQ(problems.back(), "... and " + std::to_string(count * fields - 100) + " more problems");
+
+    const KestrowEngine sample = Records<KestrowEngine>(Sample("wal_data.dat"))[0];
+    std::vector<KestrowEngine> many(20000, sample);
+    for (std::size_t i = 0; i < many.size(); ++i)
+        shed::SetNameText(many[i].Name, std::string("E").append(std::to_string(i)));
+    std::string text, problem;
+    ASSERT_TRUE(shed::EnginesToText(many, text, problem)) << problem;
+    WriteBytes(Json(), text);
+    Outcome im = Text<KestrowEngine>({"--import", Json(), "--dir", A()});
+    ASSERT_EQ(im.status, 0) << im.err;
+    EXPECT_EQ(ReadBytes(top / "a" / "wal_data.dat"), Bytes(many));
+    im = Text<KestrowEngine>({"--import", Json(), "--dir", A()});
+    EXPECT_EQ(im.status, 2);
+    EXPECT_TRUE(Has(im.err, "\"E19999\": an engine of that name is stored")) << im.err.substr(0, 300);
+    im = Text<KestrowEngine>({"--import", Json(), "--replace", "--dir", A()});
+    ASSERT_EQ(im.status, 0) << im.err;
+    EXPECT_EQ(ReadBytes(top / "a" / "wal_data.dat"), Bytes(many)) << "each replaced where it stood";
+
+    // A stop request between two engines ends the reading.
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(shed::EnginesFromText(text, engines, problems, false, &stop));
+    EXPECT_TRUE(engines.empty());
+    EXPECT_EQ(problems, std::vector<std::string>{"stopped before the whole file was read"});
+}
+
+// SIGINT during a long import: the program stops within moments with 130,
+// and the record file is as it was.
+TEST_F(EngineTextTest, AnImportStoppedBySigintLeavesTheRecordFile)
+{
+    std::string text = "[";
+    for (int i = 0; i < 3000000; ++i)
+        text.append(i ? "," : "").append("{\"Name\":\"E").append(std::to_string(i)).append("\"}");
+    text += "]";
+    WriteBytes(Json(), text);
+    const std::string before = Sample("wal_data.dat");
+    WriteBytes(top / "a" / "wal_data.dat", before);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(ready[1]); // the parent's read ends: the child is about to start
+        const Outcome o = Text<KestrowEngine>({"--import", Json(), "--dir", A()});
+        std::fputs(o.err.c_str(), stderr);
+        ::_exit(o.status);
+    }
+    ::close(ready[1]);
+    char c;
+    (void)::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::usleep(300000); // well into the reading, which takes seconds
+    ::kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not stopped";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(ReadBytes(top / "a" / "wal_data.dat"), before);
+}
+
+// Bytes after the last whole record (a record cut short) are not carried
+// into the file a change writes, and the user is told so.
+TEST_F(EngineTextTest, TrailingBytesOfARecordFileAreToldWhenDropped)
+{
+    const std::string sample = Sample("wal_data.dat");
+    WriteBytes(top / "a" / "wal_data.dat", sample + std::string(100, '\x5a'));
+    const KestrowEngine one = Records<KestrowEngine>(sample)[0];
+    std::string text, problem;
+    KestrowEngine renamed = one;
+    shed::SetNameText(renamed.Name, "Another");
+    ASSERT_TRUE(shed::EnginesToText(std::vector<KestrowEngine>{renamed}, text, problem));
+    WriteBytes(Json(), text);
+    const Outcome im = Text<KestrowEngine>({"--import", Json(), "--dir", A()});
+    ASSERT_EQ(im.status, 0) << im.err;
+    EXPECT_TRUE(Has(im.err, "warning: " + (top / "a" / "wal_data.dat").string() +
+                                " ended in 100 bytes that made no whole engine record (216 bytes)"))
+        << im.err;
+    EXPECT_EQ(ReadBytes(top / "a" / "wal_data.dat").size(), sample.size() + KestrowEngine::RecordSize);
+
+    // The form's save says it in a box of its own.
+    WriteBytes(top / "b" / "wal_data.dat", sample + "xyz");
+    plat::RecordingUi ui;
+    struct : shed::IPickList {
+        void AddItem(const std::string&) override {}
+    } picks;
+    shed::TShed<KestrowEngine> store((top / "b" / "wal_data.dat").string(), ui, picks);
+    const auto told = [&] {
+        const std::vector<std::string> texts = ui.Texts();
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return Has(t, "ended in 3 bytes that made no whole engine record");
+        });
+    };
+    ASSERT_TRUE(store.SaveEngine(renamed));
+    EXPECT_EQ(told(), 1) << ui.Texts().back();
+    ASSERT_TRUE(store.SaveEngine(one));
+    EXPECT_EQ(told(), 1) << "told once, when dropped";
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// Independent pieces of work side by side, on TBB's threads.
+#pragma once
+
+#include <functional>
+
+namespace plat {
+
+// Runs body(i) for i = 0 .. n-1 side by side on the threads of the task
+// arena it is called in (all cores outside any arena), and returns when
+// every body has returned. The bodies must not depend on one another.
+//
+// TBB hands the bodies to its threads and joins them by means of its own,
+// inside its library, which a thread checker does not see. ParallelFor
+// states the same order in our code, with one atomic: what the calling
+// thread did before the loop comes before every body, and every body comes
+// before what follows the loop. So a race the checker reports is one of
+// ours.
+void ParallelFor(int n, const std::function<void(int)>& body);
+
+// ParallelFor on `threads` threads of an arena of its own (0: all cores).
+void ParallelFor(int n, int threads, const std::function<void(int)>& body);
+
+} // namespace plat
