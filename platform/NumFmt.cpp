@@ -279,4 +279,25 @@ std::int32_t StrToInt(const std::string& text)
     return static_cast<std::int32_t>(v);
 }
 
+std::string OutOfRange(const std::string& subject, const std::string& given, const std::string& range,
+                       const std::string& what)
+{
+    return subject + " " + given + " is outside " + range + " (" + what + ")";
+}
+
+bool FiniteNumber(const std::string& subject, const std::string& text, double& value, std::string& problem)
+{
+    try {
+        value = StrToFloat(text);
+    } catch (const EConvertError& e) {
+        problem = subject + ": " + e.what();
+        return false;
+    }
+    if (!std::isfinite(value)) { // the conversion gives none, but a number asked for never is one
+        problem = subject + ": '" + text + "' is not a finite number";
+        return false;
+    }
+    return true;
+}
+
 } // namespace plat

@@ -16,6 +16,10 @@ namespace plat {
 // EOverflow.
 std::string FormatGeneral(double v, int p, char decimalSeparator = '.');
 
+// A figure as the command lines and the study windows print it: `digits`
+// significant digits (FormatGeneral with a full stop).
+inline std::string ShortFigure(double v, int digits = 4) { return FormatGeneral(v, digits); }
+
 // Writes v with `decimals` digits after a full stop, as printf's %.*f does
 // (reports and result tables, never a form's box).
 std::string FormatFixed(double v, int decimals);
@@ -33,5 +37,17 @@ double StrToFloat(const std::string& text, char decimalSeparator = '.');
 // digits. No separator, no exponent. Anything else, or a value outside the
 // 32-bit range, raises EConvertError with "'<text>' is not a valid integer value".
 std::int32_t StrToInt(const std::string& text);
+
+// A number asked for by name (a command-line option such as "--angle", a
+// run's speed): `text` read as the forms read a number (full stop as decimal
+// separator), finite. A text that is not such a number ("nan", "inf",
+// "1e999", "thirty") gives false and the message naming `subject`:
+// "--angle: 'nan' is not a valid floating point value".
+bool FiniteNumber(const std::string& subject, const std::string& text, double& value, std::string& problem);
+
+// The message for a number outside its range, e.g.
+// "--angle 1000 is outside -90 .. 90 (the lifting-arm angle in degrees)".
+std::string OutOfRange(const std::string& subject, const std::string& given, const std::string& range,
+                       const std::string& what);
 
 } // namespace plat

@@ -1,11 +1,12 @@
 #include "StudyTable.h"
 
 #include "AtomicFile.h"
+#include "JsonText.h"
 #include "TextTools.h"
 
 #include <stdexcept>
 
-namespace study {
+namespace plat {
 
 namespace {
 
@@ -96,7 +97,7 @@ std::string StudyTable::JsonText() const
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         out.append(i ? ",\n {" : "\n {");
         for (std::size_t c = 0; c < columns_.size(); ++c)
-            out.append(c ? ", " : "").append(plat::JsonString(columns_[c].name)).append(": ").append(::study::JsonText(rows_[i][c]));
+            out.append(c ? ", " : "").append(plat::JsonString(columns_[c].name)).append(": ").append(plat::JsonText(rows_[i][c]));
         out.append("}");
     }
     return out + "\n]\n";
@@ -122,4 +123,4 @@ bool WriteCsvFile(const StudyTable& table, const std::string& path, std::string&
     return plat::FileReplacer::Default().Replace(path, std::vector<std::uint8_t>(text.begin(), text.end()), problem);
 }
 
-} // namespace study
+} // namespace plat

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace study {
+namespace plat {
 
 struct Column {
     std::string name; // the JSON key, e.g. "cutoff_front_pct"
@@ -51,4 +51,4 @@ std::string JsonText(const nlohmann::ordered_json& value);
 // cannot be written (the old file is then unchanged).
 bool WriteCsvFile(const StudyTable& table, const std::string& path, std::string& problem);
 
-} // namespace study
+} // namespace plat

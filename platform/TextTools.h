@@ -1,8 +1,6 @@
 // Small text helpers shared by the headless tools and the cores: file names
-// in a working folder, the texts of message boxes on one line. (JSON strings and numbers are in platform/cli.)
+// in a working folder, the texts of message boxes on one line.
 #pragma once
-
-#include "JsonText.h"
 
 #include <string>
 #include <vector>

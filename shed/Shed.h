@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,71 @@ private:
     std::list<Rec> list_;
 };
 
+// A record file opened and read without a form, by the command lines and the
+// studies: the file is never created or changed. The store's own boxes (a
+// file that exists but cannot be read or stays locked, "Engine not found")
+// go to `ui`; what went wrong is also kept as one line, Problem().
+template <class Rec>
+class StoredEngines {
+public:
+    StoredEngines(std::string dataFile, plat::IUserInterface& ui) : file_(std::move(dataFile)), ui_(ui) {}
+
+    // Opens the store on the file. False when it cannot be read: Told() says
+    // whether the store's box has said why already (a file that exists but
+    // cannot be read) or not (no such file, which is not created).
+    bool Open()
+    {
+        if (const std::string why = plat::FileReadProblem(file_); !why.empty())
+            return Fail("cannot read the engine file " + file_ + ": " + why, false);
+        store_.emplace(file_, ui_, names_);
+        if (!store_->ReadProblem().empty())
+            return Fail("cannot read " + file_ + ": " + store_->ReadProblem(), true);
+        return true;
+    }
+    // Reads the engines of the opened file; false when it cannot be read or
+    // stays locked (the store's box has said why).
+    bool Load()
+    {
+        store_->LoadEngines();
+        return !store_->LoadFailed() || Fail("cannot read " + file_, true);
+    }
+    // The engine called `name`, as the form's pick finds it (the one nearest
+    // the start of the file); false after the store's "Engine not found".
+    bool Find(const std::string& name, Rec& engine)
+    {
+        return store_->FindEngine(name, engine) ||
+               Fail("no engine named '" + plat::PrintableText(name) + "' in " + file_, true);
+    }
+
+    // The names in the file's order, and the engines as the store holds them
+    // (the file's last record first).
+    const std::vector<std::string>& Names() const { return names_.names; }
+    const std::list<Rec>& Engines() const { return store_->Engines(); }
+    const std::string& File() const { return file_; }
+    const std::string& Problem() const { return problem_; }
+    bool Told() const { return told_; }
+
+private:
+    bool Fail(std::string problem, bool told)
+    {
+        problem_ = std::move(problem);
+        told_ = told;
+        return false;
+    }
+
+    struct NameList : IPickList {
+        std::vector<std::string> names;
+        void AddItem(const std::string& name) override { names.push_back(name); }
+    };
+
+    std::string file_;
+    plat::IUserInterface& ui_;
+    NameList names_;
+    std::optional<TShed<Rec>> store_;
+    std::string problem_;
+    bool told_ = false;
+};
+
 // The engine called `name` in the record file `dataFile`, read without a
 // form (the studies): false, with `problem` saying why, when the file is
 // missing or cannot be read or holds no such engine. The file is never
@@ -356,30 +422,22 @@ private:
 template <class Rec>
 bool ReadStoredEngine(const std::string& dataFile, const std::string& name, Rec& engine, std::string& problem)
 {
-    if (const std::string why = plat::FileReadProblem(dataFile); !why.empty()) {
-        problem = "cannot read the engine file " + dataFile + ": " + why;
-        return false;
-    }
-    struct NoPickList : IPickList {
-        void AddItem(const std::string&) override {}
-    } names;
     plat::RecordingUi ui;
-    TShed<Rec> store(dataFile, ui, names);
-    if (!store.ReadProblem().empty()) {
-        problem = "cannot read " + dataFile + ": " + store.ReadProblem();
+    StoredEngines<Rec> file(dataFile, ui);
+    if (!file.Open()) {
+        problem = file.Problem();
         return false;
     }
     if (const std::string tooLong = EngineNameProblem("the engine name", name); !tooLong.empty()) {
         problem = tooLong;
         return false;
     }
-    store.LoadEngines();
-    if (store.LoadFailed()) {
-        problem = ui.shown.empty() ? "cannot read " + dataFile : ui.shown.back().text;
+    if (!file.Load()) {
+        problem = ui.shown.empty() ? file.Problem() : ui.shown.back().text;
         return false;
     }
-    if (!store.FindEngine(name, engine)) {
-        problem = "no engine named '" + plat::PrintableText(name) + "' in " + dataFile;
+    if (!file.Find(name, engine)) {
+        problem = file.Problem();
         return false;
     }
     return true;

@@ -7,8 +7,8 @@
 // the reverser schedule of the sample gear over its default range.
 #include "Shed.h"
 #include "GearStudy.h"
-#include "GearStudyCommands.h"
-#include "MapCommands.h"
+#include "ScheduleTable.h"
+#include "MapTable.h"
 #include "PerformanceMap.h"
 
 #include <benchmark/benchmark.h>

@@ -6,11 +6,14 @@
 #include "EngineFields.h"
 #include "EngineTextCommand.h"
 #include "Json.h"
+#include "JsonText.h"
+#include "KestrowKeys.h"
 #include "NumFmt.h"
 #include "ResultCaptions.h"
 #include "ResultsSession.h"
 #include "Shed.h"
 #include "StudyCommandLine.h"
+#include "Subcommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,48 +64,52 @@ constexpr const char* Usage =
 
 constexpr double MaxAngle = 90; // degrees either way from mid gear
 
-class NameList : public shed::IPickList {
-public:
-    std::vector<std::string> names;
-    void AddItem(const std::string& name) override { names.push_back(name); }
+// The valve events and their keys.
+constexpr std::pair<int, const plat::FigureKey*> EventKeys[] = {
+    {AdmissionFront, &keys::AdmissionFront},     {AdmissionBack, &keys::AdmissionBack},
+    {CutOffFront, &keys::CutoffFront},           {CutOffBack, &keys::CutoffBack},
+    {ReleaseFront, &keys::ReleaseFront},         {ReleaseBack, &keys::ReleaseBack},
+    {CompressionFront, &keys::CompressionFront}, {CompressionBack, &keys::CompressionBack},
 };
 
+// The engine, the angle typed, the texts of the results form's figures as
+// it shows them, the unrounded figures (null: an event that does not
+// happen) and the boxes the run showed.
 void PrintJson(std::ostream& out, const ResultsSession& s, const std::vector<std::string>& warnings)
 {
     using plat::cli::Json;
     const SweepFigures& f = s.Figures();
     const RevolutionFigures& r = f.revolution;
     Json doc = Json::object();
-    doc["LbName"] = shed::NameText(s.Engine().Name);
-    doc["EdLa_ang"] = s.AngleText();
-    for (int l = 0; l < ResultLabelCount; ++l) {
-        const auto label = static_cast<ResultLabel>(l);
-        doc[LabelName(label)] = s.Text(label);
-    }
-    Json events = Json::array(), found = Json::array();
-    for (int j = 0; j < EventCount; ++j) {
-        events.push_back(r.events.found[j] ? Json(r.events.percent[j]) : Json(nullptr));
-        found.push_back(r.events.found[j]);
-    }
+    doc["engine"] = shed::NameText(s.Engine().Name);
+    doc[keys::Angle.key] = s.AngleText();
+    Json shown = Json::object();
+    for (int l = 0; l < ResultLabelCount; ++l)
+        shown[captions::LabelKeys[l]->key] = s.Text(static_cast<ResultLabel>(l));
+    doc["shown"] = shown;
     Json values = Json::object();
-    values["EventPercent"] = events;
-    values["EventFound"] = found;
-    values["LeadBack"] = r.leadBack;
-    values["LeadFront"] = r.leadFront;
-    values["PortOpeningBack"] = r.portOpeningBack;
-    values["PortOpeningFront"] = r.portOpeningFront;
-    values["DieDeflection"] = f.dieDeflection;
-    values["EccRodLength"] = f.eccRodLength;
-    values["ReturnCrankLength"] = f.returnCrankLength;
-    values["ReturnCrankAngle"] = f.returnCrankAngle;
-    values["LinkMin"] = f.linkMin;
-    values["LinkMax"] = f.linkMax;
-    values["MidGearArmAngle"] = f.midGearArmAngle;
-    values["ArmAngle"] = f.armAngle;
-    values["TravelMax"] = r.travel.max;
-    values["TravelMin"] = r.travel.min;
-    values["TravelCentre"] = f.travelCentre;
-    values["Direction"] = f.direction;
+    for (const auto& [j, key] : EventKeys)
+        values[key->key] = r.events.found[j] ? Json(r.events.percent[j]) : Json(nullptr);
+    const std::pair<const plat::FigureKey&, double> figures[] = {
+        {keys::LeadBack, r.leadBack},
+        {keys::LeadFront, r.leadFront},
+        {keys::PortOpeningBack, r.portOpeningBack},
+        {keys::PortOpeningFront, r.portOpeningFront},
+        {keys::DieDeflection, f.dieDeflection},
+        {keys::EccRodLength, f.eccRodLength},
+        {keys::ReturnCrankLength, f.returnCrankLength},
+        {keys::ReturnCrankAngle, f.returnCrankAngle},
+        {keys::LinkMin, f.linkMin},
+        {keys::LinkMax, f.linkMax},
+        {keys::MidGearArmAngle, f.midGearArmAngle},
+        {keys::ArmAngle, f.armAngle},
+        {keys::TravelMax, r.travel.max},
+        {keys::TravelMin, r.travel.min},
+        {keys::TravelCentre, f.travelCentre},
+    };
+    for (const auto& [key, value] : figures)
+        values[key.key] = value;
+    values[keys::CrankDirection.key] = f.direction;
     doc["values"] = values;
     doc["warnings"] = warnings;
     out << plat::cli::WriteJson(doc) << '\n';
@@ -151,83 +158,89 @@ std::vector<std::string> Sorted(std::vector<std::string> names)
     return names;
 }
 
-} // namespace
+// What the program is called with.
+struct Call {
+    int argc;
+    char** argv;
+    std::ostream& out;
+    std::ostream& err;
+    const OvalPictureWriter& writeOval;
 
-bool IsBatchInvocation(int argc, char**) { return argc > 1; }
+    // Standard error is a terminal, where a long command keeps a progress line.
+    bool ProgressOnTerminal() const { return &err == &std::cerr && ::isatty(STDERR_FILENO) == 1; }
+};
 
-int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
-{
-    if (design::IsDesignInvocation(argc, argv)) // the design aid
-        return design::RunDesignCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
-    if (study::IsStudyInvocation(argc, argv)) // the schedule and the cut-off finder
-        return study::RunStudyCommandLine(argc, argv, out, err);
-    if (shed::IsEngineTextInvocation(argc, argv)) // engines as text
-        return shed::RunEngineTextCommand<shed::KestrowEngine>("kestrow", "wal_data.dat", argc, argv, out, err);
-    plat::cli::CommandLine cl("kestrow", Usage);
+using Engines = shed::StoredEngines<shed::KestrowEngine>;
+
+// The options of --batch and --list.
+struct SweepOptions {
     bool batch = false, list = false;
-    std::string engine, angle;
-    cl.App().add_flag("--batch", batch);
-    cl.App().add_flag("--list", list);
-    CLI::Option* engineOpt = cl.AddValue("--engine", engine, "NAME");
-    CLI::Option* angleOpt = cl.AddValue("--angle", angle, "DEG");
-    std::string oval;
-    CLI::Option* ovalOpt = cl.AddValue("--oval", oval, "FILE");
-    if (!cl.Parse(argc, argv, err))
+    std::string engine, angle, oval;
+    bool ovalGiven = false;
+};
+
+constexpr int GoOn = -1; // the options are read and the command runs
+
+// Reads and checks the options; GoOn, or the status to end with (--help, a
+// wrong command line).
+int ReadSweepOptions(plat::cli::CommandLine& cl, const Call& c, SweepOptions& o)
+{
+    cl.App().add_flag("--batch", o.batch);
+    cl.App().add_flag("--list", o.list);
+    CLI::Option* engineOpt = cl.AddValue("--engine", o.engine, "NAME");
+    CLI::Option* angleOpt = cl.AddValue("--angle", o.angle, "DEG");
+    CLI::Option* ovalOpt = cl.AddValue("--oval", o.oval, "FILE");
+    if (!cl.Parse(c.argc, c.argv, c.err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
-        return cl.Help(out);
-    if (batch && list)
-        return cl.UsageError(err, "--batch and --list cannot be combined");
-    if (!batch && !list)
-        return cl.UsageError(err, "nothing to do: give --batch, --list or --help");
-    if (batch && (engineOpt->count() == 0 || angleOpt->count() == 0))
-        return cl.UsageError(err, "--batch needs --engine NAME and --angle DEG");
-    if (const std::string p = shed::EngineNameProblem("--engine", engine); batch && !p.empty())
-        return cl.UsageError(err, p);
-    if (ovalOpt->count() != 0 && (!batch || oval.empty()))
-        return cl.UsageError(err, "--oval FILE goes with --batch");
-    if (ovalOpt->count() != 0 && !writeOval)
-        return cl.UsageError(err, "--oval needs the program built with its windows");
-    if (batch) {
+        return cl.Help(c.out);
+    o.ovalGiven = ovalOpt->count() != 0;
+    if (o.batch && o.list)
+        return cl.UsageError(c.err, "--batch and --list cannot be combined");
+    if (!o.batch && !o.list)
+        return cl.UsageError(c.err, "nothing to do: give --batch, --list or --help");
+    if (o.batch && (engineOpt->count() == 0 || angleOpt->count() == 0))
+        return cl.UsageError(c.err, "--batch needs --engine NAME and --angle DEG");
+    if (const std::string p = shed::EngineNameProblem("--engine", o.engine); o.batch && !p.empty())
+        return cl.UsageError(c.err, p);
+    if (o.ovalGiven && (!o.batch || o.oval.empty()))
+        return cl.UsageError(c.err, "--oval FILE goes with --batch");
+    if (o.ovalGiven && !c.writeOval)
+        return cl.UsageError(c.err, "--oval needs the program built with its windows");
+    if (o.batch) {
         // The angle as the results form reads its box: its first 29
         // characters, a finite number within the gear's reach.
         double degrees = 0;
         std::string problem;
-        if (!plat::cli::NumberOption("--angle", angle.substr(0, shed::BoxChars), degrees, problem))
-            return cl.UsageError(err, problem);
+        if (!plat::FiniteNumber("--angle", o.angle.substr(0, shed::BoxChars), degrees, problem))
+            return cl.UsageError(c.err, problem);
         if (!(std::fabs(degrees) <= MaxAngle))
-            return cl.UsageError(err, plat::cli::OutOfRange("--angle", angle, "-90 .. 90",
-                                                            "the lifting-arm angle in degrees from mid gear"));
+            return cl.UsageError(c.err, plat::OutOfRange("--angle", o.angle, "-90 .. 90",
+                                                         "the lifting-arm angle in degrees from mid gear"));
     }
+    return GoOn;
+}
 
-    const std::string dataFile = cl.InDir("wal_data.dat");
-    if (const std::string why = plat::FileReadProblem(dataFile); !why.empty())
-        return cl.Failure(err, "cannot read the engine file " + dataFile + ": " + why);
+// --list: the names as the engine list shows them.
+int ListEngines(const Engines& engines, std::ostream& out)
+{
+    for (const auto& n : Sorted(engines.Names()))
+        out << plat::PrintableText(n) << '\n';
+    return plat::cli::ExitDone;
+}
 
-    plat::cli::ConsoleUi ui("kestrow", err);
-    NameList names;
-    shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
-    // The store has said why in its box; nothing is listed or run.
-    if (!store.ReadProblem().empty())
-        return plat::cli::ExitFailed;
-    store.LoadEngines();
-    if (store.LoadFailed())
-        return plat::cli::ExitFailed; // the store has said why
-
-    if (list) {
-        for (const auto& n : Sorted(names.names))
-            out << plat::PrintableText(n) << '\n';
-        return plat::cli::ExitDone;
-    }
-
+// --batch: the pick, "GET    RESULTS", the angle typed and "Go"; the figures
+// printed and the oval drawn.
+int SweepEngine(const plat::cli::CommandLine& cl, const Call& c, const SweepOptions& o, Engines& engines,
+                plat::cli::ConsoleUi& ui)
+{
     shed::KestrowEngine picked{};
-    if (!store.FindEngine(engine, picked))
-        return cl.Failure(err, "no engine named '" + plat::PrintableText(engine) + "' in " + dataFile);
-
+    if (!engines.Find(o.engine, picked))
+        return cl.Failure(c.err, engines.Problem());
     // A stored engine outside the ranges of its fields is not run, and
     // nothing is written.
     if (const std::string problem = shed::RangeProblem(picked); !problem.empty())
-        return cl.Failure(err, problem);
+        return cl.Failure(c.err, problem);
     // "GET    RESULTS" reads the picked engine back from the form's boxes.
     shed::KestrowEngine current{};
     if (ThroughDimensionBoxes(picked, current) == NameMissing) {
@@ -235,30 +248,76 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
         return plat::cli::ExitFailed;
     }
     if (const std::string problem = shed::RangeProblem(current); !problem.empty())
-        return cl.Failure(err, problem);
+        return cl.Failure(c.err, problem);
     ResultsSession session(ui);
     session.SetWorkDir(cl.Common().dir);
     try {
         session.ShowEngine(current);
-        session.AngleChanged(angle);
+        session.AngleChanged(o.angle);
         session.Go();
     } catch (const plat::EAbort& e) {
-        return cl.Failure(err, std::string("the sweep was abandoned: ") + e.what());
+        return cl.Failure(c.err, std::string("the sweep was abandoned: ") + e.what());
     } catch (const plat::Exception& e) {
         ui.ErrorBox(e.what(), e.Cause());
         return plat::cli::ExitFailed;
     }
 
     if (cl.Common().json)
-        PrintJson(out, session, ui.Warnings());
+        PrintJson(c.out, session, ui.Warnings());
     else
-        PrintForm(out, session);
-    if (!oval.empty()) {
+        PrintForm(c.out, session);
+    if (!o.oval.empty()) {
         std::string problem;
-        if (!writeOval(session, oval, problem))
-            return cl.Failure(err, problem);
+        if (!c.writeOval(session, o.oval, problem))
+            return cl.Failure(c.err, problem);
     }
     return session.Warnings().empty() ? plat::cli::ExitDone : plat::cli::ExitUnreliable;
+}
+
+// kestrow --batch, --list, --help, and any command line no other subcommand
+// takes.
+int RunSweepCommand(const Call& c)
+{
+    plat::cli::CommandLine cl("kestrow", Usage);
+    SweepOptions o;
+    if (const int status = ReadSweepOptions(cl, c, o); status != GoOn)
+        return status;
+    plat::cli::ConsoleUi ui("kestrow", c.err);
+    Engines engines(cl.InDir("wal_data.dat"), ui);
+    // A file that cannot be read: the store has said why in its box, or it is
+    // said here; nothing is listed or run.
+    if (!engines.Open() || !engines.Load())
+        return engines.Told() ? plat::cli::ExitFailed : cl.Failure(c.err, engines.Problem());
+    return o.list ? ListEngines(engines, c.out) : SweepEngine(cl, c, o, engines, ui);
+}
+
+int RunDesign(const Call& c)
+{
+    return design::RunDesignCommandLine(c.argc, c.argv, c.out, c.err, c.ProgressOnTerminal());
+}
+
+int RunStudy(const Call& c) { return study::RunStudyCommandLine(c.argc, c.argv, c.out, c.err); }
+
+int RunEngineText(const Call& c)
+{
+    return shed::RunEngineTextCommand<shed::KestrowEngine>("kestrow", "wal_data.dat", c.argc, c.argv, c.out, c.err);
+}
+
+// The subcommands, by the options that ask for them; the first one asked for
+// runs.
+const plat::cli::Subcommand<Call> Subcommands[] = {
+    {{"--design"}, RunDesign},                // the design aid
+    {{"--schedule", "--cutoff="}, RunStudy},  // the schedule and the cut-off finder
+    {{"--export=", "--import="}, RunEngineText}, // engines as text
+    {{"--batch", "--list"}, RunSweepCommand}, // the results form's run; the rest
+};
+
+} // namespace
+
+int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const OvalPictureWriter& writeOval)
+{
+    const Call call{argc, argv, out, err, writeOval};
+    return plat::cli::Pick(Subcommands, argc, argv).run(call);
 }
 
 } // namespace kestrow

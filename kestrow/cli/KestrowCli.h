@@ -1,17 +1,7 @@
-// The headless front end of Kestrow:
-//
-//   kestrow --batch --engine NAME --angle DEG [--json] [--oval FILE] [--dir FOLDER]
-//   kestrow --list [--dir FOLDER]
-//   kestrow --help
-//
-// In the working folder (or FOLDER), which holds wal_data.dat, it does what
-// picking the engine, "GET    RESULTS", typing the angle and "Go" do on the
-// forms, writes results.txt and valve.bin there and prints every figure of
-// the results form (or, with --json, one JSON object).
-//
-// Exit status: 0 done; 1 the run failed (engine not found, a floating-point
-// fault, a file that cannot be read or written); 2 the command line is wrong
-// (an angle that is not a finite number among them).
+// The command line of Kestrow: its subcommands (the results form's run and
+// the engine list, the studies, the design aid, engines as text), each with
+// its options, usage text, exit status and printed figures. `kestrow --help`
+// lists them.
 #pragma once
 
 #include <functional>
@@ -28,11 +18,7 @@ class ResultsSession;
 using OvalPictureWriter =
     std::function<bool(const ResultsSession& session, const std::string& path, std::string& problem)>;
 
-// True when the command line is for the headless front end: any option at
-// all (an option it does not know is a wrong command line there, as in
-// Prenmoor); without options the program is the desktop program.
-bool IsBatchInvocation(int argc, char** argv);
-
+// Runs the subcommand the command line asks for; returns the exit status.
 // --oval without a writer is a wrong command line.
 int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
                     const OvalPictureWriter& writeOval = {});

@@ -113,7 +113,7 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     }
 
     marker_ = new OvalMarker(ui_->Oval);
-    ::study::gui::AddExportMenu(
+    plat::charts::AddExportMenu(
         ui_->Oval, [this](const QString& path, QString& problem) { return SaveOvalPicture(path, problem); },
         [this](const QString& path, QString& problem) { return SaveOvalData(path, problem); },
         [this] { return SuggestedOvalName(); });
@@ -492,7 +492,7 @@ bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
         problem = "There is no oval diagram to save: press Go first.";
         return false;
     }
-    ::study::StudyTable table({{"step", "-"},
+    plat::StudyTable table({{"step", "-"},
                              {"crank_angle_deg", "deg"},
                              {"piston_from_mid_stroke_in", "in"},
                              {"valve_travel_in", "in"},
@@ -502,7 +502,7 @@ bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
         table.AddRow({i, 360.0 * i / StepsPerRevolution, link_.Piston(i), link_.Travel(i), link_.OvalX(i),
                       link_.OvalY(i)});
     std::string error;
-    if (!::study::WriteCsvFile(table, path.toStdString(), error)) {
+    if (!plat::WriteCsvFile(table, path.toStdString(), error)) {
         problem = QString::fromStdString(error);
         return false;
     }

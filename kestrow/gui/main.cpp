@@ -1,7 +1,7 @@
 // The Kestrow program: without options the desktop program; with options
-// the headless front end (--batch, --list, --schedule, --cutoff, --help; any
-// other option is a wrong command line), whose oval pictures are drawn by the
-// results form's drawing code.
+// its command line, whose oval pictures are drawn by the results form's
+// drawing code.
+#include "Display.h"
 #include "Fonts.h"
 #include "KestrowCli.h"
 #include "KestrowDesktop.h"
@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv)
 {
-    if (!kestrow::IsBatchInvocation(argc, argv))
+    if (plat::cli::StartsDesktop(argc))
         return kestrow::gui::RunDesktop(argc, argv);
     // The oval picture needs an application object but no display.
     std::unique_ptr<QGuiApplication> app;

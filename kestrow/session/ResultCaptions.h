@@ -3,6 +3,7 @@
 // that both say the same thing in the same words.
 #pragma once
 
+#include "KestrowKeys.h"
 #include "ResultsSession.h"
 
 #include <array>
@@ -44,5 +45,15 @@ inline constexpr std::array<EventRow, 5> EventRows{{
     {"Compression", ResultLabel::LbCpB, ResultLabel::LbCpF},
     {"Lead", ResultLabel::LbLeadB, ResultLabel::LbLeadF},
 }};
+
+// The key of the figure each label shows (KestrowKeys.h), in the order of
+// ResultLabel: the command line's JSON gives the label texts by these keys.
+inline constexpr std::array<const plat::FigureKey*, ResultLabelCount> LabelKeys{
+    &keys::MidGearArmText,  &keys::DieDeflection,  &keys::EccRodLength,    &keys::ReturnCrankLength,
+    &keys::ReturnCrankPhaseText, &keys::ReturnCrankPhase, &keys::LinkMinDeg, &keys::LinkMaxDeg,
+    &keys::AdmissionBack,   &keys::AdmissionFront, &keys::CutoffBack,      &keys::CutoffFront,
+    &keys::ReleaseBack,     &keys::ReleaseFront,   &keys::CompressionBack, &keys::CompressionFront,
+    &keys::LeadBack,        &keys::LeadFront,      &keys::PortOpeningBack, &keys::PortOpeningFront,
+};
 
 } // namespace kestrow::captions

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "GearStudyCommands.h"
+#include "ScheduleTable.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void ScheduleSession::Compute(const AngleRange& range)
     rows_ = Schedule(sweeper_, range);
 }
 
-::study::StudyTable ScheduleSession::Table() const
+plat::StudyTable ScheduleSession::Table() const
 {
     return ScheduleTable(rows_);
 }

@@ -24,7 +24,7 @@ public:
     void Compute(const AngleRange& range);
 
     const std::vector<GearPosition>& Rows() const { return rows_; }
-    ::study::StudyTable Table() const; // the rows as "Save data…" writes them
+    plat::StudyTable Table() const; // the rows as "Save data…" writes them
 
     // The chart's curve of one end: (angle, cut-off) of every row where the
     // gear works and that cut-off happens, in angle order.

@@ -1,9 +1,8 @@
 #include "CommandLine.h"
 
-#include "Errors.h"
 #include "NumFmt.h"
 
-#include <cmath>
+#include <cstdlib>
 
 namespace plat::cli {
 
@@ -59,36 +58,15 @@ int CommandLine::Failure(std::ostream& err, const std::string& message) const
     return ExitFailed;
 }
 
-std::string OutOfRange(const std::string& option, const std::string& given, const std::string& range,
-                       const std::string& what)
-{
-    return option + " " + given + " is outside " + range + " (" + what + ")";
-}
-
 bool ThreadsOption(const std::string& text, int& threads, std::string& problem)
 {
     char* stop = nullptr;
     const long n = std::strtol(text.c_str(), &stop, 10);
     if (text.empty() || *stop != '\0' || n < 1 || n > 1024) {
-        problem = OutOfRange("--threads", text, "1 .. 1024", "worker threads");
+        problem = plat::OutOfRange("--threads", text, "1 .. 1024", "worker threads");
         return false;
     }
     threads = static_cast<int>(n);
-    return true;
-}
-
-bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& problem)
-{
-    try {
-        value = plat::StrToFloat(text);
-    } catch (const plat::EConvertError& e) {
-        problem = option + ": " + e.what();
-        return false;
-    }
-    if (!std::isfinite(value)) { // the conversion gives none, but a number option never takes one
-        problem = option + ": '" + text + "' is not a finite number";
-        return false;
-    }
     return true;
 }
 

@@ -65,18 +65,6 @@ private:
     CommonOptions common_;
 };
 
-// The message for a number option outside its range, e.g.
-// "--angle 1000 is outside -90 .. 90 (the lifting-arm angle in degrees)".
-std::string OutOfRange(const std::string& option, const std::string& given, const std::string& range,
-                       const std::string& what);
-
-// The value of a number option: its text read as the forms read a number
-// (full stop as decimal separator), finite. A text that is not such a number
-// ("nan", "inf", "1e999", "thirty") gives false and the message naming the
-// option: "--angle: 'nan' is not a valid floating point value". Every number
-// option of both programs is read here; a false is a wrong command line.
-bool NumberOption(const std::string& option, const std::string& text, double& value, std::string& problem);
-
 // `--threads N`: a whole number of worker threads, 1 .. 1024; false with the
 // message naming the option and its range.
 bool ThreadsOption(const std::string& text, int& threads, std::string& problem);

@@ -8,6 +8,11 @@
 
 namespace plat::cli {
 
+// Both programs are the desktop program when started without options, and
+// their command lines with any option at all (one they do not know is a
+// wrong command line there).
+inline bool StartsDesktop(int argc) { return argc <= 1; }
+
 // True when the windows have a display to open on: an X or Wayland display,
 // or a Qt platform named in QT_QPA_PLATFORM (such as offscreen). Without one
 // Qt would abort the program.

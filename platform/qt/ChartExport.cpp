@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace study::gui {
+namespace plat::charts {
 
 namespace {
 
@@ -150,4 +150,4 @@ bool SaveText(const QString& path, const std::string& text, QString& problem)
     return true;
 }
 
-} // namespace study::gui
+} // namespace plat::charts

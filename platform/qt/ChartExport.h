@@ -14,7 +14,7 @@ class QPainter;
 class QSize;
 class QWidget;
 
-namespace study::gui {
+namespace plat::charts {
 
 // Every picture is drawn in memory and then put in place whole (as files are
 // replaced, AtomicFile.h): a picture that cannot be written leaves the old
@@ -49,4 +49,4 @@ void AddExportMenu(QWidget* picture, std::function<bool(const QString&, QString&
 // Writes `text` to `path` replacing it whole; false with `problem` set.
 bool SaveText(const QString& path, const std::string& text, QString& problem);
 
-} // namespace study::gui
+} // namespace plat::charts

@@ -240,7 +240,7 @@ void PaintFigure(QPainter& p, const Figure& f, int zoom)
 bool SaveFigure(const Figure& figure, const QString& path, QString& problem)
 {
     const int zoom = figure.Zoom();
-    return study::gui::SavePicture(
+    return plat::charts::SavePicture(
         FigureSize(figure, zoom), figure.title, [&](QPainter& p) { PaintFigure(p, figure, zoom); },
         path.endsWith(".svg", Qt::CaseInsensitive), path, problem);
 }

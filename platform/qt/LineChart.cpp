@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace study::gui {
+namespace plat::charts {
 
 LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yTitle, const std::vector<Curve>& curves)
 {
@@ -66,4 +66,4 @@ void RoundRange(QValueAxis* axis, double lo, double hi)
     axis->setLabelFormat("%g");
 }
 
-} // namespace study::gui
+} // namespace plat::charts

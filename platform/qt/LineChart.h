@@ -11,7 +11,7 @@
 
 class QChart;
 
-namespace study::gui {
+namespace plat::charts {
 
 struct Curve {
     QString name;
@@ -36,4 +36,4 @@ LineChartAxes ShowCurves(QChart* chart, const QString& xTitle, const QString& yT
 // Sets an axis to [lo, hi] widened to round numbers, with ticks at round steps.
 void RoundRange(QValueAxis* axis, double lo, double hi);
 
-} // namespace study::gui
+} // namespace plat::charts

@@ -1,20 +1,23 @@
 #include "PrenmoorBatch.h"
-#include "AtomicFile.h"
-#include "TextTools.h"
 
+#include "AtomicFile.h"
 #include "CommandLine.h"
-#include "Json.h"
 #include "EngineBoxes.h"
 #include "EngineFields.h"
 #include "EngineTextCommand.h"
 #include "FileLock.h"
+#include "Json.h"
+#include "JsonText.h"
+#include "MapCommandLine.h"
 #include "NumFmt.h"
+#include "PrenmoorKeys.h"
 #include "RunNumbers.h"
 #include "RunSession.h"
+#include "Shed.h"
 #include "StmData.h"
 #include "SteamTableFile.h"
-#include "MapCommandLine.h"
-#include "Shed.h"
+#include "Subcommands.h"
+#include "TextTools.h"
 
 #include <cstdio>
 #include <iostream>
@@ -53,9 +56,10 @@ const char* const Usage =
     "                        (and at most the engine's steam temperature)\n"
     "  --cb C                blast discharge coefficient of a locomotive, above 0\n"
     "                        and at most 1 (0.9)\n"
-    "  --json                one JSON object per run: the display's texts by\n"
-    "                        control name, the boxes the run showed under\n"
-    "                        \"warnings\" and the unrounded figures under \"values\"\n"
+    "  --json                one JSON object per run: the engine, the display's\n"
+    "                        texts under \"shown\", the boxes the run showed under\n"
+    "                        \"warnings\" and the unrounded figures under \"values\",\n"
+    "                        each figure by its key (ihp, blastpipe_psig, ...)\n"
     "  --card FILE           the indicator card of the runs as the display saves\n"
     "                        it (scales, title, a key naming each run), as PNG or\n"
     "                        SVG by the name\n"
@@ -97,43 +101,40 @@ std::vector<std::string> SplitSpeeds(const std::string& list)
     return out;
 }
 
-class NoPickList : public shed::IPickList {
-public:
-    void AddItem(const std::string&) override {}
-};
-
-// The display's controls in the order the JSON object lists them.
-const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tcover", "EdCutoff", "LbBackCo",
-                                    "R_Stcons",  "LbStmV",   "R_Ihp",    "R_Effy",    "R_Bpress", "R_Mep",
-                                    "R_Teff",    "R_MepF",   "R_MepB",   "R_StmF",    "R_StmB",   "EdSonic",
-                                    "EdCrit",    "EdCret"};
-
-// One line per run: the display's texts by control name, the boxes the run
-// showed, the unrounded figures.
+// One line per run: the engine, the display's texts by the keys of their
+// figures, the boxes the run showed, the unrounded figures.
 void PrintJson(std::ostream& out, const TRecordingDisplay& d, const TRunOutcome& run,
                const std::vector<std::string>& warnings)
 {
-    plat::cli::Json doc = plat::cli::Json::object();
-    for (const char* name : JsonControls)
-        doc[name] = d.Text(name);
+    using plat::cli::Json;
+    Json doc = Json::object();
+    doc["engine"] = d.Text("LbEngName");
+    Json shown = Json::object();
+    for (const TDisplayFigure& f : DisplayFigures)
+        shown[f.key->key] = d.Text(f.control);
+    doc["shown"] = shown;
     doc["warnings"] = warnings;
     const TPerformance& f = run.Figures;
-    doc["values"] = {
-        {"SteamConsumption", f.SteamConsumption},
-        {"ModifiedSteamConsumption", f.ModifiedSteamConsumption},
-        {"Ihp", f.Ihp},
-        {"Efficiency", f.Efficiency},
-        {"BlastpipePsig", f.BlastPsig},
-        {"Mep", f.Mep},
-        {"TractiveEffort", f.TractiveEffort},
-        {"WorkFront", f.Work[FrontEnd]},
-        {"WorkBack", f.Work[BackEnd]},
-        {"SteamFront", f.Steam[FrontEnd]},
-        {"SteamBack", f.Steam[BackEnd]},
-        {"AdmissionRatio", f.AdmissionRatio},
-        {"Iterations", f.Iterations},
-        {"GaveUpDegrees", f.GaveUpDegrees},
+    Json values = Json::object();
+    const std::pair<const plat::FigureKey&, double> figures[] = {
+        {keys::Steam, f.SteamConsumption},
+        {keys::SteamModified, f.ModifiedSteamConsumption},
+        {keys::Ihp, f.Ihp},
+        {keys::Efficiency, f.Efficiency},
+        {keys::Blastpipe, f.BlastPsig},
+        {keys::Mep, f.Mep},
+        {keys::TractiveEffort, f.TractiveEffort},
+        {keys::MepFront, f.Work[FrontEnd]},
+        {keys::MepBack, f.Work[BackEnd]},
+        {keys::SteamFront, f.Steam[FrontEnd]},
+        {keys::SteamBack, f.Steam[BackEnd]},
+        {keys::AdmissionRatio, f.AdmissionRatio},
     };
+    for (const auto& [key, value] : figures)
+        values[key.key] = value;
+    values[keys::Iterations.key] = f.Iterations;
+    values[keys::GaveUp.key] = f.GaveUpDegrees;
+    doc["values"] = values;
     out << plat::cli::WriteJson(doc, plat::cli::JsonLayout::Compact) << '\n';
 }
 
@@ -166,17 +167,26 @@ std::string CheckNumbers(const Options& o)
     return RunNumberProblem(BlastCoefficientNumber, "--cb", o.cb);
 }
 
-} // namespace
+// What the program is called with.
+struct Call {
+    int argc;
+    char** argv;
+    std::ostream& out;
+    std::ostream& err;
+    const CardPictureWriter& writeCard;
+    const study::MapPictureWriter& writeMap;
+    plat::FileReplacer& replacer;
 
-int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard,
-                     const study::MapPictureWriter& writeMap, plat::FileReplacer& replacer)
+    // Standard error is a terminal, where a long command keeps a progress line.
+    bool ProgressOnTerminal() const { return &err == &std::cerr && ::isatty(2) == 1; }
+};
+
+constexpr int GoOn = -1; // the options are read and the runs go on
+
+// Parses and checks the options; GoOn, or the status to end with (--help, a
+// wrong command line).
+int ReadBatchOptions(plat::cli::CommandLine& cl, const Call& c, Options& o)
 {
-    if (shed::IsEngineTextInvocation(argc, argv)) // engines as text
-        return shed::RunEngineTextCommand<shed::PrenmoorEngine>("prenmoor", "eng_cyl.dat", argc, argv, out, err);
-    if (study::IsMapInvocation(argc, argv)) // the performance map, a progress line on a terminal
-        return study::RunMapCommandLine(argc, argv, out, err, &err == &std::cerr && ::isatty(2) == 1, writeMap);
-    plat::cli::CommandLine cl("prenmoor", Usage);
-    Options o;
     cl.App().add_flag("--batch", o.batch);
     cl.App().add_flag("--outside-admission", o.outside);
     CLI::Option* engineOpt = cl.AddValue("--engine", o.engine, "NAME");
@@ -184,61 +194,65 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     CLI::Option* coverOpt = cl.AddValue("--cover", o.cover, "T");
     cl.AddValue("--cb", o.cb, "C");
     CLI::Option* cardOpt = cl.AddValue("--card", o.card, "FILE");
-    if (!cl.Parse(argc, argv, err))
+    if (!cl.Parse(c.argc, c.argv, c.err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
-        return cl.Help(out);
+        return cl.Help(c.out);
     if (!o.batch)
-        return cl.UsageError(err, "nothing to do without --batch");
+        return cl.UsageError(c.err, "nothing to do without --batch");
     if (engineOpt->count() == 0 || o.engine.empty())
-        return cl.UsageError(err, "--engine NAME is required");
+        return cl.UsageError(c.err, "--engine NAME is required");
     if (const std::string p = shed::EngineNameProblem("--engine", o.engine); !p.empty())
-        return cl.UsageError(err, p);
+        return cl.UsageError(c.err, p);
     if (speedOpt->count() == 0 || o.speeds.empty())
-        return cl.UsageError(err, "--speed is required");
+        return cl.UsageError(c.err, "--speed is required");
     if (coverOpt->count() == 0 || o.cover.empty())
-        return cl.UsageError(err, "--cover is required");
+        return cl.UsageError(c.err, "--cover is required");
     if (const std::string why = CheckNumbers(o); !why.empty())
-        return cl.UsageError(err, why);
+        return cl.UsageError(c.err, why);
     if (cardOpt->count() != 0) {
-        if (!writeCard)
-            return cl.UsageError(err, "--card needs the program built with its windows");
+        if (!c.writeCard)
+            return cl.UsageError(c.err, "--card needs the program built with its windows");
         if (o.card.empty())
-            return cl.UsageError(err, "--card needs a file name");
+            return cl.UsageError(c.err, "--card needs a file name");
     }
+    return GoOn;
+}
 
-    plat::cli::ConsoleUi ui("prenmoor", err);
+// The engine picked from eng_cyl.dat, its speeds and cover checked against
+// it; GoOn, or the status to end with (its message said).
+int PickEngine(const plat::cli::CommandLine& cl, const Call& c, const Options& o, plat::cli::ConsoleUi& ui,
+               shed::PrenmoorEngine& record)
+{
     // The store would create a missing record file; a batch run leaves the
     // folder as it finds it.
-    const std::string store = cl.InDir("eng_cyl.dat");
-    if (const std::string why = plat::FileReadProblem(store); !why.empty())
-        return cl.Failure(err, "cannot read the engine file " + store + ": " + why);
-    NoPickList pickList;
-    shed::TShed<shed::PrenmoorEngine> engines(store, ui, pickList);
-    // The store has said why in its box; nothing is run.
-    if (!engines.ReadProblem().empty())
-        return plat::cli::ExitFailed;
-    engines.LoadEngines();
-    if (engines.LoadFailed())
-        return plat::cli::ExitFailed; // the store has said why
-    shed::PrenmoorEngine record{};
-    if (!engines.FindEngine(o.engine, record))
-        return plat::cli::ExitFailed;
+    shed::StoredEngines<shed::PrenmoorEngine> engines(cl.InDir("eng_cyl.dat"), ui);
+    // A file that cannot be read: the store has said why in its box, or it is
+    // said here; nothing is run.
+    if (!engines.Open() || !engines.Load())
+        return engines.Told() ? plat::cli::ExitFailed : cl.Failure(c.err, engines.Problem());
+    if (!engines.Find(o.engine, record))
+        return plat::cli::ExitFailed; // the store's "Engine not found"
     // An engine outside the ranges of its fields is not run: nothing is written.
     if (const std::string problem = shed::RangeProblem(record); !problem.empty())
-        return cl.Failure(err, problem);
+        return cl.Failure(c.err, problem);
     // The speeds from the floor of the engine's kind (mph or rpm).
     for (const std::string& speed : SplitSpeeds(o.speeds))
         if (std::string why = RunNumberProblem(SpeedNumberFor(record.Loco != 0), "--speed", speed); !why.empty())
-            return cl.UsageError(err, why);
+            return cl.UsageError(c.err, why);
     if (plat::StrToFloat(o.cover) > record.Suptemp)
-        return cl.UsageError(err, CoverAboveSteam("--cover " + o.cover, record));
-    // The input files of the runs, before the result files are touched.
-    // valve.bin is read once, under Kestrow's lock on its result pair, and
-    // every speed is run on that one table: a Kestrow putting a new pair in
-    // place meanwhile changes none of this batch's rows.
-    shed::ValveTable valve{};
-    const bool inputsOk = plat::RunHandler(ui, [&] {
+        return cl.UsageError(c.err, CoverAboveSteam("--cover " + o.cover, record));
+    return GoOn;
+}
+
+// The input files of the runs, before the result files are touched.
+// valve.bin is read once, under Kestrow's lock on its result pair, and every
+// speed is run on that one table: a Kestrow putting a new pair in place
+// meanwhile changes none of this batch's rows. False when a box said why not.
+bool ReadInputs(const plat::cli::CommandLine& cl, plat::cli::ConsoleUi& ui, const shed::PrenmoorEngine& record,
+                shed::ValveTable& valve)
+{
+    return plat::RunHandler(ui, [&] {
         plat::FileLock pairLock;
         std::string why;
         if (!pairLock.Acquire(cl.InDir(shed::GearResultsLockName), plat::FileLock::Mode::Shared, why)) {
@@ -254,13 +268,62 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
         CheckValveTable(valve, record.Stroke, shed::ValveFileName, ui);
         TStmData table(ui, steamfile::PathFor(cl.Common().dir));
     });
-    if (!inputsOk)
+}
+
+// One "Get  Performance" per speed typed into its box, each run's figures
+// printed as it ends; the cards drawn kept for --card. False when a run
+// failed (a box said why).
+bool RunSpeeds(const plat::cli::CommandLine& cl, const Call& c, const Options& o, plat::cli::ConsoleUi& ui,
+               TPerformanceSession& session, TEngineFields& fields, const TRecordingDisplay& display,
+               std::vector<TCardData>& cards, bool& unreliableValve)
+{
+    fields.Ed_Tcover = o.cover;
+    fields.Ed_Cb = o.cb;
+    bool first = true;
+    for (const std::string& speedText : SplitSpeeds(o.speeds)) {
+        fields.EdSpeed = speedText;
+        const std::size_t boxesBefore = ui.Warnings().size();
+        std::optional<TRunOutcome> outcome;
+        if (!plat::RunHandler(ui, [&] { outcome = session.GetPerformance(fields); }) || !outcome)
+            return false;
+        unreliableValve |= !outcome->Figures.UnreliableValve.empty();
+        if (cl.Common().json)
+            PrintJson(c.out, display, *outcome,
+                      std::vector<std::string>(ui.Warnings().begin() + static_cast<std::ptrdiff_t>(boxesBefore),
+                                               ui.Warnings().end()));
+        else {
+            if (!first)
+                c.out << '\n';
+            PrintFigures(c.out, display);
+        }
+        first = false;
+        c.out.flush();
+        if (display.cardsDrawn > static_cast<int>(cards.size()))
+            cards.push_back(display.card);
+    }
+    return true;
+}
+
+// prenmoor --batch and --help, and any command line no other subcommand
+// takes.
+int RunBatchCommand(const Call& c)
+{
+    plat::cli::CommandLine cl("prenmoor", Usage);
+    Options o;
+    if (const int status = ReadBatchOptions(cl, c, o); status != GoOn)
+        return status;
+    plat::cli::ConsoleUi ui("prenmoor", c.err);
+    shed::PrenmoorEngine record{};
+    if (const int status = PickEngine(cl, c, o, ui, record); status != GoOn)
+        return status;
+    shed::ValveTable valve{};
+    if (!ReadInputs(cl, ui, record, valve))
         return plat::cli::ExitFailed;
 
     // The pick: the boxes show the record, the result files start afresh.
     TRecordingDisplay display;
     TPerformanceSession session(ui, cl.Common().dir);
-    session.Runs().SetFileReplacer(replacer);
+    session.Runs().SetFileReplacer(c.replacer);
     session.SetDisplay(&display);
     session.SetOutsideAdmission(o.outside);
     session.SetValveSnapshot(&valve);
@@ -268,50 +331,48 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     bool started = false;
     // The rows are kept until every run has ended, then both files are put
     // in place whole: a run that fails, or a kill, leaves the old ones.
-    bool ok = plat::RunHandler(ui, [&] { started = session.Pick(record, fields, TResultFiles::Writing::Whole); });
-    if (!ok)
+    if (!plat::RunHandler(ui, [&] { started = session.Pick(record, fields, TResultFiles::Writing::Whole); }))
         return plat::cli::ExitFailed;
     if (!started)
-        return cl.Failure(err, "cannot write Results.txt and detail.txt in the working folder (" +
-                                   session.Runs().ResultFilesProblem() + "); neither was touched");
-
-    fields.Ed_Tcover = o.cover;
-    fields.Ed_Cb = o.cb;
-    bool first = true;
-    bool unreliableValve = false;
+        return cl.Failure(c.err, "cannot write Results.txt and detail.txt in the working folder (" +
+                                     session.Runs().ResultFilesProblem() + "); neither was touched");
     std::vector<TCardData> cards;
-    for (const std::string& speedText : SplitSpeeds(o.speeds)) {
-        // "Get  Performance" with the speed typed into its box.
-        fields.EdSpeed = speedText;
-        const std::size_t boxesBefore = ui.Warnings().size();
-        std::optional<TRunOutcome> outcome;
-        ok = plat::RunHandler(ui, [&] { outcome = session.GetPerformance(fields); });
-        if (!ok || !outcome)
-            return plat::cli::ExitFailed;
-        unreliableValve |= !outcome->Figures.UnreliableValve.empty();
-        if (cl.Common().json)
-            PrintJson(out, display, *outcome,
-                      std::vector<std::string>(ui.Warnings().begin() + static_cast<std::ptrdiff_t>(boxesBefore),
-                                               ui.Warnings().end()));
-        else {
-            if (!first)
-                out << '\n';
-            PrintFigures(out, display);
-        }
-        first = false;
-        out.flush();
-        if (display.cardsDrawn > static_cast<int>(cards.size()))
-            cards.push_back(display.card);
-    }
+    bool unreliableValve = false;
+    if (!RunSpeeds(cl, c, o, ui, session, fields, display, cards, unreliableValve))
+        return plat::cli::ExitFailed;
     if (!session.Runs().FinishResultFiles())
-        return cl.Failure(err, "cannot write Results.txt and detail.txt: " + session.Runs().ResultFilesProblem() +
-                                   "; the files are as they were before this run");
-    if (!o.card.empty()) {
-        std::string problem;
-        if (!writeCard(cards, o.card, problem))
-            return cl.Failure(err, problem);
-    }
+        return cl.Failure(c.err, "cannot write Results.txt and detail.txt: " + session.Runs().ResultFilesProblem() +
+                                     "; the files are as they were before this run");
+    if (std::string problem; !o.card.empty() && !c.writeCard(cards, o.card, problem))
+        return cl.Failure(c.err, problem);
     return unreliableValve ? plat::cli::ExitUnreliable : plat::cli::ExitDone;
+}
+
+int RunPerformanceMap(const Call& c)
+{
+    return study::RunMapCommandLine(c.argc, c.argv, c.out, c.err, c.ProgressOnTerminal(), c.writeMap);
+}
+
+int RunEngineText(const Call& c)
+{
+    return shed::RunEngineTextCommand<shed::PrenmoorEngine>("prenmoor", "eng_cyl.dat", c.argc, c.argv, c.out, c.err);
+}
+
+// The subcommands, by the options that ask for them; the first one asked for
+// runs.
+const plat::cli::Subcommand<Call> Subcommands[] = {
+    {{"--export=", "--import="}, RunEngineText}, // engines as text
+    {{"--map"}, RunPerformanceMap},                      // the performance map
+    {{"--batch"}, RunBatchCommand},              // the display's runs; the rest
+};
+
+} // namespace
+
+int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err, const CardPictureWriter& writeCard,
+                     const study::MapPictureWriter& writeMap, plat::FileReplacer& replacer)
+{
+    const Call call{argc, argv, out, err, writeCard, writeMap, replacer};
+    return plat::cli::Pick(Subcommands, argc, argv).run(call);
 }
 
 } // namespace prenmoor

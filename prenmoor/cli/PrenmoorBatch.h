@@ -1,8 +1,6 @@
-// The headless performance run:
-//   prenmoor --batch --engine NAME --speed S[,S2,...] --cover T [--cb 0.9] [--json]
-// in a working folder holding eng_cyl.dat, valve.bin and BINPSTM.BIN. It does
-// what a pick of the engine followed by one "Get  Performance" per speed does
-// on the forms, and prints the figures of the performance display.
+// The command line of Prenmoor: its subcommands (the performance display's
+// runs, the performance map, engines as text), each with its options, usage
+// text, exit status and printed figures. `prenmoor --help` lists them.
 #pragma once
 
 #include "AtomicFile.h"
@@ -22,7 +20,8 @@ namespace prenmoor {
 using CardPictureWriter =
     std::function<bool(const std::vector<TCardData>& cards, const std::string& path, std::string& problem)>;
 
-// Returns the process exit status: 0 when every run finished, 1 when a run or
+// Runs the subcommand the command line asks for; returns the exit status of
+// --batch: 0 when every run finished, 1 when a run or
 // the engine pick failed, or Results.txt and detail.txt or the card picture
 // cannot be written, 2 for a command line that cannot be used (--card
 // without a picture writer). `--map` runs the performance map instead, whose

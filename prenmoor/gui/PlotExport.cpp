@@ -168,7 +168,7 @@ bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegre
                    QString& problem)
 {
     const std::string y = yName;
-    study::StudyTable table({{"crank_angle_deg", "deg"},
+    plat::StudyTable table({{"crank_angle_deg", "deg"},
                              {"x_front", "fraction of stroke"},
                              {y + "_front", yUnit},
                              {"x_back", "fraction of stroke"},
@@ -176,7 +176,7 @@ bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegre
     for (std::size_t j = 1; j < 360; ++j)
         table.AddRow({static_cast<int>(j), frontX[j], frontY[j], backX[j], backY[j]});
     std::string error;
-    if (!study::WriteCsvFile(table, path.toStdString(), error)) {
+    if (!plat::WriteCsvFile(table, path.toStdString(), error)) {
         problem = QString::fromStdString(error);
         return false;
     }
@@ -199,14 +199,14 @@ bool SaveCardPictureFile(const std::vector<TCardData>& cards, const std::string&
 
 void SavePictureAs(QWidget* parent, const SaveFunction& save, const QString& suggested)
 {
-    study::gui::SavePictureAs(parent, save, suggested);
+    plat::charts::SavePictureAs(parent, save, suggested);
 }
-void SaveDataAs(QWidget* parent, const SaveFunction& save) { study::gui::SaveDataAs(parent, save); }
+void SaveDataAs(QWidget* parent, const SaveFunction& save) { plat::charts::SaveDataAs(parent, save); }
 
 void AddPlotExportMenu(plat::ImageBox* picture, std::function<bool(const QString&, QString&)> savePicture,
                        std::function<bool(const QString&, QString&)> saveData, std::function<QString()> suggest)
 {
-    study::gui::AddExportMenu(picture, std::move(savePicture), std::move(saveData), std::move(suggest));
+    plat::charts::AddExportMenu(picture, std::move(savePicture), std::move(saveData), std::move(suggest));
 }
 
 void ConnectPlotExport(QWidget* form, QPushButton* savePictureButton, QPushButton* saveDataButton,
@@ -216,7 +216,7 @@ void ConnectPlotExport(QWidget* form, QPushButton* savePictureButton, QPushButto
         SavePictureAs(form, save, suggest ? suggest() + ".png" : QString());
     });
     QObject::connect(saveDataButton, &QPushButton::clicked, form, [form, save = std::move(saveData), suggest] {
-        study::gui::SaveDataAs(form, save, suggest ? suggest() + ".csv" : QString());
+        plat::charts::SaveDataAs(form, save, suggest ? suggest() + ".csv" : QString());
     });
 }
 

@@ -1,6 +1,7 @@
 // Prenmoor: without options the desktop program; with options the headless
 // performance run, the performance map and their help, whose pictures are
 // drawn by the windows' drawing code.
+#include "Display.h"
 #include "Fonts.h"
 #include "MapCharts.h"
 #include "PlotExport.h"
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc <= 1)
+    if (plat::cli::StartsDesktop(argc))
         return prenmoor::gui::RunPrenmoorDesktop(argc, argv);
     // The pictures need an application object but no display.
     std::unique_ptr<QApplication> app;

@@ -58,8 +58,6 @@ std::string List(const std::vector<RunField>& fields)
     return s;
 }
 
-std::string Fmt(double v) { return plat::FormatGeneral(v, 4); }
-
 // The boxes a run cannot do with at 0.
 std::vector<RunField> ZeroFields(const TRunFault& f)
 {
@@ -173,8 +171,8 @@ bool TravelMissesPorts(const TValveTravel& v, const TEngineInputs& e)
 std::string RunCauseText(const TRunFault& f)
 {
     const TEngineInputs& e = f.Engine;
-    std::string text = "Run of " + e.Name + " at " + Fmt(f.Speed) + (e.Loco ? " mph" : " rpm") +
-                       ", cover temperature " + Fmt(f.Tcover) + " deg C: ";
+    std::string text = "Run of " + e.Name + " at " + plat::ShortFigure(f.Speed) + (e.Loco ? " mph" : " rpm") +
+                       ", cover temperature " + plat::ShortFigure(f.Tcover) + " deg C: ";
     const What what = WhatFailed(f);
     text += what.text;
     if (what.inRevolution)

@@ -5,6 +5,7 @@
 // TRecordingDisplay, which keeps everything it is given.
 #pragma once
 
+#include "PrenmoorKeys.h"
 #include "ValveTravel.h"
 
 #include <array>
@@ -12,6 +13,22 @@
 #include <string>
 
 namespace prenmoor {
+
+// The display's controls that show a run's figures, each with the key of its
+// figure (PrenmoorKeys.h), in the order the command line's JSON lists them.
+struct TDisplayFigure {
+    const char* control;
+    const plat::FigureKey* key;
+};
+inline constexpr std::array<TDisplayFigure, 19> DisplayFigures{{
+    {"EdSpeed", &keys::Speed},        {"LblSpeed", &keys::SpeedUnit},   {"Ed_Tcover", &keys::Cover},
+    {"EdCutoff", &keys::CutoffFront}, {"LbBackCo", &keys::CutoffBack},  {"R_Stcons", &keys::Steam},
+    {"LbStmV", &keys::SteamModified}, {"R_Ihp", &keys::Ihp},            {"R_Effy", &keys::Efficiency},
+    {"R_Bpress", &keys::Blastpipe},   {"R_Mep", &keys::Mep},            {"R_Teff", &keys::TractiveEffort},
+    {"R_MepF", &keys::MepFront},      {"R_MepB", &keys::MepBack},       {"R_StmF", &keys::SteamFront},
+    {"R_StmB", &keys::SteamBack},     {"EdSonic", &keys::BlastFlow},    {"EdCrit", &keys::InletFlow},
+    {"EdCret", &keys::ExhaustFlow},
+}};
 
 // Per-degree arrays are indexed by crank degree; entries 1 ... 359 are filled.
 using TDegreeArray = std::array<double, 360>;

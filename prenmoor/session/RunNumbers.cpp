@@ -1,6 +1,5 @@
 #include "RunNumbers.h"
 
-#include "CommandLine.h"
 #include "JsonText.h"
 #include "NumFmt.h"
 
@@ -39,10 +38,10 @@ std::string CoverAboveSteam(const std::string& subject, const shed::PrenmoorEngi
 std::string RunNumberProblem(const TRunNumber& number, const std::string& subject, const std::string& text)
 {
     double value = 0;
-    if (std::string problem; !plat::cli::NumberOption(subject, text, value, problem))
+    if (std::string problem; !plat::FiniteNumber(subject, text, value, problem))
         return problem;
     if (!number.InRange(value))
-        return plat::cli::OutOfRange(subject, text, number.Range, number.Meaning);
+        return plat::OutOfRange(subject, text, number.Range, number.Meaning);
     return {};
 }
 

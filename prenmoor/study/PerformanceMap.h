@@ -68,7 +68,6 @@ using MapProgress = std::function<void(int done, int total)>;
 struct MapSubjects {
     std::string speeds = "speed", cover = "cover temperature", cb = "blast coefficient";
 };
-inline const MapSubjects MapOptionSubjects{"--speeds", "--cover", "--cb"};
 
 // What makes a request unusable, as the command line and the window say it
 // before anything runs: a speed, cover temperature or blast coefficient that

@@ -1,4 +1,5 @@
 // The headless sweep: kestrow --batch / --list / --help.
+#include "Display.h"
 #include "KestrowCli.h"
 #include "KestrowCommand.h"
 #include "TestSupport.h"
@@ -53,15 +54,20 @@ TEST(Batch, JsonHoldsTheLabelTextsTheFiguresAndTheWarnings)
     SampleFolder f;
     const auto r = Kestrow({"--batch", "--engine=Pacific 20x28", "--angle=30", "--json", "--dir", f.dir.Path()});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* key : {"LbMid_deg", "LbDieDef", "LbEccRod", "LbRetcrank", "LbAngleText", "LbAngle",
-                            "LbLinkmin", "LbLinkmax", "LbAdmB", "LbAdmF", "LbCoB", "LbCoF", "LbExB", "LbExF",
-                            "LbCpB", "LbCpF", "LbLeadB", "LbLeadF", "LbPopB", "LbPopF", "values", "EventPercent",
-                            "DieDeflection", "EccRodLength", "ReturnCrankLength", "ReturnCrankAngle", "LinkMin",
-                            "LinkMax", "MidGearArmAngle", "LeadBack", "LeadFront", "PortOpeningBack",
-                            "PortOpeningFront", "warnings"})
+    // The texts of the results form and the unrounded figures, by the keys
+    // of the figures.
+    for (const char* key : {"engine", "angle_deg", "shown", "mid_gear_arm_angle_text", "die_deflection_in",
+                            "ecc_rod_length_in", "return_crank_length_in", "return_crank_phase_text",
+                            "return_crank_phase_deg", "link_min_deg", "link_max_deg", "admission_back_pct",
+                            "admission_front_pct", "cutoff_back_pct", "cutoff_front_pct", "release_back_pct",
+                            "release_front_pct", "compression_back_pct", "compression_front_pct", "lead_back_in",
+                            "lead_front_in", "port_opening_back_in", "port_opening_front_in", "values",
+                            "return_crank_angle_rad", "link_min_rad", "link_max_rad", "mid_gear_arm_angle_rad",
+                            "arm_angle_rad", "valve_travel_max_in", "valve_travel_min_in", "valve_travel_centre_in",
+                            "crank_direction", "warnings"})
         EXPECT_TRUE(Has(r.out, std::string("\"") + key + "\": ")) << key;
-    EXPECT_TRUE(Has(r.out, "\"LbCoF\": \"78.28\""));
-    EXPECT_TRUE(Has(r.out, "\"LbMid_deg\": \" down 9.854 deg. \""));
+    EXPECT_TRUE(Has(r.out, "\"cutoff_front_pct\": \"78.28\""));
+    EXPECT_TRUE(Has(r.out, "\"mid_gear_arm_angle_text\": \" down 9.854 deg. \""));
     EXPECT_TRUE(Has(r.out, "\"warnings\": []"));
     EXPECT_EQ(r.out.front(), '{');
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
@@ -89,8 +95,8 @@ TEST(Batch, ListAndHelp)
     const auto help = Kestrow({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Has(help.out, "kestrow --batch --engine NAME --angle DEG [--json]"));
-    EXPECT_TRUE(IsBatchInvocation(2, std::vector<char*>{(char*)"k", (char*)"--list", nullptr}.data()));
-    EXPECT_FALSE(IsBatchInvocation(1, std::vector<char*>{(char*)"k", nullptr}.data()));
+    EXPECT_FALSE(plat::cli::StartsDesktop(2)); // kestrow --list
+    EXPECT_TRUE(plat::cli::StartsDesktop(1));  // kestrow
 }
 
 TEST(Batch, ErrorsGoToStandardErrorWithAStatus)

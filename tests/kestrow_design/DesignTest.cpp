@@ -128,8 +128,8 @@ TEST_P(SampleDesign, IsImprovedAndEveryLimitHoldsWhenMeasuredAgainOnTheSavedEngi
             for (const char* key : {"lead_front_in", "lead_back_in"})
                 EXPECT_LE(std::fabs(after[i][key].get<double>() - before[i][key].get<double>()), 0.005)
                     << key << " at " << after[i]["angle_deg"];
-            dieBefore = std::max(dieBefore, before[i]["die_deflection"].get<double>());
-            dieAfter = std::max(dieAfter, after[i]["die_deflection"].get<double>());
+            dieBefore = std::max(dieBefore, before[i]["die_deflection_in"].get<double>());
+            dieAfter = std::max(dieAfter, after[i]["die_deflection_in"].get<double>());
         }
         // L2: the reverser's scale kept at full gear.
         EXPECT_GE(Mean(after.back()), Mean(before.back()) - 1);

@@ -8,6 +8,7 @@
 #include "KestrowDesktop.h"
 #include "MainForm.h"
 #include "RecordingUi.h"
+#include "ResultCaptions.h"
 #include "ResultsForm.h"
 
 #include <QJsonDocument>
@@ -112,16 +113,20 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
     test::WorkFolder other(false);
     const QJsonObject batch = Batch(other.Str(), "Pacific 20x28", "8");
     ASSERT_FALSE(batch.isEmpty());
+    // The texts of the form's labels under the keys of their figures.
+    const QJsonObject shown = batch["shown"].toObject();
     int compared = 0;
-    for (auto it = batch.begin(); it != batch.end(); ++it) {
-        if (!it.key().startsWith("Lb") || it.key() == "LbName")
-            continue;
-        QLabel* label = results.LabelNamed(it.key().toStdString());
-        ASSERT_NE(label, nullptr) << it.key().toStdString();
-        EXPECT_EQ(label->text(), it.value().toString()) << it.key().toStdString();
+    for (int l = 0; l < kestrow::ResultLabelCount; ++l) {
+        const char* name = kestrow::LabelName(static_cast<kestrow::ResultLabel>(l));
+        const QString key = kestrow::captions::LabelKeys[l]->key;
+        QLabel* label = results.LabelNamed(name);
+        ASSERT_NE(label, nullptr) << name;
+        ASSERT_TRUE(shown.contains(key)) << key.toStdString();
+        EXPECT_EQ(label->text(), shown[key].toString()) << name;
         ++compared;
     }
     EXPECT_EQ(compared, 20);
+    EXPECT_EQ(batch["engine"].toString(), "Pacific 20x28");
     EXPECT_EQ(folder.Read("results.txt"), other.Read("results.txt"));
     EXPECT_EQ(folder.Read("valve.bin"), other.Read("valve.bin"));
     EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);

@@ -25,6 +25,14 @@ const char* const Pacific = "Pacific 20x28";
 const char* const Mogul = "Mogul 18x26 slide valves";
 const char* const Suspension = "4-6-0 19x28 suspension link";
 
+// The valve events and their keys in the JSON of --batch.
+const std::pair<int, const char*> EventKeys[] = {
+    {AdmissionFront, "admission_front_pct"},     {AdmissionBack, "admission_back_pct"},
+    {CutOffFront, "cutoff_front_pct"},           {CutOffBack, "cutoff_back_pct"},
+    {ReleaseFront, "release_front_pct"},         {ReleaseBack, "release_back_pct"},
+    {CompressionFront, "compression_front_pct"}, {CompressionBack, "compression_back_pct"},
+};
+
 shed::KestrowEngine Stored(const SampleFolder& f, const std::string& name)
 {
     shed::KestrowEngine e{};
@@ -63,17 +71,17 @@ TEST(GearStudyTest, ScheduleRowsEqualTheSingleAngleRunsOfEverySampleEngine)
             // valve.bin holds the whole travel and the eight events.
             EXPECT_EQ(Bytes(p.valve), f.Read("valve.bin"));
             const json& v = go["values"];
-            for (int j = 0; j < EventCount; ++j) {
-                EXPECT_EQ(p.Events().found[j], v["EventFound"][j].get<bool>());
+            for (const auto& [j, key] : EventKeys) {
+                EXPECT_EQ(p.Events().found[j], !v[key].is_null()) << key;
                 if (p.Events().found[j]) {
-                    EXPECT_EQ(p.Events().percent[j], v["EventPercent"][j].get<double>());
+                    EXPECT_EQ(p.Events().percent[j], v[key].get<double>());
                 }
             }
-            EXPECT_EQ(p.Revolution().leadFront, v["LeadFront"].get<double>());
-            EXPECT_EQ(p.Revolution().leadBack, v["LeadBack"].get<double>());
-            EXPECT_EQ(p.Revolution().portOpeningFront, v["PortOpeningFront"].get<double>());
-            EXPECT_EQ(p.Revolution().portOpeningBack, v["PortOpeningBack"].get<double>());
-            EXPECT_EQ(p.DieDeflection(), std::fabs(v["DieDeflection"].get<double>()));
+            EXPECT_EQ(p.Revolution().leadFront, v["lead_front_in"].get<double>());
+            EXPECT_EQ(p.Revolution().leadBack, v["lead_back_in"].get<double>());
+            EXPECT_EQ(p.Revolution().portOpeningFront, v["port_opening_front_in"].get<double>());
+            EXPECT_EQ(p.Revolution().portOpeningBack, v["port_opening_back_in"].get<double>());
+            EXPECT_EQ(p.DieDeflection(), std::fabs(v["die_deflection_in"].get<double>()));
         }
     }
 }
@@ -166,8 +174,8 @@ TEST(GearStudyTest, FinderAngleGivesTheRequestedCutoffInAnIndependentGo)
         const CutoffFound found = FindCutoffAngle(sweeper, {c.percent, c.end, c.reverse});
         EXPECT_EQ(found.position.angleDeg < 0, c.reverse);
         const json v = BatchGo(f, c.engine, AngleText(found.position.angleDeg))["values"];
-        const double front = v["EventPercent"][CutOffFront].get<double>();
-        const double back = v["EventPercent"][CutOffBack].get<double>();
+        const double front = v["cutoff_front_pct"].get<double>();
+        const double back = v["cutoff_back_pct"].get<double>();
         const double got = c.end == CutoffEnd::Front ? front : c.end == CutoffEnd::Back ? back : (front + back) / 2;
         EXPECT_NEAR(got, c.percent, CutoffTolerancePct);
         EXPECT_EQ(got, found.cutoffPct);
@@ -236,7 +244,7 @@ TEST(GearStudyTest, CsvNamesEachColumnWithItsUnitAndHoldsTheRows)
               "cutoff_back_pct (% of stroke),admission_front_pct (% of stroke),admission_back_pct (% of stroke),"
               "release_front_pct (% of stroke),release_back_pct (% of stroke),compression_front_pct (% of stroke),"
               "compression_back_pct (% of stroke),lead_front_in (in),lead_back_in (in),port_opening_front_in (in),"
-              "port_opening_back_in (in),die_deflection (in),problem (text)");
+              "port_opening_back_in (in),die_deflection_in (in),problem (text)");
     // Three rows, numbers unrounded.
     std::istringstream lines(csv);
     std::string line;
@@ -278,7 +286,7 @@ TEST(ScheduleSessionTest, FindsAnAngleForTheResultsFormAndDrawsOnlyWorkingRows)
     // The text typed into the angle box gives the cut-off in a "Go".
     const json go = BatchGo(f, Suspension, s.AngleForResultsForm());
     const json& v = go["values"];
-    EXPECT_NEAR((v["EventPercent"][CutOffFront].get<double>() + v["EventPercent"][CutOffBack].get<double>()) / 2,
+    EXPECT_NEAR((v["cutoff_front_pct"].get<double>() + v["cutoff_back_pct"].get<double>()) / 2,
                 40, CutoffTolerancePct);
 }
 

@@ -1,7 +1,7 @@
 // The Schedule window driven as a user would: its table, chart, finder and
 // exports.
 #include "Shed.h"
-#include "GearStudyCommands.h"
+#include "ScheduleTable.h"
 #include "NamedControl.h"
 #include "NumFmt.h"
 #include "ScheduleWindow.h"

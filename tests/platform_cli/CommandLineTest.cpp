@@ -1,6 +1,7 @@
 // The command-line rules of the front ends: common options, values, and how
 // a wrong command line and a failed run are reported.
 #include "CommandLine.h"
+#include "NumFmt.h"
 #include "Display.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(CommandLine, ReportsAndStatuses)
 {
     CommandLine cl("prog", Usage);
     std::ostringstream out, err;
-    EXPECT_EQ(cl.UsageError(err, OutOfRange("--angle", "100", "-90 .. 90", "degrees")), ExitUsage);
+    EXPECT_EQ(cl.UsageError(err, plat::OutOfRange("--angle", "100", "-90 .. 90", "degrees")), ExitUsage);
     EXPECT_EQ(err.str(), std::string("prog: --angle 100 is outside -90 .. 90 (degrees)\n\n") + Usage);
     err.str("");
     EXPECT_EQ(cl.Failure(err, "cannot find x"), ExitFailed);

@@ -1,5 +1,6 @@
 // JSON output of the front ends: escaping, numbers and the two layouts.
 #include "Json.h"
+#include "JsonText.h"
 
 #include <gtest/gtest.h>
 

@@ -200,14 +200,14 @@ TEST_F(BatchTest, FiguresAreThoseOfTheRecordAsTheFormsBoxesShowIt)
     for (double speed : {40.0, 55.0}) {
         const TPerformance& p = calc.RunPerformance(rec, speed, TRunConditions{form.Tcover, form.Cb});
         char ihp[64], effy[64];
-        std::snprintf(ihp, sizeof ihp, "\"Ihp\":%.17g,", p.Ihp);
-        std::snprintf(effy, sizeof effy, "\"Efficiency\":%.17g,", p.Efficiency);
+        std::snprintf(ihp, sizeof ihp, "\"ihp\":%.17g,", p.Ihp);
+        std::snprintf(effy, sizeof effy, "\"efficiency_pct\":%.17g,", p.Efficiency);
         const std::size_t line = json.find('\n', at);
         const std::string one = json.substr(at, line - at);
         EXPECT_NE(one.find(ihp), std::string::npos) << one;
         EXPECT_NE(one.find(effy), std::string::npos) << one;
-        EXPECT_NE(one.find("\"R_Ihp\":\"" + plat::FormatGeneral(p.Ihp, 3) + "\""), std::string::npos);
-        EXPECT_NE(one.find("\"Iterations\":" + std::to_string(p.Iterations)), std::string::npos);
+        EXPECT_NE(one.find("\"ihp\":\"" + plat::FormatGeneral(p.Ihp, 3) + "\""), std::string::npos);
+        EXPECT_NE(one.find("\"iterations\":" + std::to_string(p.Iterations)), std::string::npos);
         at = line + 1;
     }
     // One heading per file, then every run's rows.
@@ -236,8 +236,8 @@ TEST_F(BatchTest, StationaryEngineRunsInRpm)
 {
     ASSERT_EQ(Run({"--batch", "--engine", "Mill engine 18x36", "--speed", "90", "--cover", "150", "--json"}), 0)
         << err.str();
-    EXPECT_NE(out.str().find("\"LblSpeed\":\"rpm\""), std::string::npos);
-    EXPECT_NE(out.str().find("\"R_Teff\":\"\""), std::string::npos);
+    EXPECT_NE(out.str().find("\"speed_unit\":\"rpm\""), std::string::npos);
+    EXPECT_NE(out.str().find("\"tractive_effort_lb\":\"\""), std::string::npos);
 }
 
 TEST_F(BatchTest, FailuresGoToStandardErrorWithAFailingStatus)

@@ -82,14 +82,16 @@ TEST_F(PrenmoorRunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
         if (c.outside)
             args.push_back("--outside-admission");
         const nlohmann::json headless = HeadlessRun(args, other);
+        // The display's texts under the keys of their figures.
         int compared = 0;
-        for (const auto& [control, text] : headless.items()) {
-            if (!text.is_string())
-                continue;
-            EXPECT_EQ(d().Text(control), text.get<std::string>()) << control;
+        for (const TDisplayFigure& figure : DisplayFigures) {
+            ASSERT_TRUE(headless["shown"].contains(figure.key->key)) << figure.key->key;
+            EXPECT_EQ(d().Text(figure.control), headless["shown"][figure.key->key].get<std::string>())
+                << figure.control;
             ++compared;
         }
-        EXPECT_EQ(compared, 20);
+        EXPECT_EQ(d().Text("LbEngName"), headless["engine"].get<std::string>());
+        EXPECT_EQ(compared + 1, 20);
         EXPECT_EQ(d().Text("LbEngName"), c.engine);
         EXPECT_EQ(folder.Read("Results.txt"), other.Read("Results.txt"));
         EXPECT_EQ(folder.Read("detail.txt"), other.Read("detail.txt"));

@@ -85,15 +85,15 @@ TEST(MapTest, CellsEqualTheCutoffWriteFollowedByTheBatchRun)
         }
         ASSERT_TRUE(cell["ok"].get<bool>()) << cell["error"];
         const json& v = single["values"];
-        EXPECT_EQ(cell["steam_lb_per_h"], v["SteamConsumption"]);
-        EXPECT_EQ(cell["ihp"], v["Ihp"]);
+        EXPECT_EQ(cell["steam_lb_per_h"], v["steam_lb_per_h"]);
+        EXPECT_EQ(cell["ihp"], v["ihp"]);
         EXPECT_EQ(cell["steam_lb_per_ihp_h"].get<double>(),
-                  v["SteamConsumption"].get<double>() / v["Ihp"].get<double>());
-        EXPECT_EQ(cell["efficiency_pct"], v["Efficiency"]);
-        EXPECT_EQ(cell["blastpipe_psig"], v["BlastpipePsig"]);
-        EXPECT_EQ(cell["mep_psi"], v["Mep"]);
-        EXPECT_EQ(cell["tractive_effort_lb"], v["TractiveEffort"]);
-        EXPECT_EQ(cell["iterations"], v["Iterations"]);
+                  v["steam_lb_per_h"].get<double>() / v["ihp"].get<double>());
+        EXPECT_EQ(cell["efficiency_pct"], v["efficiency_pct"]);
+        EXPECT_EQ(cell["blastpipe_psig"], v["blastpipe_psig"]);
+        EXPECT_EQ(cell["mep_psi"], v["mep_psi"]);
+        EXPECT_EQ(cell["tractive_effort_lb"], v["tractive_effort_lb"]);
+        EXPECT_EQ(cell["iterations"], v["iterations"]);
     }
 }
 

@@ -1,8 +1,8 @@
 // The Performance map window driven as a user would.
 #include "NamedControl.h"
 #include "Shed.h"
-#include "GearStudyCommands.h"
-#include "MapCommands.h"
+#include "ScheduleTable.h"
+#include "MapTable.h"
 #include "MapCharts.h"
 #include "MapWindow.h"
 #include "PrenmoorBatch.h"

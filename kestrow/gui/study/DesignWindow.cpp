@@ -53,9 +53,9 @@ const QColor Grey(110, 110, 110), LightBlue(120, 150, 220), LightRed(225, 130, 1
     Red(190, 30, 30);
 
 // The difference front - back against the mean cut-off, one curve a gear.
-::study::gui::Curve DifferenceCurve(const kd::GearSide& g, const QString& when, QColor color, Qt::PenStyle style)
+plat::charts::Curve DifferenceCurve(const kd::GearSide& g, const QString& when, QColor color, Qt::PenStyle style)
 {
-    ::study::gui::Curve c{QString(g.reverse ? "Back gear " : "Fore gear ") + when, {}, color, false, style};
+    plat::charts::Curve c{QString(g.reverse ? "Back gear " : "Fore gear ") + when, {}, color, false, style};
     for (const kd::RangeSample& s : g.samples)
         if (s.hasCutoffs)
             c.points.emplace_back(s.Mean(), s.Difference());
@@ -63,10 +63,10 @@ const QColor Grey(110, 110, 110), LightBlue(120, 150, 220), LightRed(225, 130, 1
 }
 
 // A cut-off against the angle over the working range, back gear to fore gear.
-::study::gui::Curve AngleCurve(const kd::GearJudgement& j, bool front, const QString& name, QColor color,
+plat::charts::Curve AngleCurve(const kd::GearJudgement& j, bool front, const QString& name, QColor color,
                                Qt::PenStyle style)
 {
-    ::study::gui::Curve c{name, {}, color, false, style};
+    plat::charts::Curve c{name, {}, color, false, style};
     for (const bool reverse : {true, false})
         for (const kd::GearSide& g : j.gears) {
             if (g.reverse != reverse)
@@ -444,7 +444,7 @@ void DesignWindow::ShowResult()
 
 void DesignWindow::ShowCurves()
 {
-    namespace sg = ::study::gui;
+    namespace sg = plat::charts;
     const kd::GearJudgement* after = result_ != nullptr && result_->improved ? &result_->after : nullptr;
 
     // The difference against the mean cut-off: what the design evens.

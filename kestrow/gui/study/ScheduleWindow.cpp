@@ -4,7 +4,8 @@
 #include "QtUserInterface.h"
 #include "ChartExport.h"
 #include "LineChart.h"
-#include "GearStudyCommands.h"
+#include "ScheduleTable.h"
+#include "FigureText.h"
 #include "NumFmt.h"
 #include "ResultsSession.h"
 #include "TableFill.h"
@@ -30,8 +31,6 @@ namespace kestrow::gui {
 namespace {
 
 using study::CutoffEnd;
-
-QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 4)); }
 
 // Table columns after the angle: caption and value of a usable row.
 struct TableColumn {
@@ -145,7 +144,7 @@ void ScheduleWindow::ShowRows()
         const plat::TableFill fill(*ui_->Table, static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             const auto& p = rows[r];
-            ui_->Table->setItem(r, 0, new QTableWidgetItem(Fmt(p.angleDeg)));
+            ui_->Table->setItem(r, 0, new QTableWidgetItem(plat::FigureText(p.angleDeg)));
             if (!p.Usable()) {
                 auto* item = new QTableWidgetItem(QString(p.assembles ? "does not settle: " : "not assembled: ") +
                                                   QString::fromStdString(p.problem));
@@ -159,9 +158,9 @@ void ScheduleWindow::ShowRows()
                 const auto& col = Columns[c];
                 QString text;
                 if (col.event >= 0)
-                    text = p.Events().found[col.event] ? Fmt(p.Events().percent[col.event]) : QString(EventNotFoundText);
+                    text = p.Events().found[col.event] ? plat::FigureText(p.Events().percent[col.event]) : QString(EventNotFoundText);
                 else
-                    text = Fmt(col.value(p));
+                    text = plat::FigureText(col.value(p));
                 auto* item = new QTableWidgetItem(text);
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 ui_->Table->setItem(r, c + 1, item);
@@ -169,10 +168,10 @@ void ScheduleWindow::ShowRows()
         }
     }
 
-    std::vector<::study::gui::Curve> curves;
+    std::vector<plat::charts::Curve> curves;
     for (auto [name, end] : {std::pair{"Front", CutoffEnd::Front}, {"Back", CutoffEnd::Back}})
         curves.push_back({name, session_->CutoffCurve(end), QColor(), false});
-    const auto axes = ::study::gui::ShowCurves(ui_->Chart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", curves);
+    const auto axes = plat::charts::ShowCurves(ui_->Chart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", curves);
     if (axes.hasPoints) {
         axes.x->setRange(axes.xlo, axes.xhi > axes.xlo ? axes.xhi : axes.xlo + 1);
         axes.y->setRange(std::max(0.0, axes.ylo - 5), std::min(100.0, axes.yhi + 5));
@@ -199,9 +198,9 @@ void ScheduleWindow::FindClick()
         ui_->LbFound->setText(QString::fromStdString(error));
         return;
     }
-    ui_->LbFound->setText("Lifting arm at " + Fmt(f->position.angleDeg) + " deg: cut-off front " +
-                    Fmt(f->position.Events().percent[CutOffFront]) + " %, back " +
-                    Fmt(f->position.Events().percent[CutOffBack]) + " %");
+    ui_->LbFound->setText("Lifting arm at " + plat::FigureText(f->position.angleDeg) + " deg: cut-off front " +
+                    plat::FigureText(f->position.Events().percent[CutOffFront]) + " %, back " +
+                    plat::FigureText(f->position.Events().percent[CutOffBack]) + " %");
     ui_->BtUse->setEnabled(true);
 }
 
@@ -218,23 +217,23 @@ bool ScheduleWindow::SaveData(const QString& path, QString& problem) const
         problem = "no schedule";
         return false;
     }
-    return ::study::gui::SaveText(path, session_->Table().Csv(), problem);
+    return plat::charts::SaveText(path, session_->Table().Csv(), problem);
 }
 
 bool ScheduleWindow::SavePicture(const QString& path, QString& problem) const
 {
-    return ::study::gui::SaveChartPicture(ui_->Chart, path, problem);
+    return plat::charts::SaveChartPicture(ui_->Chart, path, problem);
 }
 
 void ScheduleWindow::SaveDataClick()
 {
-    ::study::gui::SaveDataAs(
+    plat::charts::SaveDataAs(
         this, [this](const QString& path, QString& problem) { return SaveData(path, problem); }, "schedule.csv");
 }
 
 void ScheduleWindow::SavePictureClick()
 {
-    ::study::gui::SavePictureAs(
+    plat::charts::SavePictureAs(
         this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); }, "schedule.png");
 }
 

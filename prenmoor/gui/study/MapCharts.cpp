@@ -2,6 +2,7 @@
 
 #include "ChartExport.h"
 #include "LineChart.h"
+#include "FigureText.h"
 #include "NumFmt.h"
 
 #include <QChart>
@@ -18,24 +19,18 @@
 
 namespace prenmoor::gui {
 
-namespace {
-
-QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 3)); }
-
-} // namespace
-
 void FillMapChart(QChart* chart, const std::vector<study::MapCell>& cells, const MapChartKind& kind, bool loco)
 {
     chart->setTitle(kind.title);
     const auto curves = study::MapCurves(cells, kind.figure);
-    std::vector<::study::gui::Curve> shown;
+    std::vector<plat::charts::Curve> shown;
     for (std::size_t i = 0; i < curves.size(); ++i)
         // A colour of its own for each cut-off, round the colour wheel.
-        shown.push_back({Fmt(curves[i].cutoffPct) + " %", curves[i].points,
+        shown.push_back({plat::FigureText(curves[i].cutoffPct, 3) + " %", curves[i].points,
                          QColor::fromHsv(static_cast<int>(300 * i / std::max<std::size_t>(1, curves.size() - 1)), 220,
                                          i % 2 ? 170 : 220),
                          true});
-    const auto axes = ::study::gui::ShowCurves(chart, loco ? "Speed (mph)" : "Speed (rpm)", kind.title, shown);
+    const auto axes = plat::charts::ShowCurves(chart, loco ? "Speed (mph)" : "Speed (rpm)", kind.title, shown);
     if (axes.hasPoints) {
         axes.x->setRange(axes.xlo, axes.xhi > axes.xlo ? axes.xhi : axes.xlo + 1);
         axes.y->setRange(axes.ylo, axes.yhi > axes.ylo ? axes.yhi : axes.ylo + 1);
@@ -66,7 +61,7 @@ bool SaveMapPictureFile(const std::vector<study::MapCell>& cells, bool loco, con
         chart->setGeometry(QRectF(k * ChartWidth, HeadingHeight, ChartWidth, ChartHeight));
     }
     QString why;
-    const bool written = ::study::gui::SavePicture(
+    const bool written = plat::charts::SavePicture(
         size, QStringLiteral("Performance map"),
         [&](QPainter& painter) {
             painter.setRenderHint(QPainter::Antialiasing);

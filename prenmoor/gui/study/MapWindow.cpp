@@ -4,6 +4,7 @@
 #include "ChartExport.h"
 #include "Controls.h"
 #include "MapCharts.h"
+#include "FigureText.h"
 #include "NumFmt.h"
 #include "Shed.h"
 #include "WindowPlace.h"
@@ -36,8 +37,6 @@ namespace {
 
 namespace ks = kestrow::study;
 using study::MapFigure;
-
-QString Fmt(double v) { return QString::fromStdString(plat::FormatGeneral(v, 3)); }
 
 } // namespace
 
@@ -202,7 +201,7 @@ void MapWindow::Done(std::vector<study::MapCell> cells)
 void MapWindow::ShowCells()
 {
     const auto columns = study::MapColumns(loco_);
-    const ::study::StudyTable table = study::MapTable(cells_, loco_);
+    const plat::StudyTable table = study::MapTable(cells_, loco_);
     const nlohmann::json rows = table.Json();
     // The table as the CSV has it, numbers with 3 significant digits.
     form_->Table->clear();
@@ -224,7 +223,7 @@ void MapWindow::ShowCells()
                 if (v.is_number_integer())
                     text = QString::number(v.get<int>());
                 else if (v.is_number())
-                    text = Fmt(v.get<double>());
+                    text = plat::FigureText(v.get<double>(), 3);
                 else if (v.is_boolean())
                     text = v.get<bool>() ? "yes" : "no";
                 else if (v.is_string())
@@ -245,23 +244,23 @@ void MapWindow::ShowCells()
 
 bool MapWindow::SaveData(const QString& path, QString& problem) const
 {
-    return ::study::gui::SaveText(path, study::MapTable(cells_, loco_).Csv(), problem);
+    return plat::charts::SaveText(path, study::MapTable(cells_, loco_).Csv(), problem);
 }
 
 bool MapWindow::SavePicture(const QString& path, QString& problem) const
 {
-    return ::study::gui::SaveChartPicture(views_[form_->TabCharts->currentIndex()], path, problem);
+    return plat::charts::SaveChartPicture(views_[form_->TabCharts->currentIndex()], path, problem);
 }
 
 void MapWindow::SaveDataClick()
 {
-    ::study::gui::SaveDataAs(
+    plat::charts::SaveDataAs(
         this, [this](const QString& path, QString& problem) { return SaveData(path, problem); }, "map.csv");
 }
 
 void MapWindow::SavePictureClick()
 {
-    ::study::gui::SavePictureAs(
+    plat::charts::SavePictureAs(
         this, [this](const QString& path, QString& problem) { return SavePicture(path, problem); }, "map.png");
 }
 

@@ -7,7 +7,7 @@
 // prenmoor::study::RunMap. The controls are those of MapWindow.ui.
 #pragma once
 
-#include "MapCommands.h"
+#include "MapTable.h"
 #include "PerformanceMap.h"
 
 #include <QWidget>

@@ -61,9 +61,12 @@ CASES = [
 if quick:
     CASES = CASES[:1] + CASES[11:12]
 
-FIGURES = ["SteamConsumption", "ModifiedSteamConsumption", "Ihp", "Efficiency",
-           "BlastpipePsig", "Mep", "TractiveEffort", "WorkFront", "WorkBack",
-           "SteamFront", "SteamBack", "AdmissionRatio", "Iterations", "GaveUpDegrees"]
+# The reference's name of each figure and the program's key (prenmoor --batch --json).
+FIGURES = {"SteamConsumption": "steam_lb_per_h", "ModifiedSteamConsumption": "steam_modified_lb_per_h",
+           "Ihp": "ihp", "Efficiency": "efficiency_pct", "BlastpipePsig": "blastpipe_psig", "Mep": "mep_psi",
+           "TractiveEffort": "tractive_effort_lb", "WorkFront": "mep_front_ratio", "WorkBack": "mep_back_ratio",
+           "SteamFront": "steam_front_ratio", "SteamBack": "steam_back_ratio", "AdmissionRatio": "admission_ratio",
+           "Iterations": "iterations", "GaveUpDegrees": "gave_up_deg"}
 worst = {f: (0.0, "") for f in FIGURES}
 problems = []
 runs = 0
@@ -112,10 +115,11 @@ for n, (engine, gear, angle, cover, cb, speeds, outside) in enumerate(CASES):
         runs += 1
         v = pj["values"]
         for f in FIGURES:
-            d = reldiff(float(v[f]), float(rj[f]))
+            d = reldiff(float(v[FIGURES[f]]), float(rj[f]))
             if d > worst[f][0]:
                 worst[f] = (d, "%s at %s" % (label, rj["speed"]))
-        texts = (pj["EdSonic"], pj["EdCrit"], pj["EdCret"])
+        shown = pj["shown"]
+        texts = (shown["blast_flow_text"], shown["inlet_port_flow_text"], shown["exhaust_port_flow_text"])
         mine = ("Sonic Blast" if rj["SonicBlast"] else "Sub-sonic Blast",
                 rj["InletText"], rj["ExhaustText"])
         if texts != mine:

@@ -5,6 +5,8 @@
 #include "EngineText.h"
 #include "Interrupt.h"
 #include "Json.h"
+#include "JsonText.h"
+#include "KestrowKeys.h"
 #include "NumFmt.h"
 #include "ProposalStore.h"
 #include "Shed.h"
@@ -21,6 +23,8 @@
 namespace kestrow::design {
 
 namespace {
+
+using plat::ShortFigure;
 
 constexpr const char* Usage =
     "Usage:\n"
@@ -67,8 +71,6 @@ constexpr const char* Usage =
     "or written, or the design was stopped, 2 wrong command line, an engine that\n"
     "cannot be judged as it is, or a --save-as name that is stored already.\n";
 
-std::string Fmt(double v) { return plat::FormatGeneral(v, 4); }
-
 std::vector<std::string> Split(const std::string& text, char sep)
 {
     std::vector<std::string> parts;
@@ -108,28 +110,28 @@ std::string Deg(double v) { return plat::FormatFixed(v, 2) + " deg"; }
 plat::cli::Json PointJson(const CutoffPoint& p)
 {
     plat::cli::Json j;
-    j["angle_deg"] = p.angleDeg;
-    j["cutoff_front_pct"] = p.front;
-    j["cutoff_back_pct"] = p.back;
-    j["difference_pct"] = p.Difference();
-    j["lead_front_in"] = p.leadFront;
-    j["lead_back_in"] = p.leadBack;
-    j["port_opening_front_in"] = p.openingFront;
-    j["port_opening_back_in"] = p.openingBack;
+    j[keys::Angle.key] = p.angleDeg;
+    j[keys::CutoffFront.key] = p.front;
+    j[keys::CutoffBack.key] = p.back;
+    j[keys::Difference.key] = p.Difference();
+    j[keys::LeadFront.key] = p.leadFront;
+    j[keys::LeadBack.key] = p.leadBack;
+    j[keys::PortOpeningFront.key] = p.openingFront;
+    j[keys::PortOpeningBack.key] = p.openingBack;
     return j;
 }
 
 plat::cli::Json GearJson(const GearSide& g)
 {
     plat::cli::Json j;
-    j["full_gear_cutoff_front_pct"] = g.FullGear().front;
-    j["full_gear_cutoff_back_pct"] = g.FullGear().back;
-    j["full_gear_cutoff_mean_pct"] = g.FullGear().Mean();
-    j["lead_min_in"] = g.LeadMin();
-    j["lead_max_in"] = g.LeadMax();
-    j["die_deflection_max_in"] = g.MaxDieDeflection();
-    j["worst_difference_whole_degrees_pct"] = g.worst;
-    j["worst_difference_fine_scan_pct"] = g.fineWorst;
+    j[keys::FullGearCutoffFront.key] = g.FullGear().front;
+    j[keys::FullGearCutoffBack.key] = g.FullGear().back;
+    j[keys::FullGearCutoffMean.key] = g.FullGear().Mean();
+    j[keys::LeadMin.key] = g.LeadMin();
+    j[keys::LeadMax.key] = g.LeadMax();
+    j[keys::DieDeflectionMax.key] = g.MaxDieDeflection();
+    j[keys::WorstWholeDegrees.key] = g.worst;
+    j[keys::WorstFineScan.key] = g.fineWorst;
     return j;
 }
 
@@ -151,21 +153,13 @@ std::string ProposedName(const shed::KestrowEngine& original)
 
 } // namespace
 
-bool IsDesignInvocation(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--design")
-            return true;
-    return false;
-}
-
 std::string DesignReport(const DesignResult& r, const DesignRequest& request)
 {
     std::ostringstream o;
     o << "Design of " << plat::PrintableText(shed::NameText(r.original.Name)) << ": front and back cut-offs evened in "
       << GearsName(request.gears) << (request.gears == DesignGears::Both ? " gears" : " gear") << " between "
-      << Fmt(*std::min_element(request.cutoffs.begin(), request.cutoffs.end())) << " and "
-      << Fmt(*std::max_element(request.cutoffs.begin(), request.cutoffs.end())) << " % mean cut-off\n";
+      << ShortFigure(*std::min_element(request.cutoffs.begin(), request.cutoffs.end())) << " and "
+      << ShortFigure(*std::max_element(request.cutoffs.begin(), request.cutoffs.end())) << " % mean cut-off\n";
     o << "Working range:";
     for (std::size_t i = 0; i < r.ranges.size(); ++i)
         o << (i > 0 ? ";" : "") << ' ' << RangeText(r.ranges[i]);
@@ -217,7 +211,7 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         row(g + " leads over the range, in", plat::FormatFixed(b.LeadMin(), 4) + " .. " + plat::FormatFixed(b.LeadMax(), 4),
             plat::FormatFixed(a.LeadMin(), 4) + " .. " + plat::FormatFixed(a.LeadMax(), 4));
         for (std::size_t i = 0; i < b.points.size() && i < a.points.size(); ++i)
-            row(g + " port openings F/B at " + Fmt(b.points[i].cutoffPct) + " %, in",
+            row(g + " port openings F/B at " + ShortFigure(b.points[i].cutoffPct) + " %, in",
                 plat::FormatFixed(b.points[i].openingFront, 4) + " / " + plat::FormatFixed(b.points[i].openingBack, 4),
                 plat::FormatFixed(a.points[i].openingFront, 4) + " / " + plat::FormatFixed(a.points[i].openingBack, 4));
         row(g + " die deflection, largest, in", plat::FormatFixed(b.MaxDieDeflection(), 4), plat::FormatFixed(a.MaxDieDeflection(), 4));
@@ -244,13 +238,13 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
     Json doc;
     doc["engine"] = shed::NameText(r.original.Name);
     doc["gear"] = GearsName(request.gears);
-    doc["cutoffs_pct"] = request.cutoffs;
+    doc[keys::Cutoffs.key] = request.cutoffs;
     doc["improved"] = r.improved;
     doc["note"] = r.note;
     Json ranges = Json::array();
     for (const WorkingRange& w : r.ranges)
         ranges.push_back({{"gear", GearWord(w.reverse)},
-                          {"full_gear_deg", w.fullGearDeg},
+                          {keys::FullGear.key, w.fullGearDeg},
                           {"set", w.given},
                           {"assembly_limit", w.assemblyLimit}});
     doc["working_range"] = ranges;
@@ -273,20 +267,20 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
         const GearSide &gb = r.before.gears[k], &ga = r.after.gears[k];
         for (std::size_t i = 0; i < gb.points.size() && i < ga.points.size(); ++i)
             points.push_back({{"gear", GearWord(gb.reverse)},
-                              {"cutoff_pct", gb.points[i].cutoffPct},
+                              {keys::Cutoff.key, gb.points[i].cutoffPct},
                               {"before", PointJson(gb.points[i])},
                               {"after", PointJson(ga.points[i])}});
         gears.push_back({{"gear", GearWord(gb.reverse)},
-                         {"full_gear_deg", gb.FullGear().angleDeg},
+                         {keys::FullGear.key, gb.FullGear().angleDeg},
                          {"before", GearJson(gb)},
                          {"after", GearJson(ga)}});
     }
     doc["cutoffs"] = points;
     doc["gears"] = gears;
-    doc["worst_difference_fine_scan_before_pct"] = r.before.fineWorst;
-    doc["worst_difference_fine_scan_after_pct"] = r.after.fineWorst;
-    doc["worst_difference_whole_degrees_before_pct"] = r.before.worst;
-    doc["worst_difference_whole_degrees_after_pct"] = r.after.worst;
+    doc[keys::WorstFineScanBefore.key] = r.before.fineWorst;
+    doc[keys::WorstFineScanAfter.key] = r.after.fineWorst;
+    doc[keys::WorstWholeDegreesBefore.key] = r.before.worst;
+    doc[keys::WorstWholeDegreesAfter.key] = r.after.worst;
     Json limits = Json::array();
     for (const LimitCheck& c : r.limits)
         limits.push_back({{"limit", LimitCode(c.limit)},
@@ -294,11 +288,11 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
                           {"gear", GearWord(c.reverse)},
                           {"held", c.held},
                           {"binds", c.Binds()},
-                          {"allowance_used", c.used},
+                          {keys::AllowanceUsed.key, c.used},
                           {"text", c.text}});
     doc["limits"] = limits;
-    doc["seconds"] = r.seconds;
-    doc["evaluations"] = r.evaluations;
+    doc[keys::Time.key] = r.seconds;
+    doc[keys::Evaluations.key] = r.evaluations;
     shed::KestrowEngine named = r.proposal;
     shed::SetNameText(named.Name, proposalName.empty() ? ProposedName(r.original) : proposalName);
     std::string text, problem;
@@ -307,183 +301,254 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
     return plat::cli::WriteJson(doc);
 }
 
-int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal)
-{
-    // SIGINT and SIGTERM stop the design from the start; nothing is saved.
-    plat::cli::StopOnSignals stop;
-    plat::cli::CommandLine cl("kestrow", Usage);
-    cl.ShortUsageErrors("see kestrow --design --help");
-    bool design = false;
+namespace {
+
+// The options of --design as given.
+struct DesignOptions {
     std::string engine, vary, range, bounds, cutoffs, gear, fullGear, saveAs, threads;
+    CLI::Option *varyOpt = nullptr, *rangeOpt = nullptr, *boundsOpt = nullptr, *cutoffsOpt = nullptr,
+                *gearOpt = nullptr, *fullGearOpt = nullptr, *saveOpt = nullptr, *threadsOpt = nullptr;
+    bool Saving() const { return saveOpt->count() > 0; }
+};
+
+constexpr int GoOn = -1; // the options are read and the design goes on
+
+// Parses the command line and checks the names; GoOn, or the status to end
+// with (--help, a wrong command line).
+int ReadDesignOptions(plat::cli::CommandLine& cl, int argc, char** argv, DesignOptions& o, std::ostream& out,
+                      std::ostream& err)
+{
+    bool design = false;
     cl.App().add_flag("--design", design);
-    CLI::Option* engineOpt = cl.AddValue("--engine", engine, "NAME");
-    CLI::Option* varyOpt = cl.AddValue("--vary", vary, "F1,F2,...");
-    CLI::Option* rangeOpt = cl.AddValue("--range", range, "PCT");
-    CLI::Option* boundsOpt = cl.AddValue("--bounds", bounds, "F=LO:HI,...");
-    CLI::Option* cutoffsOpt = cl.AddValue("--cutoffs", cutoffs, "LIST");
-    CLI::Option* gearOpt = cl.AddValue("--gear", gear, "fore|back|both");
-    CLI::Option* fullGearOpt = cl.AddValue("--full-gear", fullGear, "DEG|FORE,BACK");
-    CLI::Option* saveOpt = cl.AddValue("--save-as", saveAs, "NEW_NAME");
-    CLI::Option* threadsOpt = cl.AddValue("--threads", threads, "N");
+    CLI::Option* engineOpt = cl.AddValue("--engine", o.engine, "NAME");
+    o.varyOpt = cl.AddValue("--vary", o.vary, "F1,F2,...");
+    o.rangeOpt = cl.AddValue("--range", o.range, "PCT");
+    o.boundsOpt = cl.AddValue("--bounds", o.bounds, "F=LO:HI,...");
+    o.cutoffsOpt = cl.AddValue("--cutoffs", o.cutoffs, "LIST");
+    o.gearOpt = cl.AddValue("--gear", o.gear, "fore|back|both");
+    o.fullGearOpt = cl.AddValue("--full-gear", o.fullGear, "DEG|FORE,BACK");
+    o.saveOpt = cl.AddValue("--save-as", o.saveAs, "NEW_NAME");
+    o.threadsOpt = cl.AddValue("--threads", o.threads, "N");
     if (!cl.Parse(argc, argv, err))
         return plat::cli::ExitUsage;
     if (cl.Common().help)
         return cl.Help(out);
     if (engineOpt->count() == 0)
         return cl.UsageError(err, "--design needs --engine NAME");
-    if (const std::string p = shed::EngineNameProblem("--engine", engine); !p.empty())
+    if (const std::string p = shed::EngineNameProblem("--engine", o.engine); !p.empty())
         return cl.UsageError(err, p);
-    if (saveOpt->count() > 0) {
-        if (saveAs.empty())
+    if (o.Saving()) {
+        if (o.saveAs.empty())
             return cl.UsageError(err, "--save-as needs a name");
-        if (const std::string p = shed::EngineNameProblem("--save-as", saveAs); !p.empty())
+        if (const std::string p = shed::EngineNameProblem("--save-as", o.saveAs); !p.empty())
             return cl.UsageError(err, p);
     }
+    return GoOn;
+}
 
-    DesignRequest request;
+// --cutoffs LIST into the request; a message naming the option, or nothing.
+std::string ReadCutoffs(const std::string& list, DesignRequest& request)
+{
+    request.cutoffs.clear();
+    for (const std::string& c : Split(list, ',')) {
+        double v = 0;
+        if (std::string problem; !plat::FiniteNumber("--cutoffs", c, v, problem))
+            return problem;
+        if (!(v > 0 && v < 100))
+            return plat::OutOfRange("--cutoffs", c, "0 .. 100, both excluded", "a mean cut-off in % of stroke");
+        request.cutoffs.push_back(v);
+    }
+    return {};
+}
+
+// --full-gear DEG|FORE,BACK into the request (after --gear).
+std::string ReadFullGear(const std::string& text, DesignRequest& request)
+{
+    const std::vector<std::string> parts = Split(text, ',');
+    const std::size_t gears = JudgedGears(request.gears).size();
+    if (parts.size() != 1 && parts.size() != gears)
+        return "--full-gear takes one angle" + std::string(gears == 2 ? " for both gears, or FORE,BACK" : "");
+    for (const std::string& part : parts) {
+        double a = 0;
+        if (std::string problem; !plat::FiniteNumber("--full-gear", part, a, problem))
+            return problem;
+        a = std::fabs(a);
+        if (!(a > 0 && a <= 90))
+            return plat::OutOfRange("--full-gear", part, "0 .. 90, 0 excluded", "degrees of lifting arm from mid gear");
+        request.fullGearDeg.push_back(a);
+    }
+    return {};
+}
+
+// The numbers and lists of the options that need no engine: the request
+// (cut-offs, gear, full gear, threads), the range in % and the fields of
+// --vary. A message naming the option, or nothing.
+std::string ReadRequest(const DesignOptions& o, DesignRequest& request, double& rangePct,
+                        std::vector<std::string>& fields)
+{
     std::string problem;
-    double rangePct = 15;
-    if (rangeOpt->count() > 0) {
-        if (!plat::cli::NumberOption("--range", range, rangePct, problem))
-            return cl.UsageError(err, problem);
+    if (o.rangeOpt->count() > 0) {
+        if (!plat::FiniteNumber("--range", o.range, rangePct, problem))
+            return problem;
         if (!(rangePct >= 0 && rangePct <= 50))
-            return cl.UsageError(err, plat::cli::OutOfRange("--range", range, "0 .. 50", "percent of each value"));
+            return plat::OutOfRange("--range", o.range, "0 .. 50", "percent of each value");
     }
-    if (cutoffsOpt->count() > 0) {
-        request.cutoffs.clear();
-        for (const std::string& c : Split(cutoffs, ',')) {
-            double v = 0;
-            if (!plat::cli::NumberOption("--cutoffs", c, v, problem))
-                return cl.UsageError(err, problem);
-            if (!(v > 0 && v < 100))
-                return cl.UsageError(err, plat::cli::OutOfRange("--cutoffs", c, "0 .. 100, both excluded",
-                                                                "a mean cut-off in % of stroke"));
-            request.cutoffs.push_back(v);
-        }
-    }
-    if (gearOpt->count() > 0 && !GearsFromName(gear, request.gears))
-        return cl.UsageError(err, "--gear " + plat::PrintableText(gear) + " is not fore, back or both");
-    if (fullGearOpt->count() > 0) {
-        const std::vector<std::string> parts = Split(fullGear, ',');
-        const std::size_t gears = JudgedGears(request.gears).size();
-        if (parts.size() != 1 && parts.size() != gears)
-            return cl.UsageError(err, "--full-gear takes one angle" +
-                                          std::string(gears == 2 ? " for both gears, or FORE,BACK" : ""));
-        for (const std::string& part : parts) {
-            double a = 0;
-            if (!plat::cli::NumberOption("--full-gear", part, a, problem))
-                return cl.UsageError(err, problem);
-            a = std::fabs(a);
-            if (!(a > 0 && a <= 90))
-                return cl.UsageError(err, plat::cli::OutOfRange("--full-gear", part, "0 .. 90, 0 excluded",
-                                                                "degrees of lifting arm from mid gear"));
-            request.fullGearDeg.push_back(a);
-        }
-    }
-    if (threadsOpt->count() > 0 && !plat::cli::ThreadsOption(threads, request.threads, problem))
-        return cl.UsageError(err, problem);
-    std::vector<std::string> fields;
-    if (varyOpt->count() > 0) {
-        if (vary.empty())
-            return cl.UsageError(err, "--vary needs at least one dimension");
-        for (const std::string& f : Split(vary, ',')) {
+    if (o.cutoffsOpt->count() > 0)
+        if (problem = ReadCutoffs(o.cutoffs, request); !problem.empty())
+            return problem;
+    if (o.gearOpt->count() > 0 && !GearsFromName(o.gear, request.gears))
+        return "--gear " + plat::PrintableText(o.gear) + " is not fore, back or both";
+    if (o.fullGearOpt->count() > 0)
+        if (problem = ReadFullGear(o.fullGear, request); !problem.empty())
+            return problem;
+    if (o.threadsOpt->count() > 0 && !plat::cli::ThreadsOption(o.threads, request.threads, problem))
+        return problem;
+    if (o.varyOpt->count() > 0) {
+        if (o.vary.empty())
+            return "--vary needs at least one dimension";
+        for (const std::string& f : Split(o.vary, ',')) {
             if (!IsDesignable(f))
-                return cl.UsageError(err, "--vary: '" + plat::PrintableText(f) +
-                                              "' is not a dimension the design may vary");
+                return "--vary: '" + plat::PrintableText(f) + "' is not a dimension the design may vary";
             fields.push_back(f);
         }
     }
+    return {};
+}
 
-    shed::KestrowEngine stored;
-    if (!shed::LoadStoredEngine(cl.Common().dir, engine, stored, problem))
-        return cl.Failure(err, problem);
-    if (saveOpt->count() > 0)
-        for (const std::string& n : shed::StoredEngineNames<shed::KestrowEngine>(cl.Common().dir))
-            if (n == saveAs)
-                return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(saveAs) +
-                                              " is stored already; nothing is designed or saved");
-    if (varyOpt->count() == 0)
-        fields = DefaultDesignFields(stored);
-    request.vary = VariablesWithin(stored, fields, rangePct);
-    if (boundsOpt->count() > 0) {
-        for (const std::string& b : Split(bounds, ',')) {
-            const auto eq = b.find('='), colon = b.find(':');
-            if (eq == std::string::npos || colon == std::string::npos || colon < eq)
-                return cl.UsageError(err, "--bounds " + plat::PrintableText(b) + " is not F=LO:HI");
-            const std::string f = b.substr(0, eq);
-            double lo = 0, hi = 0;
-            if (!plat::cli::NumberOption("--bounds", b.substr(eq + 1, colon - eq - 1), lo, problem) ||
-                !plat::cli::NumberOption("--bounds", b.substr(colon + 1), hi, problem))
-                return cl.UsageError(err, problem);
-            bool found = false;
-            for (DesignVariable& v : request.vary)
-                if (v.field == f) {
-                    v.lower = lo;
-                    v.upper = hi;
-                    found = true;
-                }
-            if (!found)
-                return cl.UsageError(err, "--bounds: " + plat::PrintableText(f) + " is not a variable of the design");
-            const double now = FieldValue(stored, f);
-            if (!(lo <= now && now <= hi))
-                return cl.UsageError(err, "--bounds " + plat::PrintableText(b) + " must hold the present value " +
-                                              Fmt(now) + " of " + f);
-        }
+// --bounds F=LO:HI,... onto the request's variables, each holding the
+// stored value. A message naming the option, or nothing.
+std::string ReadBounds(const std::string& bounds, const shed::KestrowEngine& stored, DesignRequest& request)
+{
+    for (const std::string& b : Split(bounds, ',')) {
+        const auto eq = b.find('='), colon = b.find(':');
+        if (eq == std::string::npos || colon == std::string::npos || colon < eq)
+            return "--bounds " + plat::PrintableText(b) + " is not F=LO:HI";
+        const std::string f = b.substr(0, eq);
+        double lo = 0, hi = 0;
+        std::string problem;
+        if (!plat::FiniteNumber("--bounds", b.substr(eq + 1, colon - eq - 1), lo, problem) ||
+            !plat::FiniteNumber("--bounds", b.substr(colon + 1), hi, problem))
+            return problem;
+        bool found = false;
+        for (DesignVariable& v : request.vary)
+            if (v.field == f) {
+                v.lower = lo;
+                v.upper = hi;
+                found = true;
+            }
+        if (!found)
+            return "--bounds: " + plat::PrintableText(f) + " is not a variable of the design";
+        const double now = FieldValue(stored, f);
+        if (!(lo <= now && now <= hi))
+            return "--bounds " + plat::PrintableText(b) + " must hold the present value " + ShortFigure(now) +
+                   " of " + f;
     }
-    try {
-        CheckRequest(stored, request);
-    } catch (const DesignRefused& e) {
-        return cl.UsageError(err, e.what());
-    }
+    return {};
+}
 
-    // On a terminal a progress line kept up to date.
+// The design itself, stopped by SIGINT or SIGTERM; on a terminal a progress
+// line kept up to date. False with the status to end with.
+bool Design(const plat::cli::CommandLine& cl, const shed::KestrowEngine& stored, DesignRequest& request,
+            const plat::cli::StopOnSignals& stop, bool progressOnTerminal, std::ostream& err, DesignResult& result,
+            int& status)
+{
     request.stop = &stop.Flag();
     if (progressOnTerminal)
         request.progress = [&err](double done) {
             err << "\rdesign: " << static_cast<int>(done * 100) << " %   " << std::flush;
         };
-    DesignResult result;
     try {
         result = DesignGear(stored, request);
     } catch (const DesignRefused& e) {
         if (progressOnTerminal)
             err << '\n';
-        return cl.UsageError(err, e.what());
+        status = cl.UsageError(err, e.what());
+        return false;
     }
     if (progressOnTerminal)
         err << '\n';
     if (result.stopped) {
         err << "kestrow: the design was stopped by " << stop.SignalName() << "; nothing is proposed or saved\n";
-        return stop.Stopped() ? stop.ExitStatus() : plat::cli::ExitFailed;
+        status = stop.Stopped() ? stop.ExitStatus() : plat::cli::ExitFailed;
+        return false;
     }
+    return true;
+}
 
+// --save-as: an improved proposal stored as a new engine; the report or the
+// JSON printed.
+int SaveAndPrint(const plat::cli::CommandLine& cl, const DesignOptions& o, const DesignResult& result,
+                 const DesignRequest& request, std::ostream& out, std::ostream& err)
+{
     bool saved = false;
-    if (saveOpt->count() > 0 && result.improved) {
+    if (o.Saving() && result.improved) {
         const std::string dataFile = cl.InDir("wal_data.dat");
-        switch (SaveProposal(dataFile, result.proposal, saveAs, problem)) {
+        std::string problem;
+        switch (SaveProposal(dataFile, result.proposal, o.saveAs, problem)) {
         case SaveOutcome::Saved: saved = true; break;
         case SaveOutcome::NameTaken:
-            return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(saveAs) + " is stored in " +
+            return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(o.saveAs) + " is stored in " +
                                           dataFile + " already; nothing is saved");
         case SaveOutcome::Failed:
             return cl.Failure(err, "the proposal is not saved, " + dataFile + " is unchanged: " + problem);
         }
     }
-    const std::string name = saveOpt->count() > 0 ? saveAs : std::string();
     if (cl.Common().json) {
-        out << DesignJson(result, request, name) << '\n';
+        out << DesignJson(result, request, o.Saving() ? o.saveAs : std::string()) << '\n';
         return plat::cli::ExitDone;
     }
     out << DesignReport(result, request);
     if (saved)
-        out << "Saved as " << plat::PrintableText(saveAs) << ".\n";
-    else if (saveOpt->count() > 0)
+        out << "Saved as " << plat::PrintableText(o.saveAs) << ".\n";
+    else if (o.Saving())
         out << "Nothing saved.\n";
     else if (result.improved)
         out << "Not saved: run again with --save-as NEW_NAME, or keep the \"proposal\" of --json in a file and "
                "add it with kestrow --import FILE (it is named \""
             << plat::PrintableText(ProposedName(result.original)) << "\").\n";
     return plat::cli::ExitDone;
+}
+
+} // namespace
+
+int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal)
+{
+    // SIGINT and SIGTERM stop the design from the start; nothing is saved.
+    plat::cli::StopOnSignals stop;
+    plat::cli::CommandLine cl("kestrow", Usage);
+    cl.ShortUsageErrors("see kestrow --design --help");
+    DesignOptions o;
+    if (const int status = ReadDesignOptions(cl, argc, argv, o, out, err); status != GoOn)
+        return status;
+    DesignRequest request;
+    double rangePct = 15;
+    std::vector<std::string> fields;
+    if (const std::string p = ReadRequest(o, request, rangePct, fields); !p.empty())
+        return cl.UsageError(err, p);
+
+    shed::KestrowEngine stored;
+    if (std::string problem; !shed::LoadStoredEngine(cl.Common().dir, o.engine, stored, problem))
+        return cl.Failure(err, problem);
+    if (o.Saving())
+        for (const std::string& n : shed::StoredEngineNames<shed::KestrowEngine>(cl.Common().dir))
+            if (n == o.saveAs)
+                return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(o.saveAs) +
+                                              " is stored already; nothing is designed or saved");
+    if (o.varyOpt->count() == 0)
+        fields = DefaultDesignFields(stored);
+    request.vary = VariablesWithin(stored, fields, rangePct);
+    if (o.boundsOpt->count() > 0)
+        if (const std::string p = ReadBounds(o.bounds, stored, request); !p.empty())
+            return cl.UsageError(err, p);
+    try {
+        CheckRequest(stored, request);
+    } catch (const DesignRefused& e) {
+        return cl.UsageError(err, e.what());
+    }
+    DesignResult result;
+    if (int status = 0; !Design(cl, stored, request, stop, progressOnTerminal, err, result, status))
+        return status;
+    return SaveAndPrint(cl, o, result, request, out, err);
 }
 
 } // namespace kestrow::design

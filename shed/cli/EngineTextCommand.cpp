@@ -5,6 +5,7 @@
 #include "Interrupt.h"
 #include "EngineFields.h"
 #include "EngineText.h"
+#include "JsonText.h"
 #include "Shed.h"
 
 #include <algorithm>
@@ -150,16 +151,12 @@ int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
 {
     if (const std::string p = OwnFileProblem(file, dataFile); !p.empty())
         return cl.UsageError(err, p);
-    if (const std::string why = plat::FileReadProblem(dataFile); !why.empty())
-        return cl.Failure(err, "cannot read the engine file " + dataFile + ": " + why);
     plat::cli::ConsoleUi ui(cl.Program(), err);
-    NoPickList picks;
-    TShed<Rec> store(dataFile, ui, picks);
-    if (!store.ReadProblem().empty())
-        return plat::cli::ExitFailed; // the store has said why
-    store.LoadEngines();
-    if (store.LoadFailed())
-        return plat::cli::ExitFailed;
+    StoredEngines<Rec> store(dataFile, ui);
+    // A file that cannot be read: the store has said why in its box, or it is
+    // said here.
+    if (!store.Open() || !store.Load())
+        return store.Told() ? plat::cli::ExitFailed : cl.Failure(err, store.Problem());
 
     std::vector<Rec> engines;
     if (names.empty()) {
@@ -277,16 +274,6 @@ int Import(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
 }
 
 } // namespace
-
-bool IsEngineTextInvocation(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--export" || a == "--import" || a.rfind("--export=", 0) == 0 || a.rfind("--import=", 0) == 0)
-            return true;
-    }
-    return false;
-}
 
 template <class Rec>
 int RunEngineTextCommand(const std::string& program, const std::string& recordFile, int argc, char** argv,

@@ -1,20 +1,15 @@
-// The command-line side of the performance map, as a function that a front
-// end calls once it has read its options:
-//
-//   prenmoor --map --engine NAME --gear GEARNAME --cutoffs 15,20,... --speeds 10:80:5
-//            --cover T [--cb X] [--end front|back|mean] [--reverse] [--outside-admission]
-//            [--csv FILE] [--json] [--threads N] [--svg FILE] [--png FILE]
-//
-// In a folder holding eng_cyl.dat, wal_data.dat and BINPSTM.BIN (empty: the
-// working folder). Nothing is written there but the files asked for.
+// The performance map made for the command line once it has read its
+// options: in a folder holding eng_cyl.dat, wal_data.dat and BINPSTM.BIN
+// (empty: the working folder), nothing written there but the files asked
+// for, the cells printed as a table or JSON.
 // Exit status: 0 the map was made (failed cells included); 1 an engine or
 // file cannot be read, or a file asked for cannot be written; 2 an input
 // that cannot be used; 130 or 143 the map was stopped by SIGINT or SIGTERM
 // (the cells finished by then are written, the others marked not run).
 #pragma once
 
+#include "MapTable.h"
 #include "PerformanceMap.h"
-#include "StudyTable.h"
 
 #include <functional>
 #include <ostream>
@@ -40,11 +35,6 @@ struct MapOptions {
     int threads = 0;     // 0: all cores
 };
 
-// "a,b,c" as they are, or "from:to:step" as the values from `from` to `to`.
-// Throws std::invalid_argument for an empty list, a bad range or a value
-// that is not a number.
-std::vector<std::string> ListTexts(const std::string& spec);
-
 // Writes the map's charts under `heading` to `path`, as SVG when `svg`, else
 // PNG; false with `problem` set. The program with windows provides it.
 using MapPictureWriter = std::function<bool(const std::vector<MapCell>& cells, bool loco, const std::string& heading,
@@ -57,8 +47,5 @@ using MapPictureWriter = std::function<bool(const std::vector<MapCell>& cells, b
 // for without `writePicture` is a command line that cannot be used.
 int RunMapCommand(const MapOptions& options, std::ostream& out, std::ostream& err, bool progressOnTerminal,
                   const MapPictureWriter& writePicture = {});
-
-std::vector<::study::Column> MapColumns(bool loco);
-::study::StudyTable MapTable(const std::vector<MapCell>& cells, bool loco);
 
 } // namespace prenmoor::study

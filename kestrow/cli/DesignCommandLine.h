@@ -1,10 +1,5 @@
-// The design aid's command line, on the shared command-line rules:
-//
-//   kestrow --design --engine NAME [--vary F1,F2,...] [--range PCT] [--bounds F=LO:HI,...]
-//           [--cutoffs LIST] [--gear fore|back|both] [--full-gear DEG|FORE,BACK]
-//           [--save-as NEW_NAME] [--json] [--threads N] [--dir FOLDER]
-//
-// The program hands its command line here when IsDesignInvocation says so.
+// The design aid's command line, kestrow --design (kestrow --design --help
+// lists its options), and its report as text and as JSON.
 #pragma once
 
 #include "GearDesign.h"
@@ -13,8 +8,6 @@
 #include <string>
 
 namespace kestrow::design {
-
-bool IsDesignInvocation(int argc, char** argv);
 
 // Returns the exit status: 0 done (improved or not); 1 the engine or a file
 // cannot be read or written, or the design was stopped; 2 a wrong command

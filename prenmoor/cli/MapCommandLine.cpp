@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "EngineRecords.h"
 #include "MapCommands.h"
+#include "ScheduleTable.h"
 
 #include <cstdlib>
 #include <string>
@@ -56,14 +57,6 @@ constexpr const char* Usage =
 
 } // namespace
 
-bool IsMapInvocation(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--map")
-            return true;
-    return false;
-}
-
 int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool progressOnTerminal,
                       const MapPictureWriter& writePicture)
 {
@@ -97,14 +90,8 @@ int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& er
     for (const auto& [given, option] : {std::pair{o.engine, "--engine"}, {o.gear, "--gear"}})
         if (const std::string p = shed::EngineNameProblem(option, given); !p.empty())
             return cl.UsageError(err, p);
-    if (endOpt->count() > 0) {
-        if (end == "front")
-            o.end = kestrow::study::CutoffEnd::Front;
-        else if (end == "back")
-            o.end = kestrow::study::CutoffEnd::Back;
-        else if (end != "mean")
-            return cl.UsageError(err, "--end " + end + " is not front, back or mean");
-    }
+    if (endOpt->count() > 0 && !kestrow::study::CutoffEndFromName(end, o.end))
+        return cl.UsageError(err, "--end " + end + " is not front, back or mean");
     if (threadsOpt->count() > 0) {
         std::string problem;
         if (!plat::cli::ThreadsOption(threads, o.threads, problem))

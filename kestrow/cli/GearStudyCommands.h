@@ -1,8 +1,6 @@
-// The command-line side of the gear studies, as functions that a front end
-// calls once it has read its options:
-//
-//   kestrow --schedule --engine NAME [--from A --to B --step S] [--csv FILE] [--json]
-//   kestrow --cutoff PCT [--end front|back|mean] [--reverse] --engine NAME [--write] [--json]
+// The gear studies run for the command line once it has read its options:
+// the schedule and the cut-off finder on a stored engine, printed for
+// reading or as JSON and CSV.
 //
 // Both work in a folder holding wal_data.dat (empty: the working folder).
 // Exit status: 0 done; 1 the engine cannot be read or a file cannot be
@@ -11,7 +9,9 @@
 #pragma once
 
 #include "GearStudy.h"
-#include "StudyTable.h"
+#include "ScheduleTable.h"
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <ostream>
@@ -43,20 +43,10 @@ struct CutoffOptions {
 int RunSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err);
 int RunCutoff(const CutoffOptions& options, std::ostream& out, std::ostream& err);
 
-// The columns of a schedule row and the table of a schedule. A position
-// where the gear fails has its figures null; an event that does not happen
-// is null.
-std::vector<::study::Column> ScheduleColumns();
-::study::StudyTable ScheduleTable(const std::vector<GearPosition>& rows);
-
 // The cut-off finder's answer as one JSON object: angle_deg, the requested
 // cutoff_pct, end, gear ("fore"/"back"), the cut-off reached and the event
 // fields of a schedule row.
 nlohmann::ordered_json CutoffJson(const CutoffFound& found);
-
-// The whole finder on a stored engine: the schedule of its gear side over the
-// default range, then FindCutoff. Throws UnreachableCutoff.
-CutoffFound FindCutoffAngle(const GearSweeper& sweeper, const CutoffRequest& request);
 
 // "Go" at `angleDeg` for the sweeper's engine in `dir`: results.txt and
 // valve.bin written exactly as the results form writes them. False with the
