@@ -115,7 +115,6 @@ public:
     const TEngineInputs& Engine() const { return engine_; }
     const TChestSteam& Chest() const { return chest_; }
     const TValveTravel& Valve() const { return valve_; }
-    const TPortFlowConstants& FlowConstants() const { return flowK_; }
     const TCondensationConstants& CondensationConstants() const { return condK_; }
     const THistory& History(TEnd end) const { return history_[end]; }
 
