@@ -81,14 +81,6 @@ std::vector<std::string> Split(const std::string& text, char sep)
     return parts;
 }
 
-bool IsDesignable(const std::string& f)
-{
-    for (const std::string& d : DesignableFields())
-        if (d == f)
-            return true;
-    return false;
-}
-
 std::string Pad(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -176,7 +168,7 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         const double before = FieldValue(r.original, v.field), after = FieldValue(r.proposal, v.field);
         char line[200];
         std::snprintf(line, sizeof line, "%-34s%-9s%-5s %10s  %10s  %10s\n", FieldLabel(v.field).c_str(),
-                      v.field.c_str(), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(), plat::FormatFixed(after, 4).c_str(),
+                      FieldName(v.field), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(), plat::FormatFixed(after, 4).c_str(),
                       Signed(after - before, 4).c_str());
         o << line;
     }
@@ -257,7 +249,7 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
     Json vars = Json::array();
     for (const DesignVariable& v : r.vary) {
         Json j;
-        j["field"] = v.field;
+        j["field"] = FieldName(v.field);
         j["label"] = FieldLabel(v.field);
         j["unit"] = FieldUnit(v.field);
         j["lower"] = v.lower;
@@ -382,15 +374,16 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
     }
     if (threadsOpt->count() > 0 && !plat::cli::ThreadsOption(threads, request.threads, problem))
         return cl.UsageError(err, problem);
-    std::vector<std::string> fields;
+    std::vector<shed::KestrowField> fields;
     if (varyOpt->count() > 0) {
         if (vary.empty())
             return cl.UsageError(err, "--vary needs at least one dimension");
         for (const std::string& f : Split(vary, ',')) {
-            if (!IsDesignable(f))
+            shed::KestrowField field{};
+            if (!FindDesignable(f, field))
                 return cl.UsageError(err, "--vary: '" + plat::PrintableText(f) +
                                               "' is not a dimension the design may vary");
-            fields.push_back(f);
+            fields.push_back(field);
         }
     }
 
@@ -415,16 +408,16 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
             if (!plat::cli::NumberOption("--bounds", b.substr(eq + 1, colon - eq - 1), lo, problem) ||
                 !plat::cli::NumberOption("--bounds", b.substr(colon + 1), hi, problem))
                 return cl.UsageError(err, problem);
-            bool found = false;
+            const DesignVariable* found = nullptr;
             for (DesignVariable& v : request.vary)
-                if (v.field == f) {
+                if (FieldName(v.field) == f) {
                     v.lower = lo;
                     v.upper = hi;
-                    found = true;
+                    found = &v;
                 }
-            if (!found)
+            if (found == nullptr)
                 return cl.UsageError(err, "--bounds: " + plat::PrintableText(f) + " is not a variable of the design");
-            const double now = FieldValue(stored, f);
+            const double now = FieldValue(stored, found->field);
             if (!(lo <= now && now <= hi))
                 return cl.UsageError(err, "--bounds " + plat::PrintableText(b) + " must hold the present value " +
                                               Fmt(now) + " of " + f);
