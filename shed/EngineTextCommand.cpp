@@ -62,10 +62,6 @@ std::string Usage(const std::string& program, const std::string& recordFile)
            "export is not stored, 2 a wrong command line or an engine refused.\n";
 }
 
-struct NoPickList : IPickList {
-    void AddItem(const std::string&) override {}
-};
-
 // The largest file of engines read: some 190,000 engines, far more than any
 // folder holds, and a bound on the memory the reading takes.
 constexpr long long MaxTextBytes = 64ll << 20;

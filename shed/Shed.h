@@ -52,6 +52,17 @@ public:
     virtual void AddItem(const std::string& name) = 0;
 };
 
+// A pick list for what shows no list: the names are dropped.
+struct NoPickList : IPickList {
+    void AddItem(const std::string&) override {}
+};
+
+// A pick list that keeps the names, in the order they are added.
+struct NameList : IPickList {
+    std::vector<std::string> names;
+    void AddItem(const std::string& name) override { names.push_back(name); }
+};
+
 template <class Rec>
 class TShed {
 public:
@@ -337,9 +348,7 @@ bool ReadStoredEngine(const std::string& dataFile, const std::string& name, Rec&
         problem = "cannot read the engine file " + dataFile + ": " + why;
         return false;
     }
-    struct NoPickList : IPickList {
-        void AddItem(const std::string&) override {}
-    } names;
+    NoPickList names;
     plat::RecordingUi ui;
     TShed<Rec> store(dataFile, ui, names);
     if (!store.ReadProblem().empty()) {
@@ -380,10 +389,7 @@ std::vector<std::string> StoredEngineNames(const std::string& dir)
     struct stat st {};
     if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    struct NameList : IPickList {
-        std::vector<std::string> names;
-        void AddItem(const std::string& name) override { names.push_back(name); }
-    } names;
+    NameList names;
     plat::RecordingUi ui;
     TShed<Rec> store(dataFile, ui, names);
     store.LoadEngines();

@@ -61,12 +61,6 @@ constexpr const char* Usage =
 
 constexpr double MaxAngle = 90; // degrees either way from mid gear
 
-class NameList : public shed::IPickList {
-public:
-    std::vector<std::string> names;
-    void AddItem(const std::string& name) override { names.push_back(name); }
-};
-
 void PrintJson(std::ostream& out, const ResultsSession& s, const std::vector<std::string>& warnings)
 {
     using plat::cli::Json;
@@ -205,7 +199,7 @@ int RunKestrowBatch(int argc, char** argv, std::ostream& out, std::ostream& err,
         return cl.Failure(err, "cannot read the engine file " + dataFile + ": " + why);
 
     plat::cli::ConsoleUi ui("kestrow", err);
-    NameList names;
+    shed::NameList names;
     shed::TShed<shed::KestrowEngine> store(dataFile, ui, names);
     // The store has said why in its box; nothing is listed or run.
     if (!store.ReadProblem().empty())

@@ -20,12 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-class NameList : public shed::IPickList {
-public:
-    std::vector<std::string> names;
-    void AddItem(const std::string& name) override { names.push_back(name); }
-};
-
 // Event columns: name, event index.
 struct EventColumn {
     const char* name;

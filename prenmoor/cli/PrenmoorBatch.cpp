@@ -97,11 +97,6 @@ std::vector<std::string> SplitSpeeds(const std::string& list)
     return out;
 }
 
-class NoPickList : public shed::IPickList {
-public:
-    void AddItem(const std::string&) override {}
-};
-
 // The display's controls in the order the JSON object lists them.
 const char* const JsonControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "Ed_Tcover", "EdCutoff", "LbBackCo",
                                     "R_Stcons",  "LbStmV",   "R_Ihp",    "R_Effy",    "R_Bpress", "R_Mep",
@@ -213,7 +208,7 @@ int RunPrenmoorBatch(int argc, char** argv, std::ostream& out, std::ostream& err
     const std::string store = cl.InDir("eng_cyl.dat");
     if (const std::string why = plat::FileReadProblem(store); !why.empty())
         return cl.Failure(err, "cannot read the engine file " + store + ": " + why);
-    NoPickList pickList;
+    shed::NoPickList pickList;
     shed::TShed<shed::PrenmoorEngine> engines(store, ui, pickList);
     // The store has said why in its box; nothing is run.
     if (!engines.ReadProblem().empty())
