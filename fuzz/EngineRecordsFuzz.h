@@ -22,10 +22,7 @@ struct SilentUi : plat::IUserInterface {
     void MathErrorBox(const std::string&, const std::string&) override {}
 };
 
-struct Names : shed::IPickList {
-    std::vector<std::string> items;
-    void AddItem(const std::string& name) override { items.push_back(name); }
-};
+using Names = shed::NameList;
 
 // The store's own replacement, without the flush to disk (the scratch folder
 // is thrown away).
@@ -58,7 +55,7 @@ int LoadRecordFile(const std::uint8_t* data, std::size_t size, const char* fileN
     FUZZ_CHECK(store.ReadProblem().empty());
     const std::size_t whole = size / R;
     FUZZ_CHECK(store.LoadEngines() == static_cast<int>(whole));
-    FUZZ_CHECK(names.items.size() == whole);
+    FUZZ_CHECK(names.names.size() == whole);
 
     // Every name the pick list shows is looked up as the store looks names up
     // (the first 29 characters) and gives the first record of that name in
@@ -68,13 +65,13 @@ int LoadRecordFile(const std::uint8_t* data, std::size_t size, const char* fileN
         std::memcpy(n.data(), data + k * R, n.size());
         return shed::NameText(n);
     };
-    for (std::size_t i = 0; i < names.items.size() && i < 16; ++i) {
-        const std::string wanted = names.items[i].substr(0, shed::MaxNameChars);
+    for (std::size_t i = 0; i < names.names.size() && i < 16; ++i) {
+        const std::string wanted = names.names[i].substr(0, shed::MaxNameChars);
         std::size_t first = 0;
         while (first < whole && nameAt(first) != wanted)
             ++first;
         Rec found{};
-        const bool ok = store.FindEngine(names.items[i], found);
+        const bool ok = store.FindEngine(names.names[i], found);
         FUZZ_CHECK(ok == (first < whole));
         if (!ok)
             continue;
@@ -86,7 +83,7 @@ int LoadRecordFile(const std::uint8_t* data, std::size_t size, const char* fileN
     // Deleting a name no record has rewrites the whole records in reverse.
     Rec none{};
     shed::SetNameText(none.Name, std::string("\x01 no such engine \x02"));
-    const bool anyNamedSo = std::find(names.items.begin(), names.items.end(), shed::NameText(none.Name)) != names.items.end();
+    const bool anyNamedSo = std::find(names.names.begin(), names.names.end(), shed::NameText(none.Name)) != names.names.end();
     if (anyNamedSo)
         return 0;
     FUZZ_CHECK(store.DeleteEngine(none));

@@ -1,5 +1,7 @@
 #include "EngineRecords.h"
 
+#include "EngineFields.h"
+
 #include "JsonText.h"
 #include "LittleEndian.h"
 
@@ -14,31 +16,18 @@ namespace {
 using Out = le::Writer;
 using In = le::Reader;
 
-// One field list serves both directions.
-template <class IO, class R>
-void KestrowFields(IO& io, R& r)
+// One field list serves both directions: the name, then every field of the
+// record's table in its order (EngineFields.h), then Prenmoor's reserved bytes.
+template <class IO, class R, class Fields>
+void RecordFields(IO& io, R& r, Fields fields)
 {
     io.Bytes(r.Name.data(), r.Name.size());
-    io.D(r.Conrod); io.D(r.Mcrank); io.D(r.Rcrank);
-    io.D(r.CrtoLt); io.D(r.CrtoLtv); io.D(r.CrtoLa); io.D(r.CrtoLav);
-    io.D(r.TtoT); io.D(r.Bset); io.D(r.Radrod); io.D(r.Larm);
-    io.D(r.Alink); io.D(r.Dlink); io.D(r.LetoDa); io.D(r.PrVs);
-    io.D(r.Comb); io.D(r.CombTop); io.D(r.Slap); io.D(r.Elap); io.D(r.Port);
-    io.I(r.ValveType); io.I(r.RadiusRodType);
-    io.D(r.Susp); io.D(r.Susploc);
-}
-
-template <class IO, class R>
-void PrenmoorFields(IO& io, R& r)
-{
-    io.Bytes(r.Name.data(), r.Name.size());
-    io.I(r.Loco);
-    io.D(r.Lap); io.D(r.Lead); io.D(r.Lex); io.D(r.Pw); io.D(r.Perim);
-    io.D(r.Cd); io.D(r.Xicv); io.D(r.N); io.D(r.M); io.D(r.CS);
-    io.D(r.Po); io.D(r.Suptemp); io.D(r.Dp); io.D(r.Stroke);
-    io.I(r.Nc);
-    io.D(r.Db); io.D(r.Wdia); io.D(r.Pex);
-    io.Bytes(r.Reserved.data(), r.Reserved.size());
+    for (const auto& f : fields) {
+        if (f.integer)
+            io.I(r.*f.whole);
+        else
+            io.D(r.*f.real);
+    }
 }
 
 } // namespace
@@ -97,22 +86,24 @@ bool SameName(const EngineName& a, const EngineName& b) { return NameText(a) == 
 void KestrowEngine::Encode(std::uint8_t* out) const
 {
     Out o{out};
-    KestrowFields(o, *this);
+    RecordFields(o, *this, KestrowFields());
 }
 void KestrowEngine::Decode(const std::uint8_t* in)
 {
     In i{in};
-    KestrowFields(i, *this);
+    RecordFields(i, *this, KestrowFields());
 }
 void PrenmoorEngine::Encode(std::uint8_t* out) const
 {
     Out o{out};
-    PrenmoorFields(o, *this);
+    RecordFields(o, *this, PrenmoorFields());
+    o.Bytes(Reserved.data(), Reserved.size());
 }
 void PrenmoorEngine::Decode(const std::uint8_t* in)
 {
     In i{in};
-    PrenmoorFields(i, *this);
+    RecordFields(i, *this, PrenmoorFields());
+    i.Bytes(Reserved.data(), Reserved.size());
 }
 
 } // namespace shed

@@ -22,10 +22,15 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* Eol = "\r\n";
-constexpr const char* NameKey = "Name";
-constexpr const char* NameTailKey = "NameTail";
-constexpr const char* ReservedKey = "Reserved";
+constexpr const char* NameKey = "name";
+constexpr const char* NameTailKey = "name_tail";
+constexpr const char* ReservedKey = "reserved";
 constexpr const char* UnitsKey = "units";
+// The keys of texts exported before the keys took their units: the record's
+// names of the members. Such a text still imports.
+constexpr const char* OldNameKey = "Name";
+constexpr const char* OldNameTailKey = "NameTail";
+constexpr const char* OldReservedKey = "Reserved";
 
 std::span<const EngineField<KestrowEngine>> Fields(const KestrowEngine*) { return KestrowFields(); }
 std::span<const EngineField<PrenmoorEngine>> Fields(const PrenmoorEngine*) { return PrenmoorFields(); }
@@ -152,9 +157,9 @@ void WriteEngine(const Rec& e, std::string& out)
 {
     out += "  {";
     out += Eol;
-    out += "    \"Name\": " + plat::JsonString(NameText(e.Name)) + "," + Eol;
+    out += std::string("    \"") + NameKey + "\": " + plat::JsonString(NameText(e.Name)) + "," + Eol;
     for (const auto& f : FieldsOf<Rec>())
-        out += std::string("    \"") + f.name + "\": " + Number(f.get(e)) + "," + Eol;
+        out += std::string("    \"") + f.key + "\": " + Number(f.get(e)) + "," + Eol;
     const std::vector<std::uint8_t> tail = NameTail(e.Name);
     if (!AllZero(tail.data(), tail.size()))
         out += std::string("    \"") + NameTailKey + "\": \"" + Hex(tail.data(), tail.size()) + "\"," + Eol;
@@ -166,7 +171,7 @@ void WriteEngine(const Rec& e, std::string& out)
     out += std::string("    \"") + UnitsKey + "\": {";
     bool first = true;
     for (const auto& f : FieldsOf<Rec>()) {
-        out += std::string(first ? "" : ", ") + "\"" + f.name + "\": \"" + f.unit + "\"";
+        out += std::string(first ? "" : ", ") + "\"" + f.key + "\": \"" + f.unit + "\"";
         first = false;
     }
     out += "}";
@@ -174,13 +179,29 @@ void WriteEngine(const Rec& e, std::string& out)
     out += "  }";
 }
 
+// Which of a member's two keys `item` uses: the key exports write now, or
+// the key of texts exported before (empty: the member is not there).
+// Both given: a problem, and the present key is read.
+std::string KeyIn(const json& item, const char* key, const char* old,
+                  const std::function<void(const std::string&)>& problem)
+{
+    const bool now = item.contains(key), before = item.contains(old);
+    if (now && before)
+        problem(std::string(key) + " is given twice, also as " + old);
+    return now ? key : before ? old : std::string();
+}
+
 // One engine object of the text into `e`; the problems found are added.
+// A member is named in them by the key the text gives it (a missing one by
+// its present key).
 template <class Rec>
 void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::string>& problems, bool asStored)
 {
     const std::size_t before = problems.size();
     std::string label = "Engine " + std::to_string(index + 1) + " of the file";
-    const auto problem = [&](const std::string& text) { problems.push_back(label + ": " + text); };
+    const std::function<void(const std::string&)> problem = [&](const std::string& text) {
+        problems.push_back(label + ": " + text);
+    };
     if (!item.is_object()) {
         problem("is " + JsonType(item) + ", not an engine object");
         return;
@@ -189,32 +210,37 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
 
     // The name first: the messages about the fields name the engine by it.
     std::string name;
-    if (!item.contains(NameKey))
-        problem("Name is missing");
-    else if (!item[NameKey].is_string())
-        problem("Name is " + JsonType(item[NameKey]) + ", not a text");
-    else if (!ToLatin1(item[NameKey].get<std::string>(), name))
-        problem("Name " + Quoted(item[NameKey].get<std::string>()) +
+    const std::string nameKey = KeyIn(item, NameKey, OldNameKey, problem);
+    if (nameKey.empty())
+        problem(std::string(NameKey) + " is missing");
+    else if (!item[nameKey].is_string())
+        problem(nameKey + " is " + JsonType(item[nameKey]) + ", not a text");
+    else if (!ToLatin1(item[nameKey].get<std::string>(), name))
+        problem(nameKey + " " + Quoted(item[nameKey].get<std::string>()) +
                 " holds a character that is not single-byte (Latin-1)");
     else if (name.empty())
-        problem("Name is empty");
+        problem(nameKey + " is empty");
     else if (name.find('\0') != std::string::npos)
-        problem("Name " + Quoted(name) + " holds a NUL character");
+        problem(nameKey + " " + Quoted(name) + " holds a NUL character");
     else if (std::any_of(name.begin(), name.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         // A line break or an escape in a name would break the heading lines
         // of the result files and the lists of the forms.
-        problem("Name " + Quoted(name) + " holds a control character (a line break, tab or escape)");
-    else if (const std::string tooLong = EngineNameProblem("Name", name); !tooLong.empty())
+        problem(nameKey + " " + Quoted(name) + " holds a control character (a line break, tab or escape)");
+    else if (const std::string tooLong = EngineNameProblem(nameKey, name); !tooLong.empty())
         problem(tooLong);
     else {
         SetNameText(e.Name, name);
         label = EngineLabel(e.Name);
     }
 
-    std::set<std::string> known{NameKey, NameTailKey, UnitsKey};
-    if constexpr (HasReserved<Rec>)
-        known.insert(ReservedKey);
+    // The members that are no field, under either key.
+    std::set<std::string> other{NameKey, OldNameKey, NameTailKey, OldNameTailKey, UnitsKey};
+    if constexpr (HasReserved<Rec>) {
+        other.insert(ReservedKey);
+        other.insert(OldReservedKey);
+    }
+    std::set<std::string> known = other;
     const json* units = nullptr;
     if (item.contains(UnitsKey)) {
         if (item[UnitsKey].is_object())
@@ -224,10 +250,11 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
     }
 
     for (const auto& f : FieldsOf<Rec>()) {
+        known.insert(f.key);
         known.insert(f.name);
-        const std::string field = f.name;
-        if (!item.contains(field)) {
-            problem(field + " is missing");
+        const std::string field = KeyIn(item, f.key, f.name, problem);
+        if (field.empty()) {
+            problem(std::string(f.key) + " is missing");
             continue;
         }
         const json& v = item[field];
@@ -245,39 +272,44 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
             continue;
         }
         f.set(e, d);
-        if (units != nullptr && units->contains(field)) {
-            const json& u = (*units)[field];
-            if (!u.is_string() || u.get<std::string>() != f.unit)
-                problem(field + " is given in " + (u.is_string() ? Quoted(u.get<std::string>()) : JsonType(u)) +
-                        "; its unit is " + Quoted(f.unit));
+        if (units != nullptr) {
+            const std::string unitKey = KeyIn(*units, f.key, f.name, problem);
+            if (!unitKey.empty()) {
+                const json& u = (*units)[unitKey];
+                if (!u.is_string() || u.get<std::string>() != f.unit)
+                    problem(field + " is given in " +
+                            (u.is_string() ? Quoted(u.get<std::string>()) : JsonType(u)) + "; its unit is " +
+                            Quoted(f.unit));
+            }
         }
     }
     if (units != nullptr)
         for (const auto& [key, u] : units->items())
-            if (known.count(key) == 0 || key == NameKey || key == NameTailKey || key == UnitsKey ||
-                key == ReservedKey)
+            if (known.count(key) == 0 || other.count(key) != 0)
                 problem("units names " + Quoted(key) + ", which is no field");
     for (const auto& [key, v] : item.items())
         if (known.count(key) == 0)
             problem(Quoted(key) + " is no field of the engine record");
 
-    if (item.contains(NameTailKey) && problems.size() == before) {
-        const json& t = item[NameTailKey];
+    const std::string tailKey = KeyIn(item, NameTailKey, OldNameTailKey, problem);
+    if (!tailKey.empty() && problems.size() == before) {
+        const json& t = item[tailKey];
         std::vector<std::uint8_t> bytes;
         const std::size_t size = e.Name.size() - name.size();
         if (!t.is_string() || !FromHex(t.get<std::string>(), bytes) || bytes.size() != size)
-            problem("NameTail is not " + std::to_string(size) + " bytes in hex");
+            problem(tailKey + " is not " + std::to_string(size) + " bytes in hex");
         else if (name.size() < MaxNameChars && bytes[0] != 0)
-            problem("NameTail must begin with 00, the NUL that ends the name");
+            problem(tailKey + " must begin with 00, the NUL that ends the name");
         else
             std::memcpy(e.Name.data() + name.size(), bytes.data(), bytes.size());
     }
     if constexpr (HasReserved<Rec>) {
-        if (item.contains(ReservedKey)) {
-            const json& r = item[ReservedKey];
+        const std::string reservedKey = KeyIn(item, ReservedKey, OldReservedKey, problem);
+        if (!reservedKey.empty()) {
+            const json& r = item[reservedKey];
             std::vector<std::uint8_t> bytes;
             if (!r.is_string() || !FromHex(r.get<std::string>(), bytes) || bytes.size() != e.Reserved.size())
-                problem("Reserved is not " + std::to_string(e.Reserved.size()) + " bytes in hex");
+                problem(reservedKey + " is not " + std::to_string(e.Reserved.size()) + " bytes in hex");
             else
                 std::copy(bytes.begin(), bytes.end(), e.Reserved.begin());
         }
@@ -289,12 +321,12 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
         return;
     if (problems.size() == before)
         for (const auto& f : FieldsOf<Rec>())
-            if (std::string p = FieldProblem(e, f); !p.empty())
+            if (std::string p = FieldProblem(e, f, FieldWords::Key); !p.empty())
                 problems.push_back(std::move(p));
     // Then the bounds one field sets another (RangeProblem gives them once
     // every field lies within its own range).
     if (problems.size() == before)
-        if (std::string p = RangeProblem(e); !p.empty())
+        if (std::string p = RangeProblem(e, FieldWords::Key); !p.empty())
             problems.push_back(std::move(p));
 }
 
@@ -306,7 +338,7 @@ bool EnginesToText(const std::vector<Rec>& engines, std::string& text, std::stri
     for (const Rec& e : engines)
         for (const auto& f : FieldsOf<Rec>())
             if (!std::isfinite(f.get(e))) {
-                problem = FieldProblem(e, f) + "; JSON holds no such number";
+                problem = FieldProblem(e, f, FieldWords::Key) + "; JSON holds no such number";
                 return false;
             }
     text = "[";

@@ -1,16 +1,17 @@
 // Engines as text, for both programs: the engines of a record file as a JSON
 // array of engine objects, each with
-//   "Name"       the engine name (bytes above 126 are Latin-1 characters),
-//   every numeric record field by its name, in record order, as a number in
-//                the record's units (EngineFields.h),
-//   "NameTail"   only when they are not all zero: the bytes of the 32-byte
+//   "name"       the engine name (bytes above 126 are Latin-1 characters),
+//   every numeric record field by its key ("conrod_in"), in record order, as
+//                a number in the record's units (EngineFields.h),
+//   "name_tail"  only when they are not all zero: the bytes of the 32-byte
 //                name field after the name, in hex (what a form left there),
-//   "Reserved"   Prenmoor only, only when not all zero: the 24 reserved bytes
+//   "reserved"   Prenmoor only, only when not all zero: the 24 reserved bytes
 //                in hex,
 //   "units"      an object naming each field's unit ("in", "deg", "psig",
 //                "degC", "" for a plain number or a code).
 // So an engine read back from its text is its record byte for byte. Lines
-// end with CR LF.
+// end with CR LF. Texts exported before the keys took their units ("Name",
+// "Conrod", "NameTail", "Reserved", units by the record's names) still read.
 //
 // Reading checks every engine of the text and refuses the text when any is
 // wrong: a field missing, not a number, not finite, not a whole number where

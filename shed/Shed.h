@@ -53,6 +53,17 @@ public:
     virtual void AddItem(const std::string& name) = 0;
 };
 
+// A pick list for what shows no list: the names are dropped.
+struct NoPickList : IPickList {
+    void AddItem(const std::string&) override {}
+};
+
+// A pick list that keeps the names, in the order they are added.
+struct NameList : IPickList {
+    std::vector<std::string> names;
+    void AddItem(const std::string& name) override { names.push_back(name); }
+};
+
 template <class Rec>
 class TShed {
 public:
@@ -402,11 +413,6 @@ private:
         return false;
     }
 
-    struct NameList : IPickList {
-        std::vector<std::string> names;
-        void AddItem(const std::string& name) override { names.push_back(name); }
-    };
-
     std::string file_;
     plat::IUserInterface& ui_;
     NameList names_;
@@ -461,10 +467,7 @@ std::vector<std::string> StoredEngineNames(const std::string& dir)
     struct stat st {};
     if (::stat(dataFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    struct NameList : IPickList {
-        std::vector<std::string> names;
-        void AddItem(const std::string& name) override { names.push_back(name); }
-    } names;
+    NameList names;
     plat::RecordingUi ui;
     TShed<Rec> store(dataFile, ui, names);
     store.LoadEngines();

@@ -38,9 +38,9 @@ void BM_PerformanceRun40Mph(benchmark::State& state)
     auto calc = std::make_unique<prenmoor::TPCalcUnit>(ui);
     calc->SetFolder(folder.path.string());
     shed::PrenmoorEngine loco = prenmoor::SampleEngines().front();
-    const prenmoor::TRunConditions conditions{150, 0.9};
+    const prenmoor::TRunRequest request{loco, 40, 150, 0.9};
     for (auto _ : state) {
-        const prenmoor::TPerformance& p = calc->RunPerformance(loco, 40, conditions);
+        const prenmoor::TPerformance& p = calc->RunPerformance(request);
         benchmark::DoNotOptimize(p.Ihp);
     }
     const prenmoor::TPerformance& p = calc->Performance();

@@ -83,14 +83,6 @@ std::vector<std::string> Split(const std::string& text, char sep)
     return parts;
 }
 
-bool IsDesignable(const std::string& f)
-{
-    for (const std::string& d : DesignableFields())
-        if (d == f)
-            return true;
-    return false;
-}
-
 std::string Pad(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -170,7 +162,7 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         const double before = FieldValue(r.original, v.field), after = FieldValue(r.proposal, v.field);
         char line[200];
         std::snprintf(line, sizeof line, "%-34s%-9s%-5s %10s  %10s  %10s\n", FieldLabel(v.field).c_str(),
-                      v.field.c_str(), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(), plat::FormatFixed(after, 4).c_str(),
+                      FieldName(v.field), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(), plat::FormatFixed(after, 4).c_str(),
                       Signed(after - before, 4).c_str());
         o << line;
     }
@@ -251,7 +243,7 @@ std::string DesignJson(const DesignResult& r, const DesignRequest& request, cons
     Json vars = Json::array();
     for (const DesignVariable& v : r.vary) {
         Json j;
-        j["field"] = v.field;
+        j["field"] = FieldName(v.field);
         j["label"] = FieldLabel(v.field);
         j["unit"] = FieldUnit(v.field);
         j["lower"] = v.lower;
@@ -384,7 +376,7 @@ std::string ReadFullGear(const std::string& text, DesignRequest& request)
 // (cut-offs, gear, full gear, threads), the range in % and the fields of
 // --vary. A message naming the option, or nothing.
 std::string ReadRequest(const DesignOptions& o, DesignRequest& request, double& rangePct,
-                        std::vector<std::string>& fields)
+                        std::vector<shed::KestrowField>& fields)
 {
     std::string problem;
     if (o.rangeOpt->count() > 0) {
@@ -407,9 +399,10 @@ std::string ReadRequest(const DesignOptions& o, DesignRequest& request, double& 
         if (o.vary.empty())
             return "--vary needs at least one dimension";
         for (const std::string& f : Split(o.vary, ',')) {
-            if (!IsDesignable(f))
+            shed::KestrowField field{};
+            if (!FindDesignable(f, field))
                 return "--vary: '" + plat::PrintableText(f) + "' is not a dimension the design may vary";
-            fields.push_back(f);
+            fields.push_back(field);
         }
     }
     return {};
@@ -429,16 +422,16 @@ std::string ReadBounds(const std::string& bounds, const shed::KestrowEngine& sto
         if (!plat::FiniteNumber("--bounds", b.substr(eq + 1, colon - eq - 1), lo, problem) ||
             !plat::FiniteNumber("--bounds", b.substr(colon + 1), hi, problem))
             return problem;
-        bool found = false;
+        const DesignVariable* found = nullptr;
         for (DesignVariable& v : request.vary)
-            if (v.field == f) {
+            if (FieldName(v.field) == f) {
                 v.lower = lo;
                 v.upper = hi;
-                found = true;
+                found = &v;
             }
-        if (!found)
+        if (found == nullptr)
             return "--bounds: " + plat::PrintableText(f) + " is not a variable of the design";
-        const double now = FieldValue(stored, f);
+        const double now = FieldValue(stored, found->field);
         if (!(lo <= now && now <= hi))
             return "--bounds " + plat::PrintableText(b) + " must hold the present value " + ShortFigure(now) +
                    " of " + f;
@@ -522,7 +515,7 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
         return status;
     DesignRequest request;
     double rangePct = 15;
-    std::vector<std::string> fields;
+    std::vector<shed::KestrowField> fields;
     if (const std::string p = ReadRequest(o, request, rangePct, fields); !p.empty())
         return cl.UsageError(err, p);
 

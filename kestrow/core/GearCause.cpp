@@ -1,58 +1,21 @@
 #include "GearCause.h"
 
 #include "NumFmt.h"
+#include "Wording.h"
 
 namespace kestrow {
 
 namespace {
 
-using D = GearDimension;
+using D = shed::KestrowField;
 
-constexpr const char* Labels[GearDimensionCount] = {
-    "Connecting rod",
-    "Main crank",
-    "Return crank",
-    "Crankshaft to Link trunnion (h)",
-    "Crankshaft to Link trunnion (v)",
-    "Crankshaft to Weighshaft (h)",
-    "Crankshaft to Weighshaft (v)",
-    "Link trunnion to tail pin",
-    "Backset  angle (deg)",
-    "Radius rod",
-    "Lifting Arm",
-    "Anchor link",
-    "Drop link",
-    "Little end to drop arm",
-    "Piston rod - valve spindle (v)",
-    "Combination lever",
-    "Comb. lev. top section",
-    "Steam Lap",
-    "Exhaust  Lap",
-    "Port width",
-    "Suspension link",
-    "Location of suspension point",
-};
-
-// A label as a sentence shows it: the form's runs of blanks as one.
-std::string InText(GearDimension d)
+// "A", "A and B", "A, B and C", each by its label on the form.
+std::string List(const std::vector<D>& dims)
 {
-    std::string s;
-    for (const char* p = DimensionLabel(d); *p != '\0'; ++p)
-        if (!(*p == ' ' && !s.empty() && s.back() == ' '))
-            s += *p;
-    return s;
-}
-
-// "A", "A and B", "A, B and C".
-std::string List(const std::vector<GearDimension>& dims)
-{
-    std::string s;
-    for (std::size_t i = 0; i < dims.size(); ++i) {
-        if (i > 0)
-            s += i + 1 == dims.size() ? " and " : ", ";
-        s += InText(dims[i]);
-    }
-    return s;
+    std::vector<std::string> labels;
+    for (const D d : dims)
+        labels.push_back(shed::FieldOf(d).Label());
+    return plat::ListInText(labels);
 }
 
 const char* Sentence(GearStage stage, const shed::KestrowEngine& e)
@@ -124,9 +87,7 @@ GearStage StageOf(Construction c)
     return GearStage::None;
 }
 
-const char* DimensionLabel(GearDimension d) { return Labels[static_cast<int>(d)]; }
-
-std::vector<GearDimension> DimensionsToCheck(GearStage stage, const shed::KestrowEngine& e)
+std::vector<D> DimensionsToCheck(GearStage stage, const shed::KestrowEngine& e)
 {
     const bool inside = e.ValveType == 1;
     const bool slot = e.RadiusRodType == 1;
@@ -135,12 +96,12 @@ std::vector<GearDimension> DimensionsToCheck(GearStage stage, const shed::Kestro
         // The lever from the radius-rod pin to its foot: all of it inside,
         // less the top section outside.
         if (inside)
-            return {D::MainCrank, D::Comb};
-        return {D::MainCrank, D::Comb, D::CombTop};
+            return {D::Mcrank, D::Comb};
+        return {D::Mcrank, D::Comb, D::CombTop};
     case GearStage::MidRodAngle:
         return {D::Radrod, D::CrtoLtv, D::PrVs, D::CombTop};
     case GearStage::MidEccentricRod:
-        return {D::ReturnCrank, D::TtoT, D::Bset, D::CrtoLt, D::CrtoLtv};
+        return {D::Rcrank, D::TtoT, D::Bset, D::CrtoLt, D::CrtoLtv};
     case GearStage::MidArmEnd:
         if (slot)
             return {D::Larm, D::Radrod, D::CrtoLa, D::CrtoLav};
@@ -148,13 +109,13 @@ std::vector<GearDimension> DimensionsToCheck(GearStage stage, const shed::Kestro
     case GearStage::MidArmAngle:
         return {D::Larm, D::CrtoLav};
     case GearStage::MidReturnCrank:
-        return {D::ReturnCrank, D::MainCrank};
+        return {D::Rcrank, D::Mcrank};
     case GearStage::ArmAngle:
         return {};
     case GearStage::Crosshead:
-        return {D::Conrod, D::MainCrank};
+        return {D::Conrod, D::Mcrank};
     case GearStage::TailPin:
-        return {D::ReturnCrank, D::TtoT, D::Bset, D::CrtoLt, D::CrtoLtv};
+        return {D::Rcrank, D::TtoT, D::Bset, D::CrtoLt, D::CrtoLtv};
     case GearStage::LeverFoot:
         return {D::Alink, D::Dlink, D::LetoDa, D::Comb, D::CombTop, D::PrVs};
     case GearStage::SuspensionPin:
@@ -166,9 +127,9 @@ std::vector<GearDimension> DimensionsToCheck(GearStage stage, const shed::Kestro
     case GearStage::ValveIteration:
         return {D::Radrod, D::TtoT, D::Comb, D::CombTop, D::Larm};
     case GearStage::Oval:
-        return {D::MainCrank, D::Slap};
+        return {D::Mcrank, D::Slap};
     case GearStage::Events:
-        return {D::MainCrank};
+        return {D::Mcrank};
     case GearStage::None:
         break;
     }
@@ -209,7 +170,7 @@ std::string GearCauseText(GearStage stage, const shed::KestrowEngine& e, int ste
     case GearStage::None:
         break;
     }
-    const std::vector<GearDimension> dims = DimensionsToCheck(stage, e);
+    const std::vector<D> dims = DimensionsToCheck(stage, e);
     if (!dims.empty())
         text += ": check " + List(dims);
     return text + ".";

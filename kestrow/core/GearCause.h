@@ -1,10 +1,11 @@
 // The cause of a fault of the valve-gear calculation in plain words: the
 // construction that failed, where (in mid gear, or at which lifting-arm and
 // crank angle), and the dimensions to check, named by the labels of the
-// data-entry form. The calculation only notes the stage it is at; the text
+// data-entry form (EngineFields.h). The calculation only notes the stage it is at; the text
 // is made when a fault is to be explained.
 #pragma once
 
+#include "EngineFields.h"
 #include "EngineRecords.h"
 #include "GearTypes.h"
 
@@ -38,19 +39,8 @@ enum class GearStage : int {
 // The stage of a construction that can find no point.
 GearStage StageOf(Construction c);
 
-// The dimensions of the data-entry form, in the order of its boxes
-// (EdConrod ... EdSusploc).
-enum class GearDimension : int {
-    Conrod, MainCrank, ReturnCrank, CrtoLt, CrtoLtv, CrtoLa, CrtoLav, TtoT, Bset, Radrod, Larm,
-    Alink, Dlink, LetoDa, PrVs, Comb, CombTop, Slap, Elap, Port, Susp, Susploc,
-};
-inline constexpr int GearDimensionCount = 22;
-
-// The label of a dimension on the data-entry form ("Connecting rod").
-const char* DimensionLabel(GearDimension d);
-
 // The dimensions to check when `stage` fails for this engine.
-std::vector<GearDimension> DimensionsToCheck(GearStage stage, const shed::KestrowEngine& engine);
+std::vector<shed::KestrowField> DimensionsToCheck(GearStage stage, const shed::KestrowEngine& engine);
 
 // The cause of a fault at `stage`: a sentence naming the construction, where
 // it failed and the dimensions to check, e.g. "The radius rod cannot reach

@@ -2,6 +2,7 @@
 
 #include "Constructions.h"
 #include "FloatMath.h"
+#include "GearResultFiles.h"
 #include "TextTools.h"
 
 #include <cmath>
@@ -419,7 +420,10 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
         results_.travelCentre = (travel_[0] + travel_[90]) * 0.5;
         for (int s = 0; s < StepsPerRevolution; ++s)
             travel_[s] = travel_[s] - results_.travelCentre;
-        const std::string resultsText = writeFiles ? ResultsFileText() : std::string();
+        const std::string resultsText =
+            writeFiles ? ResultsFileText(shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), pistonPos_.data(),
+                                         travel_.data(), StepsPerRevolution)
+                       : std::string();
         travel_[StepsPerRevolution] = travel_[0];
         pistonPos_[StepsPerRevolution] = pistonPos_[0];
 
@@ -428,7 +432,9 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
             travel_[shed::valve_slot::FirstEvent + j] = results_.revolution.events.percent[j];
         travel_[shed::valve_slot::Mark] = shed::valve_slot::MarkValue;
         if (writeFiles)
-            WriteFiles(resultsText);
+            WriteGearResultFiles({shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), resultsText, &travel_,
+                                  Warnings()},
+                                 workDir_, *replacer_, ui_);
     } catch (plat::EMathError& e) {
         // A floating-point fault: what was found wrong before it still counts.
         // An overflow in the valve iteration is a trial valve pin running
@@ -465,73 +471,6 @@ void TValveGear::ShowResults()
     results_.revolution = AnalyseRevolution(travel_.data(), pistonPos_.data(), e);
     if (observer_)
         observer_->EventsReady(*this);
-}
-
-// ---------------------------------------------------------------------------
-// Files
-
-std::string TValveGear::ResultsFileText() const
-{
-    // A text table: lines end with CR LF.
-    std::string text;
-    char line[400];
-    std::snprintf(line, sizeof line, "%s: Lifting arm at %5.1f deg\r\n\r\n",
-                  plat::ControlsEscaped(shed::NameText(engine_.Name)).c_str(),
-                  armAngle_ * 180 * (1 / Pi));
-    text += line;
-    for (int s = 0; s < StepsPerRevolution; ++s) {
-        std::snprintf(line, sizeof line, "i=%10i, %10.3f, %10.3f\r\n", 2 * s, pistonPos_[s], travel_[s]);
-        text += line;
-    }
-    return text;
-}
-
-void TValveGear::WriteFiles(const std::string& resultsText)
-{
-    // The pair describes one sweep: both are written whole before either is
-    // put in place, under the folder's lock, so that neither a failure nor
-    // another Kestrow in the same folder leaves a results.txt of one angle
-    // beside a valve.bin of another. A sweep that warned puts its note
-    // beside them in the same group (it names the valve.bin it belongs to
-    // by its checksum, so a note beside another valve.bin says nothing); one
-    // that did not removes an earlier note after them. results.txt goes
-    // first: the note of a group replacement under way is named after it.
-    const auto valve = shed::EncodeValveTable(travel_);
-    std::vector<plat::NewFile> files;
-    files.push_back({plat::JoinPath(workDir_, shed::GearResultsFileName),
-                     std::vector<std::uint8_t>(resultsText.begin(), resultsText.end())});
-    files.push_back(
-        {plat::JoinPath(workDir_, shed::ValveFileName), std::vector<std::uint8_t>(valve.begin(), valve.end())});
-    const std::string notePath = plat::JoinPath(workDir_, shed::ValveNoteName);
-    const std::vector<std::string> warnings = Warnings();
-    if (!warnings.empty()) {
-        const std::string note = shed::ValveNoteText(
-            shed::ValveNote{shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), warnings}, travel_);
-        files.push_back({notePath, std::vector<std::uint8_t>(note.begin(), note.end())});
-    }
-    const char* const messages[] = {"Can't open Results file", "Cannot open Valve data file"};
-    // A lock file that cannot be made (a folder that cannot be written) is
-    // no reason to stop here: writing the files says what is wrong.
-    std::string why;
-    plat::FileLock lock;
-    if (!lock.Acquire(plat::JoinPath(workDir_, ResultsPairName), plat::FileLock::Mode::Exclusive, why) &&
-        lock.WasBusy()) {
-        const std::string text = std::string(messages[0]) + ": " + why;
-        ui_.MessageBox(text, "Message");
-        throw plat::EAbort(text);
-    }
-    std::size_t failed = 0;
-    if (!replacer_->ReplaceTogether(files, why, &failed)) {
-        // A note that cannot be written is told of as the valve file it goes with.
-        const std::size_t which = failed < 2 ? failed : 1;
-        const std::string text = std::string(messages[which]) + ": " + why;
-        ui_.MessageBox(text, "Message");
-        throw plat::EAbort(text);
-    }
-    // A note left behind (this cannot fail but for a folder that cannot be
-    // written, in which the pair could not have been) speaks of another file.
-    if (warnings.empty())
-        std::remove(notePath.c_str());
 }
 
 } // namespace kestrow

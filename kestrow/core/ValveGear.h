@@ -203,8 +203,6 @@ private:
     double RadiusRodError(int step);
     void Unassembled(int step, Construction c);
     void ShowResults();
-    std::string ResultsFileText() const;
-    void WriteFiles(const std::string& resultsText);
 
     CauseSource causeSource_;
     plat::CauseUi ui_; // the user interface, with the cause of a domain error as its details

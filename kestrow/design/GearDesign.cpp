@@ -41,32 +41,7 @@ constexpr std::size_t Finalists = 4;
 // Limits of a gear that are constraints of the search (all but assembly).
 constexpr std::size_t LimitsPerGear = 4;
 
-const std::vector<std::string> Designable = {"Conrod", "Rcrank", "CrtoLt", "CrtoLtv", "CrtoLa", "CrtoLav",
-                                             "TtoT",   "Bset",   "Radrod", "Larm",    "Alink",  "Dlink",
-                                             "LetoDa", "PrVs",   "Comb",   "CombTop", "Susp",   "Susploc"};
-
-// The data-entry form's boxes of the designable fields.
-const GearDimension Boxes[] = {
-    GearDimension::Conrod, GearDimension::ReturnCrank, GearDimension::CrtoLt,  GearDimension::CrtoLtv,
-    GearDimension::CrtoLa, GearDimension::CrtoLav,     GearDimension::TtoT,    GearDimension::Bset,
-    GearDimension::Radrod, GearDimension::Larm,        GearDimension::Alink,   GearDimension::Dlink,
-    GearDimension::LetoDa, GearDimension::PrVs,        GearDimension::Comb,    GearDimension::CombTop,
-    GearDimension::Susp,   GearDimension::Susploc,
-};
-
-std::ptrdiff_t DesignableIndex(const std::string& field)
-{
-    const auto it = std::find(Designable.begin(), Designable.end(), field);
-    return it == Designable.end() ? -1 : it - Designable.begin();
-}
-
-const shed::EngineField<shed::KestrowEngine>& Field(const std::string& name)
-{
-    for (const auto& f : shed::KestrowFields())
-        if (name == f.name)
-            return f;
-    throw DesignRefused(name + " is not a field of the gear");
-}
+using Field = shed::KestrowField;
 
 bool SuspensionLinkGear(const shed::KestrowEngine& e) { return e.RadiusRodType != 1; }
 
@@ -91,14 +66,14 @@ double RadicalInverse(int i, int base)
 
 constexpr int Primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
 
-double Resolution(const std::string& field)
+double Resolution(Field field)
 {
     return std::string(FieldUnit(field)) == "deg" ? AngleResolutionDeg : LengthResolutionIn;
 }
 
 // The spacing of the values a proposal may store near `value`: the
 // resolution, or the last of the four figures the box shows.
-double Quantum(const std::string& field, double value)
+double Quantum(Field field, double value)
 {
     const double figures = value != 0 ? std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 3) : 0;
     return std::max(Resolution(field), figures);
@@ -151,7 +126,7 @@ struct Problem {
                 value = DesignRounded(original, v.field, value + q);
             if (value < v.lower || value > v.upper || value == DesignRounded(original, v.field, was))
                 value = was;
-            SetField(e, v.field, value);
+            shed::FieldOf(v.field).set(e, value);
         }
         return e;
     }
@@ -291,46 +266,46 @@ private:
 
 } // namespace
 
-const std::vector<std::string>& DesignableFields() { return Designable; }
-
-bool FieldApplies(const shed::KestrowEngine& engine, const std::string& field)
+std::vector<Field> DesignableFields()
 {
-    return (field != "Susp" && field != "Susploc") || SuspensionLinkGear(engine);
+    std::vector<Field> fields;
+    for (std::size_t i = 0; i < shed::KestrowFields().size(); ++i)
+        if (shed::KestrowFields()[i].designable)
+            fields.push_back(static_cast<Field>(i));
+    return fields;
 }
 
-std::vector<std::string> DefaultDesignFields(const shed::KestrowEngine& engine)
+bool FindDesignable(const std::string& name, Field& field)
 {
-    std::vector<std::string> fields = {"CrtoLt", "CrtoLtv", "CrtoLa", "CrtoLav", "Radrod", "Larm"};
+    for (const Field f : DesignableFields())
+        if (name == shed::FieldOf(f).name) {
+            field = f;
+            return true;
+        }
+    return false;
+}
+
+bool FieldApplies(const shed::KestrowEngine& engine, Field field)
+{
+    // Only the suspension link's fields take part in some gears only.
+    return shed::FieldOf(field).used == nullptr || SuspensionLinkGear(engine);
+}
+
+std::vector<Field> DefaultDesignFields(const shed::KestrowEngine& engine)
+{
+    std::vector<Field> fields = {Field::CrtoLt, Field::CrtoLtv, Field::CrtoLa,
+                                 Field::CrtoLav, Field::Radrod,  Field::Larm};
     if (SuspensionLinkGear(engine)) {
-        fields.push_back("Susp");
-        fields.push_back("Susploc");
+        fields.push_back(Field::Susp);
+        fields.push_back(Field::Susploc);
     }
     return fields;
 }
 
-std::string FieldLabel(const std::string& field)
-{
-    const std::ptrdiff_t i = DesignableIndex(field);
-    if (i < 0)
-        return field;
-    // The form's label with its runs of blanks as one.
-    std::string s;
-    for (const char* c = DimensionLabel(Boxes[i]); *c != '\0'; ++c)
-        if (!(*c == ' ' && !s.empty() && s.back() == ' '))
-            s += *c;
-    return s;
-}
-
-double FieldValue(const shed::KestrowEngine& engine, const std::string& field) { return Field(field).get(engine); }
-
-const char* FieldUnit(const std::string& field) { return Field(field).unit; }
-
-void SetField(shed::KestrowEngine& engine, const std::string& field, double value) { Field(field).set(engine, value); }
-
-double DesignRounded(const shed::KestrowEngine& engine, const std::string& field, double value)
+double DesignRounded(const shed::KestrowEngine& engine, Field field, double value)
 {
     shed::KestrowEngine e = engine;
-    SetField(e, field, std::round(value / Resolution(field)) * Resolution(field));
+    shed::FieldOf(field).set(e, std::round(value / Resolution(field)) * Resolution(field));
     // As the box shows it, which is what the results form reads.
     shed::KestrowEngine shown = e;
     ThroughDimensionBoxes(e, shown);
@@ -338,10 +313,10 @@ double DesignRounded(const shed::KestrowEngine& engine, const std::string& field
 }
 
 std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
-                                            const std::vector<std::string>& fields, double rangePct)
+                                            const std::vector<Field>& fields, double rangePct)
 {
     std::vector<DesignVariable> vars;
-    for (const std::string& f : fields) {
+    for (const Field f : fields) {
         const double v = FieldValue(engine, f);
         const double half = v != 0 ? std::fabs(v) * rangePct / 100 : rangePct / 100;
         vars.push_back({f, v - half, v + half});
@@ -352,7 +327,7 @@ std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
 std::vector<DesignVariable> InRecordOrder(std::vector<DesignVariable> vary)
 {
     std::stable_sort(vary.begin(), vary.end(), [](const DesignVariable& a, const DesignVariable& b) {
-        return DesignableIndex(a.field) < DesignableIndex(b.field);
+        return a.field < b.field;
     });
     return vary;
 }
@@ -368,19 +343,20 @@ void CheckRequest(const shed::KestrowEngine& original, const DesignRequest& requ
         throw DesignRefused("no dimension to vary");
     for (std::size_t i = 0; i < request.vary.size(); ++i) {
         const DesignVariable& v = request.vary[i];
-        if (DesignableIndex(v.field) < 0)
-            throw DesignRefused(v.field + " is not a dimension the design may vary");
+        const auto& field = shed::FieldOf(v.field);
+        const std::string named = std::string(field.name) + " (" + field.Label() + ")";
+        if (!field.designable)
+            throw DesignRefused(std::string(field.name) + " is not a dimension the design may vary");
         for (std::size_t k = 0; k < i; ++k)
             if (request.vary[k].field == v.field)
-                throw DesignRefused(v.field + " (" + FieldLabel(v.field) + ") is listed twice");
+                throw DesignRefused(named + " is listed twice");
         if (!FieldApplies(original, v.field))
-            throw DesignRefused(v.field + " (" + FieldLabel(v.field) + ") takes no part in a slot-and-die gear");
+            throw DesignRefused(named + " takes no part in a slot-and-die gear");
         const double now = FieldValue(original, v.field);
         if (!(v.lower <= now && now <= v.upper))
-            throw DesignRefused(v.field + " (" + FieldLabel(v.field) + "): its bounds must hold its present value");
-        const auto& field = Field(v.field);
+            throw DesignRefused(named + ": its bounds must hold its present value");
         if (!field.range.Contains(v.lower) || !field.range.Contains(v.upper))
-            throw DesignRefused(v.field + " (" + FieldLabel(v.field) + "): its bounds must lie within its range " +
+            throw DesignRefused(named + ": its bounds must lie within its range " +
                                 field.range.Text(field.unit));
     }
     const std::size_t gears = JudgedGears(request.gears).size();

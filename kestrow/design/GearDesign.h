@@ -19,6 +19,7 @@
 // threads, and whatever the order in which the variables are given.
 #pragma once
 
+#include "EngineFields.h"
 #include "EngineRecords.h"
 #include "GearJudge.h"
 
@@ -30,36 +31,44 @@
 
 namespace kestrow::design {
 
-// One dimension the design may move, by its record field name, and its bounds.
+// One dimension the design may move, by its field of the record's table
+// (EngineFields.h), and its bounds.
 struct DesignVariable {
-    std::string field; // "CrtoLt", "Radrod", ...
+    shed::KestrowField field = shed::KestrowField::Conrod;
     double lower = 0, upper = 0;
 };
 
-// Fields a design may vary, in record order.
-const std::vector<std::string>& DesignableFields();
+// Fields a design may vary (the table's designable ones), in record order.
+std::vector<shed::KestrowField> DesignableFields();
+// The designable field of this record name ("Radrod"); false when there
+// is none.
+bool FindDesignable(const std::string& name, shed::KestrowField& field);
 // Whether the field takes part in this gear (the suspension link and its
 // point only on a suspension-link gear).
-bool FieldApplies(const shed::KestrowEngine& engine, const std::string& field);
+bool FieldApplies(const shed::KestrowEngine& engine, shed::KestrowField field);
 // What a designer may move without touching the cylinders, the valve or the
 // laps: the link trunnion and weighshaft positions, the radius rod and the
 // lifting arm, and on a suspension-link gear the suspension link and the
 // location of its suspension point.
-std::vector<std::string> DefaultDesignFields(const shed::KestrowEngine& engine);
+std::vector<shed::KestrowField> DefaultDesignFields(const shed::KestrowEngine& engine);
 
 // The bounds of each field: within +-rangePct % of its value (a field of
 // value 0 moves within +-rangePct/100 of its unit).
 std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
-                                            const std::vector<std::string>& fields, double rangePct);
+                                            const std::vector<shed::KestrowField>& fields, double rangePct);
 
 // The variables in record order: the order the search takes them in.
 std::vector<DesignVariable> InRecordOrder(std::vector<DesignVariable> vary);
 
-// The label of a field on the data-entry form ("Radius rod").
-std::string FieldLabel(const std::string& field);
-double FieldValue(const shed::KestrowEngine& engine, const std::string& field);
-const char* FieldUnit(const std::string& field); // in, deg
-void SetField(shed::KestrowEngine& engine, const std::string& field, double value);
+// The record's name of a field ("Radrod"), its label on the data-entry form
+// ("Radius rod"), its value and unit (in, deg), all from the record's table.
+inline const char* FieldName(shed::KestrowField field) { return shed::FieldOf(field).name; }
+inline std::string FieldLabel(shed::KestrowField field) { return shed::FieldOf(field).Label(); }
+inline double FieldValue(const shed::KestrowEngine& engine, shed::KestrowField field)
+{
+    return shed::FieldOf(field).get(engine);
+}
+inline const char* FieldUnit(shed::KestrowField field) { return shed::FieldOf(field).unit; }
 
 // The design resolution: lengths to 0.001 in, angles to 0.01 deg, and never
 // finer than the dimension box shows (four significant figures), since the
@@ -67,7 +76,7 @@ void SetField(shed::KestrowEngine& engine, const std::string& field, double valu
 inline constexpr double LengthResolutionIn = 0.001;
 inline constexpr double AngleResolutionDeg = 0.01;
 // `value` of `field` as a proposal stores it.
-double DesignRounded(const shed::KestrowEngine& engine, const std::string& field, double value);
+double DesignRounded(const shed::KestrowEngine& engine, shed::KestrowField field, double value);
 
 struct DesignRequest {
     std::vector<DesignVariable> vary;

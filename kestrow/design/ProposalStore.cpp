@@ -12,9 +12,7 @@ SaveOutcome SaveProposal(const std::string& dataFile, shed::KestrowEngine propos
 {
     shed::SetNameText(proposal.Name, name);
     plat::RecordingUi ui;
-    struct NoPickList : shed::IPickList {
-        void AddItem(const std::string&) override {}
-    } picks;
+    shed::NoPickList picks;
     shed::TShed<shed::KestrowEngine> store(dataFile, ui, picks);
     if (!store.ReadProblem().empty()) {
         problem = store.ReadProblem();

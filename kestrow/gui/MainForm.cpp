@@ -455,7 +455,7 @@ void TMainForm::EvenCutoffs1Click()
 {
     if (!ReadCompleteEngine())
         return;
-    if (const std::string range = kestrow::study::SweepRangeProblem(current_, DimensionFieldLabels()); !range.empty()) {
+    if (const std::string range = kestrow::study::SweepRangeProblem(current_, shed::FieldWords::Form); !range.empty()) {
         context_.ui.MessageBox(range, "Design");
         return;
     }

@@ -1,7 +1,5 @@
 #include "DimensionFields.h"
 
-#include "GearCause.h"
-
 #include "Errors.h"
 #include "NumFmt.h"
 
@@ -11,27 +9,11 @@ namespace kestrow {
 
 namespace {
 
-constexpr const char* BoxNames[DimensionBoxCount] = {
-    "EdConrod", "EdMcrank", "EdRcrank", "EdCrtoLt", "EdCrtoLtv", "EdCrtoLa", "EdCrtoLav", "EdTtoT",
-    "EdBset",   "EdRadrod", "EdLarm",   "EdAlink",  "EdDlink",   "EdLetoDa", "EdPrVs",    "EdComb",
-    "EdCombTop", "EdSlap",  "EdElap",   "EdPort",   "EdSusp",    "EdSusploc",
-};
+// The record's fields from the valve type on follow the last checked box.
+constexpr int CodedFields = 2;
 
-// The record field each box fills, in box order.
-double shed::KestrowEngine::*const Fields[DimensionBoxCount] = {
-    &shed::KestrowEngine::Conrod, &shed::KestrowEngine::Mcrank,  &shed::KestrowEngine::Rcrank,
-    &shed::KestrowEngine::CrtoLt, &shed::KestrowEngine::CrtoLtv, &shed::KestrowEngine::CrtoLa,
-    &shed::KestrowEngine::CrtoLav, &shed::KestrowEngine::TtoT,   &shed::KestrowEngine::Bset,
-    &shed::KestrowEngine::Radrod, &shed::KestrowEngine::Larm,    &shed::KestrowEngine::Alink,
-    &shed::KestrowEngine::Dlink,  &shed::KestrowEngine::LetoDa,  &shed::KestrowEngine::PrVs,
-    &shed::KestrowEngine::Comb,   &shed::KestrowEngine::CombTop, &shed::KestrowEngine::Slap,
-    &shed::KestrowEngine::Elap,   &shed::KestrowEngine::Port,    &shed::KestrowEngine::Susp,
-    &shed::KestrowEngine::Susploc,
-};
-
-// The box shows the main crank, half the stroke that the record holds.
-double Shown(DimensionBox b, double stored) { return b == DimensionBox::EdMcrank ? stored / 2 : stored; }
-double Stored(DimensionBox b, double shown) { return b == DimensionBox::EdMcrank ? 2 * shown : shown; }
+double Shown(DimensionBox b, double stored) { return stored * FieldOfBox(b).shown; }
+double Stored(DimensionBox b, double shown) { return shown / FieldOfBox(b).shown; }
 
 // A box's number: its first 29 characters.
 double BoxValue(DimensionBox box, const std::string& text, char sep)
@@ -45,39 +27,22 @@ double BoxValue(DimensionBox box, const std::string& text, char sep)
 
 } // namespace
 
-std::string DimensionBoxLabel(DimensionBox box)
+const shed::EngineField<shed::KestrowEngine>& FieldOfBox(DimensionBox box)
 {
-    std::string s;
-    for (const char* p = DimensionLabel(static_cast<GearDimension>(static_cast<int>(box))); *p != '\0'; ++p)
-        if (!(*p == ' ' && (s.empty() || s.back() == ' ')))
-            s += *p;
-    return s;
+    const int i = static_cast<int>(box);
+    return shed::KestrowFields()[static_cast<std::size_t>(i < CheckedBoxCount ? i : i + CodedFields)];
 }
 
-std::span<const shed::FieldLabel> DimensionFieldLabels()
-{
-    static const std::vector<shed::FieldLabel> labels = [] {
-        std::vector<shed::FieldLabel> l;
-        // A box is named "Ed" and its record field.
-        for (int i = 0; i < DimensionBoxCount; ++i) {
-            const auto b = static_cast<DimensionBox>(i);
-            l.push_back({BoxNames[i] + 2, DimensionBoxLabel(b), Shown(b, 1.0)});
-        }
-        l.push_back({"ValveType", "Valve type"});
-        l.push_back({"RadiusRodType", "Radius Rod"});
-        return l;
-    }();
-    return labels;
-}
+std::string DimensionBoxLabel(DimensionBox box) { return FieldOfBox(box).Label(); }
 
 std::string DimensionRangeProblem(const shed::KestrowEngine& engine)
 {
-    return shed::RangeProblem(engine, DimensionFieldLabels());
+    return shed::RangeProblem(engine, shed::FieldWords::Form);
 }
 
 std::string DimensionNonFiniteProblem(const shed::KestrowEngine& engine)
 {
-    return shed::NonFiniteProblem(engine, DimensionFieldLabels());
+    return shed::NonFiniteProblem(engine, shed::FieldWords::Form);
 }
 
 EBoxConvertError::EBoxConvertError(DimensionBox box, const std::string& conversionText)
@@ -85,11 +50,11 @@ EBoxConvertError::EBoxConvertError(DimensionBox box, const std::string& conversi
 {
 }
 
-const char* DimensionBoxName(DimensionBox box) { return BoxNames[static_cast<int>(box)]; }
+const char* DimensionBoxName(DimensionBox box) { return FieldOfBox(box).box; }
 
 std::string DimensionText(double value, char decimalSeparator)
 {
-    return plat::FormatGeneral(value, 4, decimalSeparator);
+    return plat::FormatGeneral(value, FieldOfBox(DimensionBox::EdConrod).digits, decimalSeparator);
 }
 
 DimensionForm ShowDimensions(const shed::KestrowEngine& e, char sep)
@@ -101,7 +66,7 @@ DimensionForm ShowDimensions(const shed::KestrowEngine& e, char sep)
     form.name = shed::NameText(e.Name);
     for (int i = 0; i < CheckedBoxCount; ++i) {
         const auto b = static_cast<DimensionBox>(i);
-        form.Box(b) = text(Shown(b, e.*Fields[i]));
+        form.Box(b) = text(Shown(b, FieldOfBox(b).get(e)));
     }
     form.valveType = e.ValveType == 1 ? InsideAdmission : OutsideAdmission;
     if (e.RadiusRodType == 1) {
@@ -131,7 +96,7 @@ ReadResult ReadDimensions(const DimensionForm& form, shed::KestrowEngine& curren
             marks.missing.push_back(b);
             continue;
         }
-        current.*Fields[i] = Stored(b, BoxValue(b, text, sep));
+        FieldOfBox(b).set(current, Stored(b, BoxValue(b, text, sep)));
     }
     if (!marks.missing.empty())
         return DataMissing;

@@ -16,7 +16,10 @@
 
 namespace kestrow {
 
-// The 22 dimension boxes, in the order in which ReadDimensions reads them.
+// The 22 dimension boxes, in the order in which ReadDimensions reads them:
+// the record's order without the two coded fields the radio groups hold.
+// What each box shows, its label and its field are the record's table's
+// (FieldOfBox).
 enum class DimensionBox : int {
     EdConrod,
     EdMcrank,
@@ -44,6 +47,9 @@ enum class DimensionBox : int {
 inline constexpr int DimensionBoxCount = 22;
 // Boxes EdConrod .. EdPort: checked for a missing value.
 inline constexpr int CheckedBoxCount = 20;
+
+// The record field a box shows, and so its control name, label and unit.
+const shed::EngineField<shed::KestrowEngine>& FieldOfBox(DimensionBox box);
 
 // The control name ("EdConrod", ...).
 const char* DimensionBoxName(DimensionBox box);
@@ -103,13 +109,10 @@ private:
 // ("Backset angle (deg)").
 std::string DimensionBoxLabel(DimensionBox box);
 
-// The record's fields as the data-entry form names them: each dimension by
-// the label beside its box (the main crank shown as half the stroke the
-// record holds), the valve type and radius rod by their groups' captions.
-std::span<const shed::FieldLabel> DimensionFieldLabels();
-
-// shed::RangeProblem and shed::NonFiniteProblem in the form's words
-// ("Engine "Pacific 20x28": Lifting Arm = -5 is outside its range ...").
+// shed::RangeProblem and shed::NonFiniteProblem in the form's words: each
+// dimension by the label beside its box (the main crank shown as half the
+// stroke the record holds), the valve type and radius rod by their groups'
+// captions ("Engine "Pacific 20x28": Lifting Arm = -5 is outside its range ...").
 std::string DimensionRangeProblem(const shed::KestrowEngine& engine);
 std::string DimensionNonFiniteProblem(const shed::KestrowEngine& engine);
 

@@ -49,14 +49,14 @@ std::string AngleText(double deg)
     return text;
 }
 
-std::string SweepRangeProblem(const shed::KestrowEngine& stored, std::span<const shed::FieldLabel> labels)
+std::string SweepRangeProblem(const shed::KestrowEngine& stored, shed::FieldWords words)
 {
     // A value that is not finite would leave its box empty: checked first.
-    if (std::string problem = shed::RangeProblem(stored, labels); !problem.empty())
+    if (std::string problem = shed::RangeProblem(stored, words); !problem.empty())
         return problem;
     shed::KestrowEngine handed = stored;
     ThroughDimensionBoxes(stored, handed);
-    return shed::RangeProblem(handed, labels);
+    return shed::RangeProblem(handed, words);
 }
 
 GearSweeper::GearSweeper(const shed::KestrowEngine& stored) : engine_(stored)

@@ -74,9 +74,10 @@ private:
 
 // The first field of a stored engine outside its range, as stored or as the
 // dimension boxes hand it to the results form (shed::RangeProblem); empty
-// when a GearSweeper can be made of it. With `labels`, in a form's words
-// (DimensionFieldLabels).
-std::string SweepRangeProblem(const shed::KestrowEngine& stored, std::span<const shed::FieldLabel> labels = {});
+// when a GearSweeper can be made of it; FieldWords::Form: in the data-entry
+// form's words.
+std::string SweepRangeProblem(const shed::KestrowEngine& stored,
+                              shed::FieldWords words = shed::FieldWords::Record);
 
 // A range of lifting-arm angles, both ends included, `step` apart.
 struct AngleRange {

@@ -111,20 +111,20 @@ std::string TPCalcUnit::FaultCause() const
     return RunCauseText(f);
 }
 
-const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engine, double speed,
-                                               const TRunConditions& conditions)
+const TPerformance& TPCalcUnit::RunPerformance(const TRunRequest& request)
 {
+    const shed::PrenmoorEngine& engine = request.Engine;
     ui_.Begin();
     stage_ = RunStage::None;
     valveRead_ = false;
-    valveFromFile_ = conditions.Valve == nullptr || conditions.ValveReadFromFile;
-    cb_ = conditions.Cb;
+    valveFromFile_ = request.Valve == nullptr || request.ValveReadFromFile;
+    cb_ = request.Cb;
     // Until the engine is converted, a cause names it as the record does.
     engine_ = TEngineInputs{};
     engine_.Name = shed::NameText(engine.Name);
     engine_.Loco = engine.Loco != 0;
     try {
-        Run(engine, speed, conditions);
+        Run(request);
     } catch (plat::EMathError& e) {
         ui_.Explain(e);
         throw;
@@ -133,25 +133,27 @@ const TPerformance& TPCalcUnit::RunPerformance(const shed::PrenmoorEngine& engin
     return perf_;
 }
 
-void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRunConditions& conditions)
+void TPCalcUnit::Run(const TRunRequest& request)
 {
+    const shed::PrenmoorEngine& engine = request.Engine;
+    const double speed = request.Speed;
     TQuietRun quiet;
     IRunProgress& progress = progress_ != nullptr ? *progress_ : quiet;
     perf_ = TPerformance{};
     perf_.Speed = speed;
-    perf_.Tcover = conditions.Tcover;
+    perf_.Tcover = request.Tcover;
 
-    if (conditions.Valve == nullptr) // a pair Kestrow was killed in the middle of putting in place is completed
+    if (request.Valve == nullptr) // a pair Kestrow was killed in the middle of putting in place is completed
         plat::FileReplacer::FinishInterrupted(plat::JoinPath(folder_, shed::GearResultsFileName));
-    const shed::ValveTable table = conditions.Valve != nullptr
-                                       ? *conditions.Valve
+    const shed::ValveTable table = request.Valve != nullptr
+                                       ? *request.Valve
                                        : ReadValveTravelFile(plat::JoinPath(folder_, shed::ValveFileName), ui_);
-    const bool fromFile = conditions.Valve == nullptr || conditions.ValveReadFromFile;
+    const bool fromFile = request.Valve == nullptr || request.ValveReadFromFile;
     CheckValveTable(table, engine.Stroke, fromFile ? shed::ValveFileName : "The valve travel", ui_);
     if (fromFile)
         perf_.UnreliableValve = WarnOfValveNote(plat::JoinPath(folder_, shed::ValveNoteName), table, ui_);
     stage_ = RunStage::ValveTravel;
-    valve_ = ValveTravel(table, conditions.Admission);
+    valve_ = ValveTravel(table, request.Admission);
     valveRead_ = true;
     perf_.Marks[FrontEnd] = valve_.Marks[FrontEnd];
     perf_.Marks[BackEnd] = valve_.Marks[BackEnd];
@@ -159,7 +161,7 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
 
     TBusy busy(progress);
     stage_ = RunStage::EngineInputs;
-    engine_ = EngineInputs(engine, conditions.Cb, ui_);
+    engine_ = EngineInputs(engine, request.Cb, ui_);
     perf_.Loco = engine_.Loco;
     progress.Started(engine_.Name, engine_.Loco);
     {
@@ -180,7 +182,7 @@ void TPCalcUnit::Run(const shed::PrenmoorEngine& engine, double speed, const TRu
     double startP[2] = {1.0, 1.0};
     double startFilm[2] = {0, 0};
     perf_.BackRatio = 0.1;
-    const TRevolution rev{engine_, flow, condK_, flowK_.Kf, perf_.BackRatio, conditions.Tcover};
+    const TRevolution rev{engine_, flow, condK_, flowK_.Kf, perf_.BackRatio, request.Tcover};
     for (int count = 1;; ++count) {
         perf_.Iterations = count;
         const double previousBackRatio = perf_.BackRatio;

@@ -44,11 +44,14 @@ public:
     virtual void Blast(bool sonic) = 0;
 };
 
-// The conditions of a run besides the engine and its speed.
-struct TRunConditions {
+// What one run needs besides the valve travel file and the steam table in
+// the working folder.
+struct TRunRequest {
+    shed::PrenmoorEngine Engine{};
+    double Speed = 0;  // mph for a locomotive, rpm for a stationary engine
     double Tcover = 0; // cylinder cover temperature, deg C
-    double Cb = 0;     // blast discharge coefficient (locomotives)
-    TAdmission Admission = TAdmission::Inside;
+    double Cb = 0;     // blast discharge coefficient (read for a locomotive only)
+    TAdmission Admission = TAdmission::Inside; // of the gear whose valve travel it is
     // The valve travel table; null: read valve.bin in the calculator's folder.
     const shed::ValveTable* Valve = nullptr;
     bool ValveReadFromFile = false; // Valve is what valve.bin held (for the causes of faults)
@@ -105,17 +108,14 @@ public:
     // Who is told how the run goes; null: nobody.
     void SetProgress(IRunProgress* progress) { progress_ = progress; }
 
-    // One performance run of `engine` at `speed` (mph for a locomotive, rpm
-    // for a stationary engine).
-    const TPerformance& RunPerformance(const shed::PrenmoorEngine& engine, double speed,
-                                       const TRunConditions& conditions);
+    // One performance run.
+    const TPerformance& RunPerformance(const TRunRequest& request);
 
     // What the last run used and left.
     const TPerformance& Performance() const { return perf_; }
     const TEngineInputs& Engine() const { return engine_; }
     const TChestSteam& Chest() const { return chest_; }
     const TValveTravel& Valve() const { return valve_; }
-    const TPortFlowConstants& FlowConstants() const { return flowK_; }
     const TCondensationConstants& CondensationConstants() const { return condK_; }
     const THistory& History(TEnd end) const { return history_[end]; }
 
@@ -132,7 +132,7 @@ private:
         const TPCalcUnit& calc_;
     };
 
-    void Run(const shed::PrenmoorEngine& engine, double speed, const TRunConditions& conditions);
+    void Run(const TRunRequest& request);
     void SimulateIteration(const TRevolution& rev, double (&startP)[2], double (&startFilm)[2]);
 
     CauseSource causeSource_;

@@ -1,6 +1,8 @@
 #include "RunCause.h"
 
+#include "EngineFields.h"
 #include "NumFmt.h"
+#include "Wording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,51 +13,35 @@ namespace {
 
 using F = RunField;
 
-constexpr const char* Labels[RunFieldCount] = {
-    "Steam lap  (in)",
-    "Lead  (in)",
-    "Exhaust lap  (in)",
-    "Port width  (in)",
-    "Effective. perim. of ports (in)",
-    "Discharge coefficient",
-    "Clearance.vol. / swept vol",
-    "Expansion index",
-    "Compression index",
-    "Con.rod / stroke",
-    "Steam chest pressure (psig)",
-    "Steam temperature  (deg.C)",
-    "Piston dia.  (in)",
-    "Stroke  (in)",
-    "No. of cylinders",
-    " Blast orifice dia.  (in)",
-    "Blast Disch. coeff.",
-    " Wheel dia.  (in)",
-    " Exhaust pressure (psig)",
-    "Cover Temperature  (deg.C)",
-    "Speed",
-    "Loco (1) or stationary (0)",
+// The record field of each box, in RunField's order; the form's own values
+// (the blast discharge coefficient, the cover temperature and the speed) are
+// no record field and have their labels here.
+struct Box {
+    int field; // a shed::PrenmoorField, or -1
+    const char* label;
 };
-
-// A label as a sentence shows it: without the form's leading blanks, runs
-// of blanks as one.
-std::string InText(RunField f)
-{
-    std::string s;
-    for (const char* p = RunFieldLabel(f); *p != '\0'; ++p)
-        if (!(*p == ' ' && (s.empty() || s.back() == ' ')))
-            s += *p;
-    return s;
-}
+constexpr int NoField = -1;
+constexpr int Of(shed::PrenmoorField f) { return static_cast<int>(f); }
+using P = shed::PrenmoorField;
+constexpr Box Boxes[RunFieldCount] = {
+    {Of(P::Lap), nullptr},    {Of(P::Lead), nullptr},   {Of(P::Lex), nullptr},
+    {Of(P::Pw), nullptr},     {Of(P::Perim), nullptr},  {Of(P::Cd), nullptr},
+    {Of(P::Xicv), nullptr},   {Of(P::N), nullptr},      {Of(P::M), nullptr},
+    {Of(P::CS), nullptr},     {Of(P::Po), nullptr},     {Of(P::Suptemp), nullptr},
+    {Of(P::Dp), nullptr},     {Of(P::Stroke), nullptr}, {Of(P::Nc), nullptr},
+    {Of(P::Db), nullptr},     {NoField, "Blast Disch. coeff."},
+    {Of(P::Wdia), nullptr},   {Of(P::Pex), nullptr},
+    {NoField, "Cover Temperature  (deg.C)"},
+    {NoField, "Speed"},
+    {Of(P::Loco), nullptr},
+};
 
 std::string List(const std::vector<RunField>& fields)
 {
-    std::string s;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            s += i + 1 == fields.size() ? " and " : ", ";
-        s += InText(fields[i]);
-    }
-    return s;
+    std::vector<std::string> labels;
+    for (const RunField f : fields)
+        labels.push_back(RunFieldText(f));
+    return plat::ListInText(labels);
 }
 
 // The boxes a run cannot do with at 0.
@@ -154,9 +140,13 @@ What WhatFailed(const TRunFault& f)
 
 } // namespace
 
-std::string RunFieldText(RunField f) { return InText(f); }
+std::string RunFieldText(RunField f) { return plat::LabelInText(RunFieldLabel(f)); }
 
-const char* RunFieldLabel(RunField f) { return Labels[static_cast<int>(f)]; }
+const char* RunFieldLabel(RunField f)
+{
+    const Box& box = Boxes[static_cast<int>(f)];
+    return box.field == NoField ? box.label : shed::FieldOf(static_cast<P>(box.field)).label;
+}
 
 bool TravelMissesPorts(const TValveTravel& v, const TEngineInputs& e)
 {

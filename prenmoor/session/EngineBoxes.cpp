@@ -49,39 +49,14 @@ double ReadBox(const char* control, RunField field, const std::string& text, cha
     }
 }
 
-std::span<const shed::FieldLabel> EngineFieldLabels()
-{
-    static const std::vector<shed::FieldLabel> labels = [] {
-        // The record fields named as the boxes' RunField.
-        struct Named {
-            const char* field;
-            RunField box;
-        };
-        constexpr Named named[] = {
-            {"Loco", RunField::Loco}, {"Lap", RunField::Lap},         {"Lead", RunField::Lead},
-            {"Lex", RunField::Lex},   {"Pw", RunField::Pw},           {"Perim", RunField::Perim},
-            {"Cd", RunField::Cd},     {"Xicv", RunField::Xicv},       {"N", RunField::N},
-            {"M", RunField::M},       {"CS", RunField::CS},           {"Po", RunField::Po},
-            {"Suptemp", RunField::Suptemp}, {"Dp", RunField::Dp},     {"Stroke", RunField::Stroke},
-            {"Nc", RunField::Nc},     {"Db", RunField::Db},           {"Wdia", RunField::Wdia},
-            {"Pex", RunField::Pex},
-        };
-        std::vector<shed::FieldLabel> l;
-        for (const Named& n : named)
-            l.push_back({n.field, RunFieldText(n.box)});
-        return l;
-    }();
-    return labels;
-}
-
 std::string EngineRangeProblem(const shed::PrenmoorEngine& engine)
 {
-    return shed::RangeProblem(engine, EngineFieldLabels());
+    return shed::RangeProblem(engine, shed::FieldWords::Form);
 }
 
 std::string EngineNonFiniteProblem(const shed::PrenmoorEngine& engine)
 {
-    return shed::NonFiniteProblem(engine, EngineFieldLabels());
+    return shed::NonFiniteProblem(engine, shed::FieldWords::Form);
 }
 
 int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValues& v, char sep)

@@ -56,11 +56,8 @@ private:
 // The number in the box `control`, whose label is that of `field`.
 double ReadBox(const char* control, RunField field, const std::string& text, char sep);
 
-// The record's fields as the engine-definition form names them: by the
-// labels beside their boxes (runs of blanks as one).
-std::span<const shed::FieldLabel> EngineFieldLabels();
-
-// shed::RangeProblem and shed::NonFiniteProblem in the form's words
+// shed::RangeProblem and shed::NonFiniteProblem in the form's words: each
+// field by the label beside its box (runs of blanks as one)
 // ("Engine "Pacific 20x28": Discharge coefficient = 0 is outside its range ...").
 std::string EngineRangeProblem(const shed::PrenmoorEngine& engine);
 std::string EngineNonFiniteProblem(const shed::PrenmoorEngine& engine);

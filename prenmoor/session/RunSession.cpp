@@ -266,13 +266,7 @@ TRunOutcome TRunSession::Run(const TRunRequest& request)
         TPCalcUnit& c;
         ~Detach() { c.SetProgress(nullptr); }
     } detach{*calc_};
-    TRunConditions conditions;
-    conditions.Tcover = request.Tcover;
-    conditions.Cb = request.Cb;
-    conditions.Admission = request.OutsideAdmission ? TAdmission::Outside : TAdmission::Inside;
-    conditions.Valve = request.Valve;
-    conditions.ValveReadFromFile = request.ValveReadFromFile;
-    const TPerformance& p = calc_->RunPerformance(request.Engine, request.Speed, conditions);
+    const TPerformance& p = calc_->RunPerformance(request);
     const THistory& front = calc_->History(FrontEnd);
     const THistory& back = calc_->History(BackEnd);
     // Figures that no engine gives are a failed run, never a result.
@@ -362,7 +356,7 @@ std::optional<TRunOutcome> TPerformanceSession::GetPerformance(const TEngineFiel
     request.Speed = speed_;
     request.Tcover = values_.Tcover;
     request.Cb = values_.Cb;
-    request.OutsideAdmission = outside_;
+    request.Admission = outside_ ? TAdmission::Outside : TAdmission::Inside;
     request.Valve = snapshot_;
     request.ValveReadFromFile = snapshot_ != nullptr;
     TRunOutcome out = runs_.Run(request);

@@ -26,19 +26,6 @@
 
 namespace prenmoor {
 
-// What one run needs besides the valve travel file and the steam table in
-// the working folder.
-struct TRunRequest {
-    shed::PrenmoorEngine Engine{};
-    double Speed = 0;  // mph for a locomotive, rpm for a stationary engine
-    double Tcover = 0; // cylinder cover temperature, deg C
-    double Cb = 0;     // blast discharge coefficient (read for a locomotive only)
-    bool OutsideAdmission = false; // the valve travel is of an outside-admission gear
-    // The valve travel table; null: valve.bin in the session's folder.
-    const shed::ValveTable* Valve = nullptr;
-    bool ValveReadFromFile = false; // Valve is what valve.bin held
-};
-
 // A finished run: its figures, the display's texts as the run left them (in
 // the order it set them), and what the card and the two plot windows draw.
 struct TRunOutcome {

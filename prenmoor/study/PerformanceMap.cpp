@@ -55,7 +55,7 @@ MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::s
         ReadEngineFields(fields, run.Engine, values);
         run.Tcover = values.Tcover;
         run.Cb = values.Cb;
-        run.OutsideAdmission = r.outsideAdmission;
+        run.Admission = r.outsideAdmission ? TAdmission::Outside : TAdmission::Inside;
         run.Valve = &valve;
 
         TRunSession session(ui, r.folder); // the steam table is read from the folder

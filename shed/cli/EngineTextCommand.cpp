@@ -36,12 +36,14 @@ std::string Usage(const std::string& program, const std::string& recordFile)
            "working folder (or FOLDER), or those named, to FILE.json; --import adds the\n"
            "engines of FILE.json to " + recordFile + " (made when missing).\n"
            "\n"
-           "The file is a JSON array of engine objects: \"Name\", every field of the\n"
-           "engine record by its name (a number in the record's units), \"units\" naming\n"
-           "each field's unit, and only where they are not all zero \"NameTail\" (the\n"
-           "bytes of the name field after the name, in hex) and, for Prenmoor,\n"
-           "\"Reserved\" (the record's 24 reserved bytes, in hex): an export imported\n"
-           "into an empty folder gives the same record file byte for byte.\n"
+           "The file is a JSON array of engine objects: \"name\", every field of the\n"
+           "engine record by its key, snake_case with the unit (\"conrod_in\"; a\n"
+           "number in the record's units), \"units\" naming each field's unit, and only\n"
+           "where they are not all zero \"name_tail\" (the bytes of the name field after\n"
+           "the name, in hex) and, for Prenmoor, \"reserved\" (the record's 24 reserved\n"
+           "bytes, in hex): an export imported into an empty folder gives the same\n"
+           "record file byte for byte. Files exported with the record's names as keys\n"
+           "(\"Name\", \"Conrod\", \"NameTail\") still import.\n"
            "\n"
            "  --export FILE   write the engines to FILE (replaced whole, CR LF lines)\n"
            "  --engine NAME   only the engine NAME; give it again for more\n"
@@ -63,10 +65,6 @@ std::string Usage(const std::string& program, const std::string& recordFile)
            "Exit status: 0 done, 1 a file cannot be read or written or an engine to\n"
            "export is not stored, 2 a wrong command line or an engine refused.\n";
 }
-
-struct NoPickList : IPickList {
-    void AddItem(const std::string&) override {}
-};
 
 // The largest file of engines read: some 190,000 engines, far more than any
 // folder holds, and a bound on the memory the reading takes.
@@ -185,7 +183,7 @@ int Export(const plat::cli::CommandLine& cl, const std::string& dataFile, const 
     // Engines a record file holds outside the ranges of their fields: an
     // import takes them back only when told to.
     for (const Rec& e : engines)
-        if (const std::string p = RangeProblem(e); !p.empty())
+        if (const std::string p = RangeProblem(e, FieldWords::Key); !p.empty())
             err << cl.Program() << ": warning: " << p << "; --import takes it back with --as-stored\n";
     return plat::cli::ExitDone;
 }

@@ -105,7 +105,7 @@ TEST_P(SampleDesign, IsImprovedAndEveryLimitHoldsWhenMeasuredAgainOnTheSavedEngi
     const nlohmann::json j = Json(Kestrow({"--design", "--engine", c.engine, "--gear", c.gear, "--save-as", saved,
                                            "--json", "--threads", "2", "--dir", f.Path()}));
     EXPECT_TRUE(j["improved"].get<bool>()) << j["note"];
-    EXPECT_EQ(j["proposal"][0]["Name"], saved);
+    EXPECT_EQ(j["proposal"][0]["name"], saved);
     const std::vector<double> cutoffs = j["cutoffs_pct"].get<std::vector<double>>();
     const double lo = *std::min_element(cutoffs.begin(), cutoffs.end());
     const double hi = *std::max_element(cutoffs.begin(), cutoffs.end());
@@ -230,7 +230,9 @@ TEST(Design, OnlyTheVariedFieldsChangeAndThoseAtTheDesignResolution)
         const std::string name = field.name;
         if (name == "Radrod" || name == "Larm" || name == "CrtoLtv") {
             const double v = field.get(saved);
-            EXPECT_EQ(v, DesignRounded(hidden, name, v)) << name;
+            shed::KestrowField id{};
+            ASSERT_TRUE(shed::FindField(name, id));
+            EXPECT_EQ(v, DesignRounded(hidden, id, v)) << name;
             EXPECT_NEAR(v * 1000, std::round(v * 1000), 1e-6) << name;
         } else {
             const double was = field.get(hidden), now = field.get(saved);
@@ -248,7 +250,7 @@ TEST(Design, TheProposalImportsBesideTheOriginal)
                                            "25,55", "--json", "--dir", f.Path()}));
     const nlohmann::json proposal = j["proposal"];
     ASSERT_EQ(proposal.size(), 1u);
-    EXPECT_EQ(proposal[0]["Name"], "Pacific 20x28 proposed");
+    EXPECT_EQ(proposal[0]["name"], "Pacific 20x28 proposed");
     const std::string file = f.dir.File("proposal.json");
     const std::string text = proposal.dump();
     test::WriteBytes(file, std::vector<std::uint8_t>(text.begin(), text.end()));

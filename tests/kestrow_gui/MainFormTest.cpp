@@ -472,7 +472,6 @@ TEST(StartWithoutRecords, TheEmptyRecordFileMadeIsToldWithItsFolder)
 // The causes name the dimensions by the labels beside their boxes.
 TEST_F(MainFixture, TheCausesNameEachDimensionAsTheLabelBesideItsBox)
 {
-    static_assert(kestrow::GearDimensionCount == kestrow::DimensionBoxCount);
     const QList<QLabel*> labels = main->findChildren<QLabel*>();
     for (int i = 0; i < kestrow::DimensionBoxCount; ++i) {
         const QWidget* box = main->Dim(static_cast<B>(i));
@@ -487,7 +486,7 @@ TEST_F(MainFixture, TheCausesNameEachDimensionAsTheLabelBesideItsBox)
             }
         }
         ASSERT_NE(beside, nullptr) << kestrow::DimensionBoxName(static_cast<B>(i));
-        EXPECT_EQ(beside->text().toStdString(), kestrow::DimensionLabel(static_cast<kestrow::GearDimension>(i)));
+        EXPECT_EQ(beside->text().toStdString(), kestrow::FieldOfBox(static_cast<B>(i)).label);
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(BatchTest, FiguresAreThoseOfTheRecordAsTheFormsBoxesShowIt)
     TPCalcUnit calc(ui);
     std::size_t at = 0;
     for (double speed : {40.0, 55.0}) {
-        const TPerformance& p = calc.RunPerformance(rec, speed, TRunConditions{form.Tcover, form.Cb});
+        const TPerformance& p = calc.RunPerformance(TRunRequest{rec, speed, form.Tcover, form.Cb});
         char ihp[64], effy[64];
         std::snprintf(ihp, sizeof ihp, "\"ihp\":%.17g,", p.Ihp);
         std::snprintf(effy, sizeof effy, "\"efficiency_pct\":%.17g,", p.Efficiency);

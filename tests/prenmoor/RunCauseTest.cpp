@@ -91,7 +91,7 @@ TEST(RunCauses, EachFaultNamesTheRunTheQuantityAndWhatToDo)
         plat::RecordingUi ui;
         TPCalcUnit calc(ui);
         calc.SetFolder(folder.Str());
-        EXPECT_FALSE(plat::RunHandler(ui, [&] { calc.RunPerformance(c.engine, c.speed, TRunConditions{150, 0.9}); }));
+        EXPECT_FALSE(plat::RunHandler(ui, [&] { calc.RunPerformance(TRunRequest{c.engine, c.speed, 150, 0.9}); }));
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].kind, Kind::Error);
         EXPECT_EQ(ui.shown[0].text, c.error);

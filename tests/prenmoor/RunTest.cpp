@@ -63,7 +63,7 @@ protected:
             r.Speed = speed;
             r.Tcover = tcover;
             r.Cb = cb;
-            r.OutsideAdmission = outside;
+            r.Admission = outside ? TAdmission::Outside : TAdmission::Inside;
             runs->Run(r);
         });
     }

@@ -78,9 +78,7 @@ TEST_F(PrenmoorLayout, EveryWindowIsTidyInEveryState)
     // The map of the Pacific on its own gear, with a gear of wide letters in
     // Kestrow's engines to choose as well.
     {
-        struct NoList : shed::IPickList {
-            void AddItem(const std::string&) override {}
-        } list;
+        shed::NoPickList list;
         plat::RecordingUi quiet;
         shed::TShed<shed::KestrowEngine> gears("wal_data.dat", quiet, list);
         gears.LoadEngines();

@@ -158,17 +158,52 @@ TEST_F(EngineTextTest, ExportThenImportGivesTheSameRecordFile)
             bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
         EXPECT_EQ(bare, 0u);
         EXPECT_TRUE(Has(text, "    \"units\": {"));
-        EXPECT_TRUE(Has(text, "\"NameTail\": \"")); // only for the worn records
+        EXPECT_TRUE(Has(text, "\"name_tail\": \"")); // only for the worn records
         EXPECT_TRUE(Has(text, "-0.0,"));
     };
     check(KestrowEngine{}, "wal_data.dat");
     check(PrenmoorEngine{}, "eng_cyl.dat");
 
     const std::string text = ReadBytes(Json());
-    EXPECT_TRUE(Has(text, "\"Reserved\": \"a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7\""));
-    EXPECT_TRUE(Has(text, "\"Name\": \"Pacific 20x28\",\r\n    \"Loco\": 1,\r\n    \"Lap\": 1.6,\r\n"));
-    EXPECT_TRUE(Has(text, "\"Cd\": \"\", \"Xicv\": \"\", \"N\": \"\""));
-    EXPECT_TRUE(Has(text, "\"Po\": \"psig\", \"Suptemp\": \"degC\""));
+    EXPECT_TRUE(Has(text, "\"reserved\": \"a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7\""));
+    EXPECT_TRUE(Has(text, "\"name\": \"Pacific 20x28\",\r\n    \"loco\": 1,\r\n    \"lap_in\": 1.6,\r\n"));
+    EXPECT_TRUE(Has(text, "\"cd\": \"\", \"xicv\": \"\", \"n\": \"\""));
+    EXPECT_TRUE(Has(text, "\"po_psig\": \"psig\", \"suptemp_degc\": \"degC\""));
+}
+
+// A text exported before the keys took their units (the record's names as
+// keys: "Name", "Conrod", "NameTail", "Reserved") still imports, to the same
+// record file byte for byte.
+TEST_F(EngineTextTest, TextsExportedWithTheRecordsNamesStillImport)
+{
+    const auto check = [&](auto tag, const char* sampleFile, auto fields) {
+        using Rec = decltype(tag);
+        const char* file = Program<Rec>::file;
+        for (const std::string& bytes : RecordFiles<Rec>(sampleFile)) {
+            fs::remove_all(top / "a" / file);
+            fs::remove_all(top / "b" / file);
+            WriteBytes(top / "a" / file, bytes);
+            const Outcome ex = Text<Rec>({"--export", Json(), "--dir", A()});
+            ASSERT_EQ(ex.status, 0) << ex.err;
+            std::string text = ReadBytes(Json());
+            const auto rename = [&text](const std::string& key, const std::string& name) {
+                for (std::size_t at = 0; (at = text.find("\"" + key + "\":", at)) != std::string::npos;)
+                    text.replace(at, key.size() + 3, "\"" + name + "\":");
+            };
+            rename("name", "Name");
+            rename("name_tail", "NameTail");
+            rename("reserved", "Reserved");
+            for (const auto& f : fields)
+                rename(f.key, f.name);
+            EXPECT_FALSE(Has(text, "conrod_in") || Has(text, "lap_in")) << text;
+            WriteBytes(Json(), text);
+            const Outcome im = Text<Rec>({"--import", Json(), "--dir", B()});
+            ASSERT_EQ(im.status, 0) << im.err;
+            EXPECT_EQ(ReadBytes(top / "b" / file), bytes) << file << "\n" << text;
+        }
+    };
+    check(KestrowEngine{}, "wal_data.dat", shed::KestrowFields());
+    check(PrenmoorEngine{}, "eng_cyl.dat", shed::PrenmoorFields());
 }
 
 TEST_F(EngineTextTest, ExportOfNamedEnginesAndWhatItRefuses)
@@ -213,7 +248,7 @@ TEST_F(EngineTextTest, ExportOfNamedEnginesAndWhatItRefuses)
     WriteBytes(top / "a" / "wal_data.dat", Bytes(records));
     const Outcome nan = Text<KestrowEngine>({"--export", Json(), "--dir", A()});
     EXPECT_EQ(nan.status, 1);
-    EXPECT_TRUE(Has(nan.err, "Engine \"Mogul 18x26 slide valves\": Bset = NaN is not a finite number")) << nan.err;
+    EXPECT_TRUE(Has(nan.err, "Engine \"Mogul 18x26 slide valves\": bset_deg = NaN is not a finite number")) << nan.err;
     EXPECT_EQ(ReadBytes(Json()), before);
 }
 
@@ -255,27 +290,27 @@ TEST_F(EngineTextTest, ImportRefusesAnyWrongEngineAndWritesNothing)
         std::string program, text;
         std::vector<std::string> says;
     } cases[] = {
-        {"a field missing", "kestrow", Changed(renamed, "    \"Conrod\": 126,\r\n", ""),
-         {"Engine \"Atlantic\": Conrod is missing"}},
-        {"not a number", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": \"NaN\""),
-         {"Engine \"Atlantic\": Conrod is the text \"NaN\", not a number"}},
-        {"NaN is no JSON", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": NaN"), {"not JSON"}},
-        {"not finite", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": 1e999"),
-         {"number overflow parsing '1e999' (line 4: \"Conrod\": 1e999,)"}},
-        {"null", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": null"), {"Conrod is null, not a number"}},
-        {"out of range", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": -126"),
-         {"Engine \"Atlantic\": Conrod = -126 is outside its range"}},
-        {"a code out of range", "kestrow", Changed(renamed, "\"ValveType\": 1", "\"ValveType\": 7"),
-         {"Engine \"Atlantic\": ValveType = 7 is outside its range -1 or 1"}},
-        {"not a whole number", "kestrow", Changed(renamed, "\"ValveType\": 1", "\"ValveType\": 1.5"),
-         {"Engine \"Atlantic\": ValveType = 1.5 is not a whole number"}},
+        {"a field missing", "kestrow", Changed(renamed, "    \"conrod_in\": 126,\r\n", ""),
+         {"Engine \"Atlantic\": conrod_in is missing"}},
+        {"not a number", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": \"NaN\""),
+         {"Engine \"Atlantic\": conrod_in is the text \"NaN\", not a number"}},
+        {"NaN is no JSON", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": NaN"), {"not JSON"}},
+        {"not finite", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 1e999"),
+         {"number overflow parsing '1e999' (line 4: \"conrod_in\": 1e999,)"}},
+        {"null", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": null"), {"conrod_in is null, not a number"}},
+        {"out of range", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": -126"),
+         {"Engine \"Atlantic\": conrod_in = -126 is outside its range"}},
+        {"a code out of range", "kestrow", Changed(renamed, "\"valve_type\": 1", "\"valve_type\": 7"),
+         {"Engine \"Atlantic\": valve_type = 7 is outside its range -1 or 1"}},
+        {"not a whole number", "kestrow", Changed(renamed, "\"valve_type\": 1", "\"valve_type\": 1.5"),
+         {"Engine \"Atlantic\": valve_type = 1.5 is not a whole number"}},
         {"a name of 30 characters", "kestrow",
          Changed(k, "\"Pacific 20x28\"", "\"Pacific 20x28 with a long name\""),
-         {"Engine 1 of the file: Name 'Pacific 20x28 with a long name' is 30 characters long; an engine name has "
+         {"Engine 1 of the file: name 'Pacific 20x28 with a long name' is 30 characters long; an engine name has "
           "at most 29"}},
-        {"no name", "kestrow", Changed(k, "\"Name\": \"Pacific 20x28\",\r\n", ""),
-         {"Engine 1 of the file: Name is missing"}},
-        {"an empty name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"\""), {"Engine 1 of the file: Name is empty"}},
+        {"no name", "kestrow", Changed(k, "\"name\": \"Pacific 20x28\",\r\n", ""),
+         {"Engine 1 of the file: name is missing"}},
+        {"an empty name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"\""), {"Engine 1 of the file: name is empty"}},
         {"a line break in a name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"Pacific\\r\\n20x28\""),
          {"holds a control character"}},
         {"an escape in a name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"Pacific \\u001b[31m\""),
@@ -285,27 +320,36 @@ TEST_F(EngineTextTest, ImportRefusesAnyWrongEngineAndWritesNothing)
         {"a stored name without --replace", "kestrow", k,
          {"Engine \"Pacific 20x28\": an engine of that name is stored in", "already (--replace replaces it)"}},
         {"one of two stored", "kestrow", second, {"Engine \"Pacific 20x28\": an engine of that name is stored"}},
-        {"a key given twice", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrod\": 126, \"Conrod\": 130"),
-         {"the key \"Conrod\" is given twice in one object"}},
+        {"a key given twice", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 126, \"conrod_in\": 130"),
+         {"the key \"conrod_in\" is given twice in one object"}},
         {"the same name twice", "kestrow", renamed.substr(0, renamed.size() - 3) + "," + renamed.substr(1),
          {"Engine \"Atlantic\": the name is given twice (engines 1 and 2 of the file)"}},
-        {"another unit", "kestrow", Changed(renamed, "\"Conrod\": \"in\"", "\"Conrod\": \"mm\""),
-         {"Engine \"Atlantic\": Conrod is given in \"mm\"; its unit is \"in\""}},
-        {"a member that is no field", "kestrow", Changed(renamed, "\"Conrod\": 126", "\"Conrd\": 126"),
-         {"Engine \"Atlantic\": Conrod is missing", "Engine \"Atlantic\": \"Conrd\" is no field"}},
+        {"another unit", "kestrow", Changed(renamed, "\"conrod_in\": \"in\"", "\"conrod_in\": \"mm\""),
+         {"Engine \"Atlantic\": conrod_in is given in \"mm\"; its unit is \"in\""}},
+        {"a member that is no field", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"Conrd\": 126"),
+         {"Engine \"Atlantic\": conrod_in is missing", "Engine \"Atlantic\": \"Conrd\" is no field"}},
         {"a name tail that does not fit", "kestrow",
-         Changed(renamed, "    \"units\"", "    \"NameTail\": \"0102\",\r\n    \"units\""),
-         {"Engine \"Atlantic\": NameTail is not 24 bytes in hex"}},
-        {"not an array", "kestrow", "{\"Name\": \"Atlantic\"}", {"not a JSON array of engines"}},
+         Changed(renamed, "    \"units\"", "    \"name_tail\": \"0102\",\r\n    \"units\""),
+         {"Engine \"Atlantic\": name_tail is not 24 bytes in hex"}},
+        {"a field under its old key too", "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 126, \"Conrod\": 126"),
+         {"Engine \"Atlantic\": conrod_in is given twice, also as Conrod"}},
+        {"an old key out of range", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"Conrod\": -126"),
+         {"Engine \"Atlantic\": conrod_in = -126 is outside its range"}},
+        {"an old key in another unit", "kestrow",
+         Changed(Changed(renamed, "\"conrod_in\": \"in\"", "\"Conrod\": \"mm\""), "\"conrod_in\": 126",
+                 "\"Conrod\": 126"),
+         {"Engine \"Atlantic\": Conrod is given in \"mm\"; its unit is \"in\""}},
+        {"not an array", "kestrow", "{\"name\": \"Atlantic\"}", {"not a JSON array of engines"}},
         {"not an object", "kestrow", "[1]", {"Engine 1 of the file: is a number, not an engine object"}},
-        {"Loco 5", "prenmoor", Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"Loco\": 1", "\"Loco\": 5"),
-         {"Engine \"Atlantic\": Loco = 5 is outside its range 0 or 1"}},
-        {"no cylinders", "prenmoor", Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"Nc\": 2", "\"Nc\": 0"),
-         {"Engine \"Atlantic\": Nc = 0 is outside its range"}},
+        {"Loco 5", "prenmoor", Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"loco\": 1", "\"loco\": 5"),
+         {"Engine \"Atlantic\": loco = 5 is outside its range 0 or 1"}},
+        {"no cylinders", "prenmoor", Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"nc\": 2", "\"nc\": 0"),
+         {"Engine \"Atlantic\": nc = 0 is outside its range"}},
         {"a reserved field too short", "prenmoor",
          Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "    \"units\"",
-                 "    \"Reserved\": \"00\",\r\n    \"units\""),
-         {"Engine \"Atlantic\": Reserved is not 24 bytes in hex"}},
+                 "    \"reserved\": \"00\",\r\n    \"units\""),
+         {"Engine \"Atlantic\": reserved is not 24 bytes in hex"}},
     };
     const std::string kestrowFile = Sample("wal_data.dat"), prenmoorFile = Sample("eng_cyl.dat");
     WriteBytes(top / "a" / "wal_data.dat", kestrowFile);
@@ -480,7 +524,8 @@ TEST_F(EngineTextTest, AnEngineOutsideItsRangesRoundTripsAsStored)
     WriteBytes(top / "a" / "wal_data.dat", file);
     const Outcome ex = Text<KestrowEngine>({"--export", Json(), "--dir", A()});
     ASSERT_EQ(ex.status, 0) << ex.err;
-    EXPECT_TRUE(Has(ex.err, "warning: Engine \"" + shed::NameText(engines[0].Name) + "\": Conrod = -126")) << ex.err;
+    EXPECT_TRUE(Has(ex.err, "warning: Engine \"" + shed::NameText(engines[0].Name) + "\": conrod_in = -126"))
+        << ex.err;
     EXPECT_TRUE(Has(ex.err, "--as-stored")) << ex.err;
 
     Outcome im = Text<KestrowEngine>({"--import", Json(), "--dir", B()});
@@ -492,9 +537,10 @@ TEST_F(EngineTextTest, AnEngineOutsideItsRangesRoundTripsAsStored)
 
     // Not a finite number is refused even so.
     const std::string text = ReadBytes(Json());
-    const auto at = text.find("\"Conrod\": -126");
+    const std::string conrod = "\"conrod_in\": -126";
+    const auto at = text.find(conrod);
     ASSERT_NE(at, std::string::npos);
-    WriteBytes(Json(), text.substr(0, at) + "\"Conrod\": 1e999" + text.substr(at + 14));
+    WriteBytes(Json(), text.substr(0, at) + "\"conrod_in\": 1e999" + text.substr(at + conrod.size()));
     im = Text<KestrowEngine>({"--import", Json(), "--as-stored", "--replace", "--dir", B()});
     EXPECT_EQ(im.status, 2);
     EXPECT_EQ(ReadBytes(top / "b" / "wal_data.dat"), file);

@@ -25,10 +25,7 @@ using shed::TShed;
 
 namespace {
 
-struct PickList : shed::IPickList {
-    std::vector<std::string> items;
-    void AddItem(const std::string& name) override { items.push_back(name); }
-};
+using PickList = shed::NameList;
 
 template <class Rec>
 Rec Named(const std::string& name, double first = 1)
@@ -140,13 +137,13 @@ TEST_F(SharedStoreTest, TwoStoresOnOneFileKeepEachOthersChanges)
     b.LoadEngines();
 
     ASSERT_TRUE(a.SaveEngine(Named<KestrowEngine>("Saved by A")));
-    listA.items.clear();
+    listA.names.clear();
     a.LoadEngines();
     ASSERT_TRUE(b.SaveEngine(Named<KestrowEngine>("Saved by B")));
-    listB.items.clear();
+    listB.names.clear();
     b.LoadEngines();
-    std::sort(listB.items.begin(), listB.items.end());
-    EXPECT_EQ(listB.items, (Names{"Old", "Saved by A", "Saved by B"}));
+    std::sort(listB.names.begin(), listB.names.end());
+    EXPECT_EQ(listB.names, (Names{"Old", "Saved by A", "Saved by B"}));
 
     ASSERT_TRUE(a.DeleteEngine(Named<KestrowEngine>("Old"))); // B's list still holds it
     ASSERT_TRUE(b.SaveEngine(Named<KestrowEngine>("Saved by B", 2)));
@@ -155,10 +152,10 @@ TEST_F(SharedStoreTest, TwoStoresOnOneFileKeepEachOthersChanges)
     EXPECT_EQ(inFile, (Names{"Saved by A", "Saved by B"}));
 
     // Refreshing shows what the other one did.
-    listA.items.clear();
+    listA.names.clear();
     a.ReloadEngines();
-    std::sort(listA.items.begin(), listA.items.end());
-    EXPECT_EQ(listA.items, inFile);
+    std::sort(listA.names.begin(), listA.names.end());
+    EXPECT_EQ(listA.names, inFile);
     KestrowEngine found{};
     ASSERT_TRUE(a.FindEngine("Saved by B", found));
     EXPECT_EQ(found.Conrod, 2);
@@ -252,7 +249,7 @@ TEST_F(SharedStoreTest, LockHeldTooLongIsReportedAndADeadHolderNeverBlocks)
         ui.shown.clear();
         EXPECT_FALSE(store.SaveEngine(Named<KestrowEngine>("New")));
         EXPECT_EQ(FileBytes(), before);
-        names.items.clear();
+        names.names.clear();
         EXPECT_EQ(store.LoadEngines(), 1); // readers share
     }
     plat::FileLock::SetWaitMilliseconds(5000);

@@ -21,10 +21,7 @@ using shed::TShed;
 
 namespace {
 
-struct PickList : shed::IPickList {
-    std::vector<std::string> items;
-    void AddItem(const std::string& name) override { items.push_back(name); }
-};
+using PickList = shed::NameList;
 
 KestrowEngine Engine(const std::string& name, double conrod = 100)
 {
@@ -73,7 +70,7 @@ protected:
     // The calling order of the main forms: clear the pick list, operate, reload.
     void Reload(TShed<KestrowEngine>& store)
     {
-        picks.items.clear();
+        picks.names.clear();
         store.LoadEngines();
     }
 
@@ -92,7 +89,7 @@ TEST_F(ShedTest, MissingFileIsCreatedEmptyWithoutAQuestion)
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_EQ(store.LoadEngines(), 0);
-    EXPECT_TRUE(picks.items.empty());
+    EXPECT_TRUE(picks.names.empty());
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -105,7 +102,7 @@ TEST_F(ShedTest, UnopenableFileAsksOpenNewFile)
     EXPECT_EQ(ui.shown[0], (plat::ShownBox{plat::ShownBox::Kind::Message, "Open new file?", "Failed to find data file",
                                            plat::Buttons::OkCancel, plat::Answer::Cancel}));
     EXPECT_EQ(store.LoadEngines(), 0);
-    EXPECT_TRUE(picks.items.empty());
+    EXPECT_TRUE(picks.names.empty());
 }
 
 // A record file that is there but cannot be read is named with the reason and
@@ -125,7 +122,7 @@ TEST_F(ShedTest, ExistingFileThatCannotBeReadIsLeftAlone)
     };
     for (const Case& c : cases) {
         plat::RecordingUi seen;
-        picks.items.clear();
+        picks.names.clear();
         TShed<KestrowEngine> store(c.file, seen, picks);
         ASSERT_EQ(seen.shown.size(), 1u) << c.what;
         EXPECT_EQ(seen.shown[0].caption, "Message") << c.what;
@@ -230,20 +227,20 @@ TEST_F(ShedTest, LoadReversesFileOrderAndWritersKeepListOrder)
     WriteFile({Engine("B"), Engine("A"), Engine("C")});
     TShed<KestrowEngine> store(path, ui, picks);
     EXPECT_EQ(store.LoadEngines(), 3);
-    EXPECT_EQ(picks.items, (Names{"B", "A", "C"})); // added as read; the pick list sorts itself
+    EXPECT_EQ(picks.names, (Names{"B", "A", "C"})); // added as read; the pick list sorts itself
 
-    picks.items.clear();
+    picks.names.clear();
     EXPECT_TRUE(store.SaveEngine(Engine("D")));
     EXPECT_EQ(FileNames(), (Names{"D", "C", "A", "B"}));
     EXPECT_EQ(store.Count(), 0u);
     store.LoadEngines();
 
     KestrowEngine current = Engine("A");
-    picks.items.clear();
+    picks.names.clear();
     EXPECT_TRUE(store.DeleteEngine(current));
     EXPECT_EQ(FileNames(), (Names{"B", "C", "D"}));
     Reload(store);
-    EXPECT_EQ(picks.items, (Names{"B", "C", "D"}));
+    EXPECT_EQ(picks.names, (Names{"B", "C", "D"}));
 }
 
 TEST_F(ShedTest, SaveReplacesAnEngineOfTheSameName)
@@ -251,7 +248,7 @@ TEST_F(ShedTest, SaveReplacesAnEngineOfTheSameName)
     WriteFile({Engine("Atlantic", 1), Engine("Mogul", 2), Engine("Prairie", 3)});
     TShed<KestrowEngine> store(path, ui, picks);
     store.LoadEngines();
-    picks.items.clear();
+    picks.names.clear();
     store.SaveEngine(Engine("Mogul", 99));
     EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{
                                  {"Mogul", 99}, {"Prairie", 3}, {"Atlantic", 1}}));
@@ -267,11 +264,11 @@ TEST_F(ShedTest, DuplicateNamesFindFirstInFileDeleteLastInFile)
     ASSERT_TRUE(store.FindEngine("X", found));
     EXPECT_EQ(found.Conrod, 1); // nearest the start of the file
 
-    picks.items.clear();
+    picks.names.clear();
     store.DeleteEngine(Engine("X"));
     EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{{"Y", 2}, {"X", 1}}));
     Reload(store);
-    EXPECT_EQ(std::count(picks.items.begin(), picks.items.end(), "X"), 1);
+    EXPECT_EQ(std::count(picks.names.begin(), picks.names.end(), "X"), 1);
 }
 
 TEST_F(ShedTest, SaveOfADuplicateRemovesTheOneNearestTheEnd)
@@ -387,7 +384,7 @@ TEST_F(ShedTest, PrenmoorRecordsKeepEveryByte)
     }
     TShed<PrenmoorEngine> store(cylPath, ui, picks);
     ASSERT_EQ(store.LoadEngines(), 1);
-    EXPECT_EQ(picks.items, (Names{"Tank"}));
+    EXPECT_EQ(picks.names, (Names{"Tank"}));
     PrenmoorEngine current;
     ASSERT_TRUE(store.FindEngine("Tank", current));
     store.SaveEngine(current);
@@ -416,7 +413,7 @@ TEST_F(ShedTest, NamesWithoutANulAreKnownByTheirFirst29Bytes)
     const std::string before((std::istreambuf_iterator<char>(in0)), {});
     TShed<KestrowEngine> store(path, ui, picks);
     store.LoadEngines();
-    EXPECT_EQ(picks.items, (Names{head, "Other"}));
+    EXPECT_EQ(picks.names, (Names{head, "Other"}));
     KestrowEngine found;
     ASSERT_TRUE(store.FindEngine(head, found));
     EXPECT_EQ(found.Conrod, 3);
@@ -457,7 +454,7 @@ TEST_F(ShedTest, FailedWriteKeepsEveryEngineAndSaysSo)
     EXPECT_NE(ui.shown[1].text, "Records stored");
 
     Reload(store);
-    EXPECT_EQ(picks.items, (Names{"A", "B"}));
+    EXPECT_EQ(picks.names, (Names{"A", "B"}));
     ui.shown.clear();
     EXPECT_FALSE(store.DeleteEngine(Engine("A")));
     EXPECT_EQ(FileRecords(), before);

@@ -55,9 +55,7 @@ struct QuietUi : plat::IUserInterface {
     }
 };
 
-struct NoPicks : shed::IPickList {
-    void AddItem(const std::string&) override {}
-};
+using NoPicks = shed::NoPickList;
 
 struct NamedOnly : plat::FileReplacer {
 protected:

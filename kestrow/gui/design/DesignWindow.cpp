@@ -89,7 +89,7 @@ QTableWidgetItem* Cell(const QString& text, bool number = true)
     return item;
 }
 
-QString UnitOf(const std::string& field) { return QString::fromLatin1(kd::FieldUnit(field)); }
+QString UnitOf(shed::KestrowField field) { return QString::fromLatin1(kd::FieldUnit(field)); }
 
 } // namespace
 
@@ -106,9 +106,9 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
     // A row for each dimension this gear has that a design may vary, by the
     // form's label: ticked when it is of the default set, its bounds +-15 %
     // of its value.
-    const std::vector<std::string> defaults = kd::DefaultDesignFields(engine);
-    std::vector<std::string> fields;
-    for (const std::string& f : kd::DesignableFields())
+    const std::vector<shed::KestrowField> defaults = kd::DefaultDesignFields(engine);
+    std::vector<shed::KestrowField> fields;
+    for (const shed::KestrowField f : kd::DesignableFields())
         if (kd::FieldApplies(engine, f))
             fields.push_back(f);
     int row = 1;
@@ -117,12 +117,13 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
         const QString label = QString::fromStdString(kd::FieldLabel(b.field));
         VariableRow r{b, new QCheckBox(label.contains("(deg)") ? label : label + " (" + UnitOf(b.field) + ")", box),
                       new QLineEdit(Number(b.lower), box), new QLineEdit(Number(b.upper), box)};
-        r.vary->setObjectName(QString::fromStdString("Vary" + b.field));
-        r.vary->setToolTip(QString::fromStdString(b.field + " = " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 6) +
+        const std::string name = kd::FieldName(b.field);
+        r.vary->setObjectName(QString::fromStdString("Vary" + name));
+        r.vary->setToolTip(QString::fromStdString(name + " = " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 6) +
                                                   " " + kd::FieldUnit(b.field)));
         r.vary->setChecked(std::find(defaults.begin(), defaults.end(), b.field) != defaults.end());
-        r.lower->setObjectName(QString::fromStdString("Lower" + b.field));
-        r.upper->setObjectName(QString::fromStdString("Upper" + b.field));
+        r.lower->setObjectName(QString::fromStdString("Lower" + name));
+        r.upper->setObjectName(QString::fromStdString("Upper" + name));
         for (QLineEdit* e : {r.lower, r.upper})
             e->setMaximumWidth(70);
         form_->VariableGrid->addWidget(r.vary, row, 0);
@@ -272,7 +273,7 @@ bool DesignWindow::ReadRequest(kd::DesignRequest& request)
         }
         const double now = kd::FieldValue(engine_, v.field);
         if (!(v.lower <= now && now <= v.upper)) {
-            ui_.MessageBox("The bounds of " + kd::FieldLabel(v.field) + " (" + v.field +
+            ui_.MessageBox("The bounds of " + kd::FieldLabel(v.field) + " (" + kd::FieldName(v.field) +
                                ") must hold its present value, " + plat::FormatGeneral(now, 6),
                            "Design");
             return false;
@@ -432,7 +433,7 @@ void DesignWindow::ShowResult()
         const int decimals = degrees ? 2 : 3;
         const QString label = QString::fromStdString(kd::FieldLabel(var.field));
         QTableWidgetItem* name = Cell(label.contains("(deg)") ? label : label + " (" + UnitOf(var.field) + ")", false);
-        name->setToolTip(QString::fromStdString(var.field));
+        name->setToolTip(QString::fromLatin1(kd::FieldName(var.field)));
         v->setItem(row, 0, name);
         const double was = kd::FieldValue(r.original, var.field), now = kd::FieldValue(r.proposal, var.field);
         v->setItem(row, 1, Cell(Fixed(was, decimals)));
