@@ -10,6 +10,7 @@
 #include "QtUserInterface.h"
 #include "ResultCaptions.h"
 #include "ResultsForm.h"
+#include "ReverserSlider.h"
 #include "WindowPlace.h"
 
 #include <QPainter>
@@ -159,6 +160,7 @@ LiveWindow::LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat:
     oval_ = new plat::ImageBox(OvalWidth, OvalHeight, clWhite, this);
     oval_->setObjectName("LiveOval");
     oval_->move(RightX, 26);
+    notCurrent_ = new NotCurrentMark(oval_);
     MakeLabel(this, "VALVE EVENTS (%)", EventLabelX, 26);
     MakeLabel(this, "Back", BackX, 42);
     MakeLabel(this, "Front", FrontX, 42);
@@ -294,6 +296,7 @@ void LiveWindow::ShowFrame()
                                    : "Not current: at " + Number(angle_) + " deg " + Text(frame_.status) +
                                          ". The oval and events are of the last values that assembled.");
     status_->setToolTip(status_->text());
+    notCurrent_->setVisible(!frame_.usable);
     if (frame_.usable) {
         DrawOval();
         const RevolutionFigures& r = frame_.figures.revolution;

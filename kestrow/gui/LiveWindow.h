@@ -87,6 +87,7 @@ private:
     std::vector<Row> rows_;
     QLineEdit* angleBox_;
     plat::ImageBox* oval_;
+    QWidget* notCurrent_; // over the oval while it is of earlier values
     plat::ImageBox* chart_;
     QLabel* status_;
     QLabel* fineLabel_;

@@ -492,6 +492,8 @@ void TMainForm::Live1Click()
     window->CopyToForm = [this](const shed::KestrowEngine& engine, const std::vector<std::string>& fields) {
         Run([&] { CopyDimensions(engine, fields); });
     };
+    // The window is of the engine picked now: a pick of another closes it.
+    connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), window, &QWidget::close);
     window->ShowHelp = [this] {
         if (HelpWindow)
             ShowHelp(*HelpWindow, HelpFile.isEmpty() ? DefaultHelpFile() : HelpFile, "live-dimensions", context_.ui);

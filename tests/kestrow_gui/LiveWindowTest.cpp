@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -156,6 +157,18 @@ TEST_F(LiveFixture, CopyToFormAndReset)
     EXPECT_EQ(main->Dim(kestrow::DimensionBox::EdLarm)->text(), armBox);
     EXPECT_FALSE(main->Edited()) << "as picked again";
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// The window is of the engine it was opened for: picking another closes it,
+// so that its values never go into another engine's boxes.
+TEST_F(LiveFixture, PickingAnotherEngineClosesTheWindow)
+{
+    Pick("Pacific 20x28");
+    QPointer<QWidget> w = OpenLive();
+    ASSERT_FALSE(w.isNull());
+    Pick("Mogul 18x26 slide valves");
+    Pump(20);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 // A value typed in a box moves its slider, within the bounds.
