@@ -39,8 +39,9 @@ namespace kestrow::gui {
 class GearLink;
 
 // Laid over the oval picture while it is not current: a pale wash and the
-// words "NOT CURRENT"; the picture's pixels stay as they are (for printing
-// and saving).
+// words "NOT CURRENT"; the picture's pixels stay as they are ("Save
+// picture…" writes them unmarked; "PRINT FORM" prints the form as it is
+// seen, mark and all).
 class NotCurrentMark : public QWidget {
 public:
     explicit NotCurrentMark(QWidget* picture);
