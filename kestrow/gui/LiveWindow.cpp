@@ -26,11 +26,12 @@ using namespace plat::colors;
 
 namespace {
 
-// The window's layout, in pixels (the forms' font of 10 pixels).
-constexpr int WindowWidth = 900, Margin = 8;
+// The window's layout, in pixels (the forms' font of 10 pixels); it fits a
+// screen of 853 x 683 (1280 x 1024 at 150 %) with its frame.
+constexpr int WindowWidth = 828, Margin = 8;
 constexpr int RowTop = 60, RowHeight = 22;
-constexpr int LabelWidth = 190, SliderX = 200, SliderWidth = 170, BoxX = 376, BoxWidth = 60;
-constexpr int RightX = 448;
+constexpr int LabelWidth = 172, SliderX = 180, SliderWidth = 120, BoxX = 304, BoxWidth = 60;
+constexpr int RightX = 376;
 constexpr int OvalWidth = 280, OvalHeight = 183; // the results form's picture
 constexpr int ChartWidth = 444, ChartHeight = 240;
 constexpr int EventLabelX = RightX + OvalWidth + 8, BackX = EventLabelX + 74, FrontX = BackX + 42;
@@ -120,19 +121,19 @@ LiveWindow::LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat:
     fineLabel_->setObjectName("LbFineScan");
     fineLabel_->setWordWrap(true);
     fineLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fineLabel_->setGeometry(Margin, below, BoxX + BoxWidth - Margin, 28);
+    fineLabel_->setGeometry(Margin, below, BoxX + BoxWidth - Margin, 40);
     rangeLabel_ = new QLabel(this);
     rangeLabel_->setObjectName("LbWorkingRange");
     rangeLabel_->setWordWrap(true);
     rangeLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rangeLabel_->setGeometry(Margin, below + 30, BoxX + BoxWidth - Margin, 40);
+    rangeLabel_->setGeometry(Margin, below + 44, BoxX + BoxWidth - Margin, 40);
     QString range = "Working range " + Number(model_.RangeLow()) + " to " + Number(model_.RangeHigh()) +
                     " deg (of the engine as opened), cut-offs every 2 deg.";
     if (!model_.RangeNote().empty())
         range += " " + Text(model_.RangeNote());
     rangeLabel_->setText(range);
 
-    const int buttons = below + 74;
+    const int buttons = below + 90;
     auto* copy = new QPushButton("Copy to form", this);
     copy->setObjectName("BtCopyToForm");
     copy->setGeometry(Margin, buttons, 90, 22);

@@ -184,7 +184,12 @@ FineScanFigure LiveDimensions::FineScan(const design::ForEachIndex& forEach) con
         const ks::GearSweeper sweeper(engine_);
         const kd::GearJudgement j = kd::JudgeFully(sweeper, ranges_, cutoffs_, forEach);
         if (!j.usable) {
-            r.text = "Fine scan: none, " + j.problem;
+            // Where it fails and what fails there; the reliability note of
+            // the sweep's warning after it is left out.
+            std::string why = j.problem;
+            if (const std::size_t end = why.find(". ", why.find("): ")); end != std::string::npos)
+                why.resize(end);
+            r.text = "Fine scan: none, " + why + ".";
             return r;
         }
         r.ok = true;
