@@ -167,6 +167,16 @@ void TAnimaForm::DrawStill(int step)
     picture_->Changed();
 }
 
+void TAnimaForm::GearMoved()
+{
+    if (!running_)
+        return;
+    picture_->Image().fill(cl3DLight);
+    picture_->GetCanvas().pen.color = clBlack;
+    DrawFrame();
+    picture_->Changed();
+}
+
 void TAnimaForm::Animate()
 {
     running_ = true;

@@ -45,6 +45,11 @@ public:
 
     // The stop request of the data-entry form.
     void Stop() { stop_ = 1; }
+    // The results form's gear was re-solved at another angle (a live move)
+    // while the loop may be running: the frame on the picture, of the gear
+    // before, is wiped and the held step drawn anew, so that the loop goes
+    // on at the new angle.
+    void GearMoved();
 
     // ---- state, for the program and its tests ------------------------------
     bool Running() const { return running_; }

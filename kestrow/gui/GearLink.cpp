@@ -2,7 +2,33 @@
 
 namespace kestrow::gui {
 
-GearLink::GearLink(plat::IUserInterface& ui) : session_(ui) { session_.SetView(static_cast<IResultsFormView*>(this)); }
+GearLink::GearLink(plat::IUserInterface& ui) : boxes_(ui), session_(boxes_)
+{
+    session_.SetView(static_cast<IResultsFormView*>(this));
+}
+
+plat::Answer GearLink::Boxes::MessageBox(const std::string& text, const std::string& caption, plat::Buttons buttons,
+                                         const std::string& detail)
+{
+    if (!quiet)
+        return ui_.MessageBox(text, caption, buttons, detail);
+    held.push_back(text);
+    return plat::Answer::Ok;
+}
+
+void GearLink::Boxes::ErrorBox(const std::string& text, const std::string& detail)
+{
+    if (!quiet)
+        return ui_.ErrorBox(text, detail);
+    held.push_back(text);
+}
+
+void GearLink::Boxes::MathErrorBox(const std::string& text, const std::string& detail)
+{
+    if (!quiet)
+        return ui_.MathErrorBox(text, detail);
+    held.push_back(text);
+}
 
 void GearLink::LabelChanged(ResultLabel label, const std::string& text)
 {
@@ -24,6 +50,19 @@ void GearLink::Go(char decimalSeparator)
 {
     session_.SetDecimalSeparator(decimalSeparator);
     session_.Go();
+}
+
+std::vector<std::string> GearLink::LiveGo(char decimalSeparator)
+{
+    session_.SetDecimalSeparator(decimalSeparator);
+    boxes_.quiet = true;
+    boxes_.held.clear();
+    struct Loud {
+        Boxes& b;
+        ~Loud() { b.quiet = false; }
+    } loud{boxes_};
+    session_.LiveGo();
+    return boxes_.held;
 }
 
 void GearLink::ClearResults() { session_.ClearResults(); }

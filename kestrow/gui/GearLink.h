@@ -31,6 +31,11 @@ public:
     // "Go" at the angle text: the sweep, its files and labels, then the
     // return-crank and link labels. Errors are raised to the handler.
     void Go(char decimalSeparator);
+    // A live move: the sweep at the angle text without the files and
+    // without a box: what a box would have said (a fault, a warning) is
+    // returned instead; empty when the sweep ran clean. A fault is raised
+    // as by Go, its boxes held back.
+    std::vector<std::string> LiveGo(char decimalSeparator);
     void ClearResults();
     bool GoEnabled() const { return session_.GoEnabled(); }
     bool AnimateEnabled() const { return session_.AnimateEnabled(); }
@@ -62,6 +67,24 @@ private:
     void LabelChanged(ResultLabel label, const std::string& text) override;
     void DrawOval(const ResultsSession&) override;
 
+    // The form's boxes, held back (and kept) during a live move.
+    class Boxes : public plat::IUserInterface {
+    public:
+        explicit Boxes(plat::IUserInterface& ui) : ui_(ui) {}
+        bool quiet = false;
+        std::vector<std::string> held;
+        plat::Answer MessageBox(const std::string& text, const std::string& caption, plat::Buttons buttons,
+                                const std::string& detail) override;
+        void ErrorBox(const std::string& text, const std::string& detail) override;
+        void MathErrorBox(const std::string& text, const std::string& detail) override;
+        void HandlerBegins() override { ui_.HandlerBegins(); }
+        void HandlerEnded() override { ui_.HandlerEnded(); }
+
+    private:
+        plat::IUserInterface& ui_;
+    };
+
+    Boxes boxes_; // before the session, which speaks through it
     ResultsSession session_;
 };
 

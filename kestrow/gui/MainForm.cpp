@@ -3,7 +3,10 @@
 #include "AnimaForm.h"
 #include "DesignWindow.h"
 #include "EngineFields.h"
+#include "GearDesign.h"
 #include "HelpWindow.h"
+#include "LiveWindow.h"
+#include "NumFmt.h"
 #include "PickListBox.h"
 #include "QtUserInterface.h"
 #include "ResultsForm.h"
@@ -18,7 +21,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 namespace kestrow::gui {
 
@@ -109,6 +114,7 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     connect(ui_->KestrowHelp1, &QAction::triggered, this, [this] { Run([this] { KestrowHelp1Click(); }); });
     connect(ui_->AboutKestrow1, &QAction::triggered, this, [this] { Run([this] { AboutKestrow1Click(); }); });
     connect(ui_->EvenCutoffs1, &QAction::triggered, this, [this] { Run([this] { EvenCutoffs1Click(); }); });
+    connect(ui_->Live1, &QAction::triggered, this, [this] { Run([this] { Live1Click(); }); });
 
     FormCreate(dataFile);
 }
@@ -462,6 +468,48 @@ void TMainForm::EvenCutoffs1Click()
     auto* window = new DesignWindow(current_, dataFile_, context_.ui, this);
     connect(window, &DesignWindow::EngineSaved, this, [this] { RefreshEngineList(); });
     window->show();
+}
+
+void TMainForm::Live1Click()
+{
+    if (!ReadCompleteEngine())
+        return;
+    if (const std::string range = kestrow::study::SweepRangeProblem(current_, shed::FieldWords::Form); !range.empty()) {
+        context_.ui.MessageBox(range, "Live dimensions");
+        return;
+    }
+    double angle = std::numeric_limits<double>::quiet_NaN();
+    if (ResultForm != nullptr)
+        if (const auto* box = ResultForm->findChild<QLineEdit*>("EdLa_ang")) {
+            try {
+                const double typed = plat::StrToFloat(box->text().toStdString(), plat::LocaleDecimalSeparator());
+                if (std::isfinite(typed) && std::fabs(typed) <= 90)
+                    angle = typed;
+            } catch (const plat::Exception&) {
+            }
+        }
+    auto* window = new LiveWindow(current_, angle, context_.ui, this);
+    window->CopyToForm = [this](const shed::KestrowEngine& engine, const std::vector<shed::KestrowField>& fields) {
+        Run([&] { CopyDimensions(engine, fields); });
+    };
+    // The window is of the engine picked now: a pick of another closes it.
+    connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), window, &QWidget::close);
+    window->ShowHelp = [this] {
+        if (HelpWindow)
+            ShowHelp(*HelpWindow, HelpFile.isEmpty() ? DefaultHelpFile() : HelpFile, "live-dimensions", context_.ui);
+    };
+    window->show();
+}
+
+void TMainForm::CopyDimensions(const shed::KestrowEngine& engine, const std::vector<shed::KestrowField>& fields)
+{
+    const DimensionForm shown = ShowDimensions(engine, plat::LocaleDecimalSeparator());
+    for (const shed::KestrowField field : fields)
+        for (int i = 0; i < DimensionBoxCount; ++i) {
+            const auto box = static_cast<DimensionBox>(i);
+            if (&FieldOfBox(box) == &shed::FieldOf(field) && Dim(box)->isEnabled())
+                Dim(box)->setText(QString::fromLatin1(shown.Box(box).c_str()));
+        }
 }
 
 void TMainForm::KestrowHelp1Click()

@@ -70,6 +70,13 @@ public:
     void KestrowHelp1Click();
     void AboutKestrow1Click();
     void EvenCutoffs1Click();
+    // "Live…": the live-dimensions window for the engine as "GET    RESULTS"
+    // would take it from the boxes, at the results form's angle when its
+    // box holds a number; its "Copy to form" writes into the boxes here.
+    void Live1Click();
+    // The boxes of `fields` (design-aid field names) as a pick of `engine`
+    // shows them; the engine stays unsaved until "SAVE".
+    void CopyDimensions(const shed::KestrowEngine& engine, const std::vector<shed::KestrowField>& fields);
     bool ReadCompleteEngine();
     // Whether the name, boxes or choices differ from the engine as last
     // picked, saved, begun or deleted.

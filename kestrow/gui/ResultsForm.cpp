@@ -5,6 +5,7 @@
 #include "ResultCaptions.h"
 #include "ChartExport.h"
 #include "PlotScale.h"
+#include "ReverserSlider.h"
 #include "NumFmt.h"
 #include "ScheduleWindow.h"
 #include "StudyTable.h"
@@ -136,6 +137,20 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
         }
     };
     link_.OnDrawOval = [this] { DrawOvalDiagram(); };
+
+    live_ = new LiveReverserBar(*this, *ui_->EdLa_ang, *ui_->Oval, link_);
+    live_->Moved = [this] { LiveMoved(); };
+}
+
+// A live move re-solved the gear at the angle shown: the figures and tables
+// are of that angle, as after "Go" (the files aside).
+void TResultForm::LiveMoved()
+{
+    marker_->Remove();
+    ShowReliability({});
+    SyncButtons();
+    if (AnimaForm)
+        AnimaForm->GearMoved();
 }
 
 TResultForm::~TResultForm() = default;
@@ -230,12 +245,15 @@ void TResultForm::BtGoClick()
     marker_->Remove(); // it went round the oval of the last Go
     ui_->BtAnima->setEnabled(true);
     ShowReliability({});
+    live_->BeforeGo();
     try {
         link_.Go(plat::LocaleDecimalSeparator());
     } catch (...) {
+        live_->AfterGo(false);
         SyncButtons();
         throw;
     }
+    live_->AfterGo(true);
     SyncButtons();
     ShowReliability(link_.Warnings());
     // The picture names each angle it holds an oval of once.
@@ -280,7 +298,7 @@ void TResultForm::BtPrintClick()
     // The form, then the oval diagram with its scales and key on a page of
     // its own.
     std::vector<plat::Figure> figures;
-    if (!angles_.isEmpty())
+    if (!PictureAngles().isEmpty())
         figures.push_back(OvalPictureFigure());
     plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf, figures);
 }
@@ -292,6 +310,7 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
     ui_->EdLa_ang->setText(QString());
     ShowReliability({});
     link_.ShowEngine(engine);
+    live_->EngineShown();
     shownEngine_ = engine;
     SyncButtons();
     show();
@@ -317,6 +336,7 @@ void TResultForm::BlankPicture()
     plat::Canvas& c = ui_->Oval->GetCanvas();
     c.FloodFill(ui_->Oval->Image().width() / 2, ui_->Oval->Image().height() / 2, clBlue);
     ui_->Oval->Changed();
+    live_->PictureBlanked();
 }
 
 void TResultForm::ClearResults()
@@ -476,10 +496,19 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 
 plat::Figure TResultForm::OvalPictureFigure() const
 {
-    return OvalFigure(link_.Session(), EngineOf(link_.Session()), angles_, ui_->Oval->GetCanvas());
+    return OvalFigure(link_.Session(), EngineOf(link_.Session()), PictureAngles(), ui_->Oval->GetCanvas());
 }
 
-QString TResultForm::SuggestedOvalName() const { return OvalFileName(EngineOf(link_.Session()), angles_); }
+QString TResultForm::SuggestedOvalName() const { return OvalFileName(EngineOf(link_.Session()), PictureAngles()); }
+
+// The angles of the "Go"s, and of the live move the picture shows over them.
+QStringList TResultForm::PictureAngles() const
+{
+    QStringList angles = angles_;
+    if (const QString live = live_->LiveAngle(); !live.isEmpty() && !angles.contains(live))
+        angles << live;
+    return angles;
+}
 
 bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 {

@@ -34,6 +34,7 @@ namespace kestrow::gui {
 
 class TAnimaForm;
 class ScheduleWindow;
+class LiveReverserBar;
 
 // A red disc drawn over a picture control, in the picture's pixels, without
 // touching the picture: a transparent child as large as the picture that
@@ -140,6 +141,8 @@ public:
     // FORM"), oldest first.
     const QStringList& OvalAngles() const { return angles_; }
     const GearLink& Link() const { return link_; }
+    // The live reverser in the strip below the form's controls.
+    LiveReverserBar& Live() const { return *live_; }
 
     // A label by its control name (nullptr: none).
     QLabel* LabelNamed(const std::string& name) const;
@@ -152,6 +155,9 @@ private:
     std::unique_ptr<Ui::ResultForm> ui_;
     OvalMarker* marker_;
     ScheduleWindow* schedule_ = nullptr;
+    LiveReverserBar* live_ = nullptr;
+    void LiveMoved();
+    QStringList PictureAngles() const;
     shed::KestrowEngine shownEngine_{};
     QString engineName_; // the whole name LbName shows
     QStringList angles_; // of the ovals drawn since the picture was blanked

@@ -110,6 +110,15 @@ public:
     // angle that is not a number, plat::EMathError for a fault, plat::EAbort
     // after the message box of a file that cannot be written).
     void Go();
+    // A move of the live reverser: the sweep at the angle text, as "Go"
+    // runs it (the labels, the oval, the return-crank and link labels, the
+    // tables the animation reads), but neither results.txt nor valve.bin is
+    // written. "Animate" is enabled (the tables are of the angle shown);
+    // "Go" stays enabled, to write the files. The sweep is made on a fresh
+    // gear loaded with the engine shown (the tables start empty, as for the
+    // first "Go"), so that it depends on the angle only. Errors are raised
+    // as by Go.
+    void LiveGo();
     // BtClearClick: empties the figure labels (not LbDieDef, not LbMid_deg);
     // the form blanks its picture.
     void ClearResults();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -324,6 +325,37 @@ void Canvas::FillAll(const QColor& color)
 }
 
 const Drawing* Canvas::Recorded() const { return Current() ? &*drawing_ : nullptr; }
+
+Canvas::State Canvas::Save() const
+{
+    State s;
+    s.image = image_.copy();
+    s.pen = pen;
+    s.brush = brush;
+    s.pos = pos_;
+    s.exactPos = exactPos_;
+    s.hasExact = hasExact_;
+    if (Current())
+        s.drawing = drawing_;
+    return s;
+}
+
+void Canvas::Restore(const State& s)
+{
+    // The pixels copied into the image in place: whoever holds the image
+    // (the control that shows it) keeps the same object.
+    if (image_.size() == s.image.size() && image_.format() == s.image.format())
+        std::memcpy(image_.bits(), s.image.constBits(), static_cast<std::size_t>(s.image.sizeInBytes()));
+    else
+        image_ = s.image.copy();
+    pen = s.pen;
+    brush = s.brush;
+    pos_ = s.pos;
+    exactPos_ = s.exactPos;
+    hasExact_ = s.hasExact;
+    drawing_ = s.drawing;
+    drawnKey_ = image_.cacheKey();
+}
 
 void Canvas::LineTo(int x, int y)
 {

@@ -182,6 +182,22 @@ public:
     // this canvas (drawn on, filled or replaced directly).
     const Drawing* Recorded() const;
 
+    // The whole state of the canvas and its image: the pixels, the pen, the
+    // brush, the pen position and the record of marks. Restoring it puts
+    // the picture back exactly as it was saved, so that drawing on after a
+    // restore gives the same pixels and marks as drawing on then would have.
+    struct State {
+        QImage image;
+        Pen pen;
+        Brush brush;
+        QPoint pos;
+        QPointF exactPos;
+        bool hasExact = false;
+        std::optional<Drawing> drawing; // empty when the record was not current
+    };
+    State Save() const;
+    void Restore(const State& state);
+
 private:
     QImage& image_;
     QPoint pos_{0, 0};

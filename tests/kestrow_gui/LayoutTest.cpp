@@ -1,7 +1,8 @@
 // Every Kestrow window walked through the states a user puts it in (nothing
 // picked, each sample engine, a long name of wide letters, "Go" in back gear,
 // near mid gear and far forward, the animation and the schedule after a
-// run): no text is cut by its control, no two controls cover each other and
+// run, the live reverser moved and stepped past its end, the live
+// dimensions): no text is cut by its control, no two controls cover each other and
 // every control lies inside its window, in the embedded fonts. Long names
 // show their start, with the whole name in a tooltip.
 #include "AnimaForm.h"
@@ -9,13 +10,18 @@
 #include "HelpWindow.h"
 #include "KestrowDesktop.h"
 #include "LayoutCheck.h"
+#include "LiveWindow.h"
 #include "MainForm.h"
 #include "RecordingUi.h"
 #include "ResultsForm.h"
 #include "SplashForm.h"
+#include "ReverserSlider.h"
 #include "ScheduleWindow.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QSlider>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -85,6 +91,23 @@ struct KestrowLayout : ::testing::Test {
             Named<QPushButton>(*results, "BtAnima")->click();
             forms->anima->DrawStill(20);
             ExpectTidy(engine + ", animation after Go at " + angle);
+            results->Live().Slider().setValue(results->Live().Range().high / 2);
+            ExpectTidy(engine + ", live move after Go at " + angle);
+        }
+        // The live reverser stepped past the end of its range: not current.
+        results->Live().Slider().setValue(results->Live().Range().high);
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(Named<QLineEdit>(*results, "EdLa_ang"), &up);
+        ExpectTidy(engine + ", live reverser past its end");
+        // Design > "Live…".
+        Named<QAction>(*main, "Live1")->trigger();
+        if (QWidget* live = main->findChild<QWidget*>("LiveWindow")) {
+            ExpectTidyLayout(*live, engine + ", live dimensions");
+            static_cast<LiveWindow*>(live)->SliderOf("Radrod")->setValue(100);
+            ExpectTidyLayout(*live, engine + ", live dimensions moved");
+            delete live;
+        } else {
+            ADD_FAILURE() << "no live-dimensions window for " << engine;
         }
         results->BtScheduleClick();
         ScheduleWindow* s = results->Schedule();

@@ -251,6 +251,49 @@ TEST(CanvasDrawing, IsKeptOnlyWhileEveryChangeGoesThroughTheCanvas)
     EXPECT_EQ(c.Recorded(), nullptr) << "the image replaced";
 }
 
+// A saved state put back gives the picture as it was saved, pixels, pen,
+// brush, pen position and record of marks alike: drawing on from it gives
+// what drawing on then would have given, and a record that was not current
+// when saved is not current after the restore.
+TEST(CanvasState, RestoreBringsBackThePictureSoThatDrawingOnGivesTheSame)
+{
+    QImage a = Blank(), b = Blank();
+    plat::Canvas ca(a), cb(b);
+    for (plat::Canvas* c : {&ca, &cb}) {
+        c->FillAll(clWhite);
+        c->pen = {clBlue, 3, plat::PenStyle::Solid};
+        c->MoveTo(5, 5);
+        c->LineTo(50, 30);
+    }
+    const plat::Canvas::State saved = ca.Save();
+    // Something else drawn over it, with other settings, then put back.
+    ca.pen = {clRed, 1, plat::PenStyle::Dot};
+    ca.brush = {clLime, plat::BrushStyle::Solid};
+    ca.Ellipse(10, 10, 40, 30);
+    ca.MoveTo(59, 0);
+    ASSERT_NE(a, b);
+    ca.Restore(saved);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(ca.pen, cb.pen);
+    EXPECT_EQ(ca.brush, cb.brush);
+    EXPECT_EQ(ca.PenPos(), cb.PenPos());
+    // Drawing on from both.
+    for (plat::Canvas* c : {&ca, &cb})
+        c->LineTo(20, 35);
+    EXPECT_EQ(a, b);
+    ASSERT_NE(ca.Recorded(), nullptr);
+    ASSERT_NE(cb.Recorded(), nullptr);
+    EXPECT_EQ(ca.Recorded()->Marks(), cb.Recorded()->Marks());
+
+    // A picture changed behind the canvas's back has no record to bring back.
+    a.setPixel(1, 1, qRgb(0, 0, 0));
+    const plat::Canvas::State unrecorded = ca.Save();
+    ca.FillAll(clWhite);
+    ca.Restore(unrecorded);
+    EXPECT_EQ(ca.Recorded(), nullptr);
+    EXPECT_EQ(a.pixelColor(1, 1), clBlack);
+}
+
 // An animation draws the same shapes over and over: the drawing keeps each
 // once, at the place of its last drawing, and still repeats the pixels.
 TEST(CanvasDrawing, LinesGivenTheirExactPointsKeepTheirPixelsAndAreDrawnAgainThroughThePoints)

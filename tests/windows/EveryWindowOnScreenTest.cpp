@@ -102,6 +102,9 @@ TEST(EveryWindowOnScreen, Kestrow)
     main.findChild<QAction*>("EvenCutoffs1")->trigger(); // "Design", "Even the cut-offs…"
     ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
     ExpectWholeOnScreen(main.findChild<DesignWindow*>(), "design");
+    main.findChild<QAction*>("Live1")->trigger(); // "Design", "Live…"
+    ASSERT_TRUE(ui.Texts().empty()) << ui.Texts().front();
+    ExpectWholeOnScreen(main.findChild<QWidget*>("LiveWindow"), "live dimensions");
 
     ExpectEveryShownWindowOnScreen();
     forms.anima->Stop();
