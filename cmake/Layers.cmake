@@ -27,7 +27,7 @@ endfunction()
 set(STEAM_COMMAND_LINE_LIBRARIES platform_cli shed_cli kestrow_cli prenmoor_cli)
 set(STEAM_CORE_LIBRARIES
     platform_core shed
-    kestrow_core kestrow_session kestrow_study kestrow_design kestrow_samples
+    kestrow_core kestrow_session kestrow_study kestrow_design kestrow_live kestrow_samples
     prenmoor_steam steam_if97 prenmoor_model prenmoor_run prenmoor_session prenmoor_study prenmoor_sample_engines)
 foreach(core IN LISTS STEAM_CORE_LIBRARIES)
   if(NOT TARGET ${core})
