@@ -4,6 +4,7 @@
 #include <tbb/task_arena.h>
 
 #include <atomic>
+#include <memory>
 
 namespace plat {
 
@@ -33,6 +34,23 @@ void ParallelFor(int n, int threads, const std::function<void(int)>& body)
 {
     tbb::task_arena arena(threads > 0 ? threads : tbb::task_arena::automatic);
     arena.execute([&] { ParallelFor(n, body); });
+}
+
+void InOrder(int count, const std::function<void(int)>& body)
+{
+    for (int i = 0; i < count; ++i)
+        body(i);
+}
+
+ForEachIndex SideBySide(int threads)
+{
+    if (threads == 1)
+        return InOrder;
+    const int concurrency = threads > 0 ? threads : static_cast<int>(tbb::task_arena::automatic);
+    auto arena = std::make_shared<tbb::task_arena>(concurrency);
+    return [arena](int count, const std::function<void(int)>& body) {
+        arena->execute([&] { ParallelFor(count, body); });
+    };
 }
 
 } // namespace plat

@@ -20,4 +20,16 @@ void ParallelFor(int n, const std::function<void(int)>& body);
 // ParallelFor on `threads` threads of an arena of its own (0: all cores).
 void ParallelFor(int n, int threads, const std::function<void(int)>& body);
 
+// A way of running body(i) for i = 0 .. count-1, in any order and on any
+// threads, that returns when every body has returned. A calculation that
+// has independent pieces takes one, so that its caller chooses the threads.
+using ForEachIndex = std::function<void(int count, const std::function<void(int)>& body)>;
+
+// One body after another, in order, on the calling thread.
+void InOrder(int count, const std::function<void(int)>& body);
+
+// ParallelFor on `threads` threads (0: all cores) of an arena that the
+// returned function keeps; one thread is InOrder.
+ForEachIndex SideBySide(int threads);
+
 } // namespace plat

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -39,6 +40,57 @@ public:
     // handler until the fault it leads to, and show both as one box.
     virtual void HandlerBegins() {}
     virtual void HandlerEnded() {}
+};
+
+// Passes every box to `ui`, except while held: then a box is not shown but
+// its text is kept (a question counts as answered Ok), for a caller that
+// tells the user in its own way, such as a live move of the reverser.
+class HeldBoxesUi : public IUserInterface {
+public:
+    explicit HeldBoxesUi(IUserInterface& ui) : ui_(ui) {}
+
+    Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
+                      const std::string& detail = {}) override
+    {
+        if (!holding_)
+            return ui_.MessageBox(text, caption, buttons, detail);
+        held_.push_back(text);
+        return Answer::Ok;
+    }
+    void ErrorBox(const std::string& text, const std::string& detail = {}) override
+    {
+        if (!holding_)
+            return ui_.ErrorBox(text, detail);
+        held_.push_back(text);
+    }
+    void MathErrorBox(const std::string& text, const std::string& detail = {}) override
+    {
+        if (!holding_)
+            return ui_.MathErrorBox(text, detail);
+        held_.push_back(text);
+    }
+    void HandlerBegins() override { ui_.HandlerBegins(); }
+    void HandlerEnded() override { ui_.HandlerEnded(); }
+
+    // Runs `work` with the boxes held and returns the texts of those it met.
+    // What `work` throws is passed on (the boxes it met are dropped).
+    template <class F>
+    std::vector<std::string> Holding(F&& work)
+    {
+        held_.clear();
+        holding_ = true;
+        struct Release {
+            bool& holding;
+            ~Release() { holding = false; }
+        } release{holding_};
+        std::forward<F>(work)();
+        return std::move(held_);
+    }
+
+private:
+    IUserInterface& ui_;
+    bool holding_ = false;
+    std::vector<std::string> held_;
 };
 
 // Before the changes of an engine shown on a form are left behind (another

@@ -107,7 +107,7 @@ BENCHMARK(BM_LiveDimensionFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 void BM_LiveDimensionSweeps(benchmark::State& state)
 {
     kestrow::live::LiveDimensions model(Sample(0).record);
-    const auto forEach = kestrow::live::SideBySide(static_cast<int>(state.range(0)));
+    const auto forEach = plat::SideBySide(static_cast<int>(state.range(0)));
     bool odd = false;
     for (auto _ : state) {
         model.SetValue(8, model.Stored().Radrod * (odd ? 1.04 : 0.96));

@@ -11,9 +11,7 @@
 
 namespace kestrow {
 
-namespace {
-
-const char* ConstructionText(Construction c)
+std::string ConstructionWords(Construction c)
 {
     switch (c) {
     case Construction::TailPin:
@@ -29,15 +27,13 @@ const char* ConstructionText(Construction c)
     case Construction::None:
         break;
     }
-    return "";
+    return "a construction finds no point";
 }
-
-} // namespace
 
 std::string UnassembledWarning(int step, Construction c)
 {
     return "The gear cannot be assembled at step " + std::to_string(step) + " (crank angle " +
-           std::to_string(2 * step) + " deg.): " + ConstructionText(c) +
+           std::to_string(2 * step) + " deg.): " + ConstructionWords(c) +
            ". The positions from before are kept there, so the results are not reliable.";
 }
 
@@ -156,7 +152,7 @@ void TValveGear::BuildMidGear()
     if (!found) {
         ui_.MessageBox(std::string("The gear cannot be assembled in mid gear: ") +
                            (e.RadiusRodType != 1 ? "the lifting arm and the suspension link cannot meet"
-                                                 : ConstructionText(Construction::MidGearArmEnd)) +
+                                                 : ConstructionWords(Construction::MidGearArmEnd)) +
                            ". The lifting-arm position from before is kept, so the mid-gear "
                            "angle is not reliable.",
                        "Message", plat::Buttons::Ok, GearCauseText(GearStage::MidArmEnd, e, 0, 0));

@@ -114,6 +114,9 @@ public:
 
 // The warning texts.
 std::string UnassembledWarning(int step, Construction c);
+// The words of a construction that found no point ("the radius rod does not
+// meet the link slot").
+std::string ConstructionWords(Construction c);
 std::string UnsettledWarning(int step);
 
 // A warning of a sweep with its details (what to check).

@@ -7,7 +7,6 @@
 #include "ParallelFor.h"
 
 #include <nlopt.hpp>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
@@ -98,7 +97,7 @@ struct Problem {
     const DesignRequest& request; // its variables in record order, each free to move
     const std::vector<WorkingRange>& ranges;
     const GearJudgement& before;  // full
-    ForEachIndex forEach = InOrder; // the gears of a gear tried
+    plat::ForEachIndex forEach = plat::InOrder; // the gears of a gear tried
     std::atomic<int> evaluations{0};
     // Of the gears tried: how many held every limit, and how often each
     // limit was the first one broken (for the note when none held).
@@ -384,10 +383,7 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
         throw DesignRefused(std::string("The gear cannot be judged as it is: ") + e.what());
     }
 
-    tbb::task_arena arena(std::max(1, request.threads));
-    const ForEachIndex sideBySide = [&arena](int count, const std::function<void(int)>& body) {
-        arena.execute([&] { plat::ParallelFor(count, body); });
-    };
+    const plat::ForEachIndex sideBySide = plat::SideBySide(std::max(1, request.threads));
     r.before = JudgeFully(sweeper, r.ranges, request.cutoffs, sideBySide);
     if (!r.before.usable || !r.before.problem.empty())
         throw DesignRefused("The gear cannot be judged as it is: " + r.before.problem);
@@ -426,9 +422,7 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
 
     // The starts side by side; each keeps its own best.
     std::vector<Found> found(Starts);
-    arena.execute([&] {
-        plat::ParallelFor(Starts, [&](int k) { found[k] = Run(problem).Search(starts[k], StartStep, EvaluationsPerStart); });
-    });
+    sideBySide(Starts, [&](int k) { found[k] = Run(problem).Search(starts[k], StartStep, EvaluationsPerStart); });
     // The best of them polished.
     std::vector<Found> ranked;
     for (const Found& f : found)

@@ -242,12 +242,6 @@ double GearSide::LeadMax() const
     return m;
 }
 
-void InOrder(int count, const std::function<void(int)>& body)
-{
-    for (int i = 0; i < count; ++i)
-        body(i);
-}
-
 std::vector<WorkingRange> FindWorkingRanges(const GearSweeper& sweeper, const std::vector<double>& cutoffs,
                                             DesignGears gears, const std::vector<double>& fullGearDeg)
 {
@@ -294,7 +288,7 @@ std::vector<WorkingRange> FindWorkingRanges(const GearSweeper& sweeper, const st
 }
 
 GearJudgement SweepRanges(const GearSweeper& sweeper, const std::vector<WorkingRange>& ranges,
-                          const std::vector<double>& cutoffs, const ForEachIndex& forEach)
+                          const std::vector<double>& cutoffs, const plat::ForEachIndex& forEach)
 {
     GearJudgement j;
     j.gears.resize(ranges.size());
@@ -325,7 +319,7 @@ GearJudgement SweepRanges(const GearSweeper& sweeper, const std::vector<WorkingR
 }
 
 GearJudgement JudgeFully(const GearSweeper& sweeper, const std::vector<WorkingRange>& ranges,
-                         const std::vector<double>& cutoffs, const ForEachIndex& forEach)
+                         const std::vector<double>& cutoffs, const plat::ForEachIndex& forEach)
 {
     // Every angle of every gear, side by side.
     std::vector<std::pair<std::size_t, double>> jobs; // gear, angle

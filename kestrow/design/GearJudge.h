@@ -26,6 +26,7 @@
 
 #include "EngineRecords.h"
 #include "GearStudy.h"
+#include "ParallelFor.h"
 
 #include <functional>
 #include <string>
@@ -118,10 +119,6 @@ struct GearJudgement {
     double fineWorst = 0;             // full judgement only
 };
 
-// Runs body(i) for i in 0 .. count - 1, in any order and on any threads.
-using ForEachIndex = std::function<void(int count, const std::function<void(int)>& body)>;
-void InOrder(int count, const std::function<void(int)>& body);
-
 // The working range of each judged gear of the original. `fullGearDeg`
 // (magnitudes, per judged gear, 0: find it; one value for every gear) sets
 // full gear. Throws
@@ -135,12 +132,12 @@ std::vector<WorkingRange> FindWorkingRanges(const study::GearSweeper& original, 
 // the search needs. Sweeping a gear ends at its first angle that fails
 // (`usable` false).
 GearJudgement SweepRanges(const study::GearSweeper& sweeper, const std::vector<WorkingRange>& ranges,
-                          const std::vector<double>& cutoffs, const ForEachIndex& forEach = InOrder);
+                          const std::vector<double>& cutoffs, const plat::ForEachIndex& forEach = plat::InOrder);
 
 // SweepRanges, then the listed cut-offs and the fine scan by the finder,
 // each finding run through `forEach`.
 GearJudgement JudgeFully(const study::GearSweeper& sweeper, const std::vector<WorkingRange>& ranges,
-                         const std::vector<double>& cutoffs, const ForEachIndex& forEach = InOrder);
+                         const std::vector<double>& cutoffs, const plat::ForEachIndex& forEach = plat::InOrder);
 
 // How a proposal stands against one limit in one gear (or at one cut-off).
 struct LimitCheck {

@@ -97,11 +97,11 @@ void TAnimaForm::hideEvent(QHideEvent* e)
 
 void TAnimaForm::FormShow()
 {
-    ui_->LbName->setText(EngineName ? EngineName().left(shed::BoxChars) : QString());
+    ui_->LbName->setText(engineName_ ? engineName_().left(shed::BoxChars) : QString());
     ui_->LbName->adjustSize();
     w_ = width();
     h_ = height();
-    sx_ = ConrodsAcross * results_.Link().Conrod();
+    sx_ = ConrodsAcross * results_.Session().Engine().Conrod;
     sy_ = sx_ * h_ / w_;
     step_ = 0;
     if (!running_) {
@@ -134,16 +134,14 @@ QPoint TAnimaForm::World(double x, double y) const { return {AnimaX(x), AnimaY(y
 
 QPoint TAnimaForm::Offset(int point, double dx, double dy) const
 {
-    const GearLink& g = results_.Link();
-    return World(CrankCentreX + g.PointX(step_, static_cast<GearPoint>(point)) / sx_ + dx,
-                 PistonAxisY + g.PointY(step_, static_cast<GearPoint>(point)) / sy_ + dy);
+    const JointPosition j = results_.Session().Joint(step_, static_cast<GearPoint>(point));
+    return World(CrankCentreX + j.x / sx_ + dx, PistonAxisY + j.y / sy_ + dy);
 }
 
 QPoint TAnimaForm::GearPixel(int step, int point) const
 {
-    const GearLink& g = results_.Link();
-    return World(CrankCentreX + g.PointX(step, static_cast<GearPoint>(point)) / sx_,
-                 PistonAxisY + g.PointY(step, static_cast<GearPoint>(point)) / sy_);
+    const JointPosition j = results_.Session().Joint(step, static_cast<GearPoint>(point));
+    return World(CrankCentreX + j.x / sx_, PistonAxisY + j.y / sy_);
 }
 
 void TAnimaForm::MoveTo(const QPoint& p) { picture_->GetCanvas().MoveTo(p.x(), p.y()); }
@@ -219,14 +217,14 @@ void TAnimaForm::Pass(bool draw)
 // their own scale.
 void TAnimaForm::DrawFrame()
 {
-    const bool suspension = results_.Link().RadiusRodType() != 1;
+    const bool suspension = results_.Session().Engine().RadiusRodType != 1;
     DrawPistonAxis();
     DrawCrankAndRods();
     DrawEccentricRodAndLink();
     DrawRadiusRodAndLever(suspension);
     DrawWeighshaftAndArm(suspension);
     DrawLinkSlot();
-    if (results_.Link().ValveType() == 1)
+    if (results_.Session().Engine().ValveType == 1)
         DrawPistonValve();
     else
         DrawSlideValve();
@@ -337,14 +335,14 @@ void TAnimaForm::DrawLinkSlot()
 
 double TAnimaForm::ValveCentreX() const
 {
-    const GearLink& g = results_.Link();
-    return ValveMidX + g.Travel(step_) / (PortWidthsAcross * g.Port());
+    const ResultsSession& s = results_.Session();
+    return ValveMidX + s.ValveTravel(step_) / (PortWidthsAcross * s.Engine().Port);
 }
 
 double TAnimaForm::LapWidth() const
 {
-    const GearLink& g = results_.Link();
-    return g.Slap() / (PortWidthsAcross * g.Port());
+    const shed::KestrowEngine& e = results_.Session().Engine();
+    return e.Slap / (PortWidthsAcross * e.Port);
 }
 
 void TAnimaForm::ValveRect(double x1, double y1, double x2, double y2)

@@ -35,7 +35,8 @@ public:
     TAnimaForm(FormContext context, TResultForm& results, QWidget* parent = nullptr);
     ~TAnimaForm() override;
 
-    std::function<QString()> EngineName;
+    // The engine name is the text of the data-entry form's EdName.
+    void SetEngineName(std::function<QString()> engineName) { engineName_ = std::move(engineName); }
 
     // ---- handlers ----------------------------------------------------------
     void FormShow();
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<Ui::AnimaForm> ui_;
     FormContext context_;
     TResultForm& results_;
+    std::function<QString()> engineName_;
     plat::ImageBox* picture_;
     QTimer timer_;
     int w_ = 0, h_ = 0;

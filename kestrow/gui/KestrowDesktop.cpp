@@ -40,14 +40,11 @@ KestrowForms::KestrowForms(FormContext context)
     help = std::make_unique<THelpWindow>();
 
     const auto engineName = [m = main.get()] { return m->EngineName(); };
-    results->EngineName = engineName;
-    results->AnimaForm = anima.get();
-    anima->EngineName = engineName;
-    main->ResultForm = results.get();
-    main->AnimaForm = anima.get();
-    main->AboutForm = about.get();
-    main->HelpWindow = help.get();
-    main->HelpFile = DefaultHelpFile();
+    results->SetEngineName(engineName);
+    results->SetAnimaForm(anima.get());
+    anima->SetEngineName(engineName);
+    main->SetResultForms(results.get(), anima.get());
+    main->SetHelp(about.get(), help.get(), DefaultHelpFile());
 }
 
 KestrowForms::~KestrowForms()

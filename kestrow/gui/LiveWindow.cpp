@@ -66,7 +66,7 @@ const EventRow EventRows[] = {
 
 LiveWindow::LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat::IUserInterface& ui, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(ui), model_(engine),
-      sideBySide_(live::SideBySide(static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())))))
+      sideBySide_(plat::SideBySide(static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())))))
 {
     setObjectName("LiveWindow");
     setAttribute(Qt::WA_DeleteOnClose);

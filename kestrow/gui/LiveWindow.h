@@ -72,7 +72,7 @@ private:
 
     plat::IUserInterface& ui_;
     live::LiveDimensions model_;
-    design::ForEachIndex sideBySide_;
+    plat::ForEachIndex sideBySide_;
     live::DimensionFrame frame_;
     live::DimensionFrame storedFrame_; // of the engine as opened, beneath
     live::FineScanFigure fine_;

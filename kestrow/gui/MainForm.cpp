@@ -94,11 +94,10 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     setFixedSize(sizeHint());
     plat::KeepOnScreen(*this);
 
-    ownDataForm_ = std::make_unique<TDataForm>(&context_.group);
-    DataForm = ownDataForm_.get();
+    dataForm_ = std::make_unique<TDataForm>(&context_.group);
     // The dimensions window closed by its title bar: "Show  Dimensions" unticked.
-    DataForm->Closed = [this] { ui_->ChBDims->setChecked(false); };
-    diagram_ = std::make_unique<TDimensionDiagram>(DataForm->Picture());
+    dataForm_->Closed = [this] { ui_->ChBDims->setChecked(false); };
+    diagram_ = std::make_unique<TDimensionDiagram>(dataForm_->Picture());
 
     connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), this, [this] { Run([this] { CB_EnginesClick(); }); });
     connect(ui_->CB_Engines, &plat::PickListBox::Opening, this, [this] { Run([this] { RefreshEngineList(); }); });
@@ -120,6 +119,19 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::SetResultForms(TResultForm* results, TAnimaForm* anima)
+{
+    results_ = results;
+    anima_ = anima;
+}
+
+void TMainForm::SetHelp(TStdAboutForm* about, THelpWindow* help, const QString& helpFile)
+{
+    about_ = about;
+    help_ = help;
+    helpFile_ = helpFile;
+}
 
 QString TMainForm::EngineName() const { return ui_->EdName->text(); }
 
@@ -193,8 +205,8 @@ void TMainForm::closeEvent(QCloseEvent* e)
         }
     }
     leaving_ = false;
-    if (AnimaForm)
-        AnimaForm->Stop();
+    if (anima_)
+        anima_->Stop();
     QMainWindow::closeEvent(e);
     // Closing the data-entry form ends the program, whatever else is open.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -202,12 +214,12 @@ void TMainForm::closeEvent(QCloseEvent* e)
 
 void TMainForm::FormActivate()
 {
-    if (AnimaForm)
-        AnimaForm->Stop();
-    if (ResultForm)
-        ResultForm->close();
-    if (AnimaForm)
-        AnimaForm->close();
+    if (anima_)
+        anima_->Stop();
+    if (results_)
+        results_->close();
+    if (anima_)
+        anima_->close();
 }
 
 void TMainForm::CB_EnginesClick()
@@ -235,12 +247,12 @@ void TMainForm::CB_EnginesClick()
     }
     ui_->EdNewEng->setText(QString());
     store_->FindEngine(Bytes(name), current_);
-    DataForm->hide();
+    dataForm_->hide();
     ui_->ChBDims->setChecked(false);
-    if (ResultForm)
-        ResultForm->EnginePicked();
-    if (AnimaForm)
-        AnimaForm->close();
+    if (results_)
+        results_->EnginePicked();
+    if (anima_)
+        anima_->close();
     ClearDimensions();
 
     // A damaged record is shown all the same, the box of a value that is not
@@ -279,7 +291,7 @@ void TMainForm::EdNewEngChange()
     ClearDimensions();
     ui_->EdName->setText(ui_->EdNewEng->text().left(shed::BoxChars));
     EnableDimensions(false);
-    DataForm->hide();
+    dataForm_->hide();
     ui_->ChBDims->setChecked(false);
     diagram_->Clear();
     Unchanged();
@@ -431,17 +443,17 @@ void TMainForm::ChBDimsClick()
 {
     diagram_->DrawDiagram();
     if (ui_->ChBDims->isChecked())
-        DataForm->show();
+        dataForm_->show();
     else
-        DataForm->hide();
+        dataForm_->hide();
 }
 
 void TMainForm::BtResultsClick()
 {
     if (!ReadCompleteEngine())
         return;
-    if (ResultForm)
-        ResultForm->ShowEngine(current_);
+    if (results_)
+        results_->ShowEngine(current_);
 }
 
 void TMainForm::BtPrintClick() { plat::PrintFormOrOfferPdf(*this, context_.ui, context_.choosePdf); }
@@ -479,8 +491,8 @@ void TMainForm::Live1Click()
         return;
     }
     double angle = std::numeric_limits<double>::quiet_NaN();
-    if (ResultForm != nullptr)
-        if (const auto* box = ResultForm->findChild<QLineEdit*>("EdLa_ang")) {
+    if (results_ != nullptr)
+        if (const auto* box = results_->findChild<QLineEdit*>("EdLa_ang")) {
             try {
                 const double typed = plat::StrToFloat(box->text().toStdString(), plat::LocaleDecimalSeparator());
                 if (std::isfinite(typed) && std::fabs(typed) <= 90)
@@ -495,8 +507,8 @@ void TMainForm::Live1Click()
     // The window is of the engine picked now: a pick of another closes it.
     connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), window, &QWidget::close);
     window->ShowHelp = [this] {
-        if (HelpWindow)
-            ShowHelp(*HelpWindow, HelpFile.isEmpty() ? DefaultHelpFile() : HelpFile, "live-dimensions", context_.ui);
+        if (help_)
+            ShowHelp(*help_, helpFile_.isEmpty() ? DefaultHelpFile() : helpFile_, "live-dimensions", context_.ui);
     };
     window->show();
 }
@@ -514,15 +526,15 @@ void TMainForm::CopyDimensions(const shed::KestrowEngine& engine, const std::vec
 
 void TMainForm::KestrowHelp1Click()
 {
-    if (!HelpWindow)
+    if (!help_)
         return;
-    ShowHelp(*HelpWindow, HelpFile.isEmpty() ? DefaultHelpFile() : HelpFile, "main", context_.ui);
+    ShowHelp(*help_, helpFile_.isEmpty() ? DefaultHelpFile() : helpFile_, "main", context_.ui);
 }
 
 void TMainForm::AboutKestrow1Click()
 {
-    if (AboutForm)
-        AboutForm->exec();
+    if (about_)
+        about_->exec();
 }
 
 void TMainForm::DrawDimension(B box, bool hl)

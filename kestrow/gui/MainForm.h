@@ -43,13 +43,13 @@ public:
     TMainForm(FormContext context, const std::string& dataFile = "wal_data.dat", QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The other forms, created after this one.
-    TDataForm* DataForm = nullptr;
-    TResultForm* ResultForm = nullptr;
-    TAnimaForm* AnimaForm = nullptr;
-    TStdAboutForm* AboutForm = nullptr;
-    THelpWindow* HelpWindow = nullptr;
-    QString HelpFile; // the application's help file
+    // The forms made after this one: the results and animation forms it
+    // hands the engine to, the about box and the help window with the
+    // program's help file (empty: the default beside the program).
+    void SetResultForms(TResultForm* results, TAnimaForm* anima);
+    void SetHelp(TStdAboutForm* about, THelpWindow* help, const QString& helpFile);
+    // The dimensions window, which this form makes and owns.
+    TDataForm& DataForm() const { return *dataForm_; }
 
     // ---- handlers ----------------------------------------------------------
     void FormCreate(const std::string& dataFile);
@@ -131,7 +131,12 @@ private:
     std::unique_ptr<shed::TShed<shed::KestrowEngine>> store_;
     std::string dataFile_; // the record file, where the design aid saves too
     std::unique_ptr<TDimensionDiagram> diagram_;
-    std::unique_ptr<TDataForm> ownDataForm_; // until the program's forms are attached
+    std::unique_ptr<TDataForm> dataForm_;
+    TResultForm* results_ = nullptr;
+    TAnimaForm* anima_ = nullptr;
+    TStdAboutForm* about_ = nullptr;
+    THelpWindow* help_ = nullptr;
+    QString helpFile_;
     std::array<QLineEdit*, DimensionBoxCount> dims_{};
     std::vector<QWidget*> tabOrder_;
     DimensionForm unchanged_;

@@ -101,7 +101,7 @@ void OvalMarker::paintEvent(QPaintEvent*)
 }
 
 TResultForm::TResultForm(FormContext context, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ResultForm>()), context_(context), link_(context.ui)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ResultForm>()), context_(context), session_(context.ui)
 {
     ui_->setupUi(this); // created disabled; the data-entry form enables it
     FinishDesignedForm(this);
@@ -130,15 +130,9 @@ TResultForm::TResultForm(FormContext context, QWidget* parent)
     connect(ui_->BtPrint, &QPushButton::clicked, this, handler(&TResultForm::BtPrintClick));
     connect(ui_->BtSchedule, &QPushButton::clicked, this, handler(&TResultForm::BtScheduleClick));
 
-    link_.OnLabel = [this](const char* name, const std::string& text) {
-        if (QLabel* l = LabelNamed(name)) {
-            l->setText(QString::fromLocal8Bit(text.c_str()));
-            l->adjustSize();
-        }
-    };
-    link_.OnDrawOval = [this] { DrawOvalDiagram(); };
+    session_.SetView(this);
 
-    live_ = new LiveReverserBar(*this, *ui_->EdLa_ang, *ui_->Oval, link_);
+    live_ = new LiveReverserBar(*this, *ui_->EdLa_ang, *ui_->Oval, session_);
     live_->Moved = [this] { LiveMoved(); };
 }
 
@@ -149,8 +143,8 @@ void TResultForm::LiveMoved()
     marker_->Remove();
     ShowReliability({});
     SyncButtons();
-    if (AnimaForm)
-        AnimaForm->GearMoved();
+    if (anima_)
+        anima_->GearMoved();
 }
 
 TResultForm::~TResultForm() = default;
@@ -217,26 +211,26 @@ void TResultForm::changeEvent(QEvent* e)
 void TResultForm::FormShow()
 {
     // A long name is set narrower so that it ends before "Lifting  Arm  Angle".
-    engineName_ = EngineName ? EngineName().left(shed::BoxChars) : QString();
-    plat::FitLabel(ui_->LbName, engineName_, plat::FormFont(11, true), ui_->LbArmAngle->x() - ui_->LbName->x() - 3);
+    nameShown_ = engineName_ ? engineName_().left(shed::BoxChars) : QString();
+    plat::FitLabel(ui_->LbName, nameShown_, plat::FormFont(11, true), ui_->LbArmAngle->x() - ui_->LbName->x() - 3);
     ui_->LbName->adjustSize();
 }
 
 void TResultForm::FormActivate()
 {
-    if (AnimaForm)
-        AnimaForm->close();
+    if (anima_)
+        anima_->close();
 }
 
 void TResultForm::SyncButtons()
 {
-    ui_->BtGo->setEnabled(link_.GoEnabled());
-    ui_->BtAnima->setEnabled(link_.AnimateEnabled());
+    ui_->BtGo->setEnabled(session_.GoEnabled());
+    ui_->BtAnima->setEnabled(session_.AnimateEnabled());
 }
 
 void TResultForm::EdLa_angChange()
 {
-    link_.AngleChanged(ui_->EdLa_ang->text().toStdString());
+    session_.AngleChanged(ui_->EdLa_ang->text().toStdString());
     SyncButtons();
 }
 
@@ -247,7 +241,8 @@ void TResultForm::BtGoClick()
     ShowReliability({});
     live_->BeforeGo();
     try {
-        link_.Go(plat::LocaleDecimalSeparator());
+        session_.SetDecimalSeparator(plat::LocaleDecimalSeparator());
+        session_.Go();
     } catch (...) {
         live_->AfterGo(false);
         SyncButtons();
@@ -255,9 +250,9 @@ void TResultForm::BtGoClick()
     }
     live_->AfterGo(true);
     SyncButtons();
-    ShowReliability(link_.Warnings());
+    ShowReliability(session_.Warnings());
     // The picture names each angle it holds an oval of once.
-    const QString angle = AngleShown(link_.Session().AngleText(), plat::LocaleDecimalSeparator());
+    const QString angle = AngleShown(session_.AngleText(), plat::LocaleDecimalSeparator());
     if (!angles_.contains(angle))
         angles_ << angle;
 }
@@ -275,12 +270,12 @@ void TResultForm::ShowReliability(const std::vector<std::string>& warnings)
 
 void TResultForm::BtAnimaClick()
 {
-    if (!AnimaForm)
+    if (!anima_)
         return;
-    AnimaForm->update();
-    AnimaForm->show();
-    AnimaForm->raise();
-    AnimaForm->activateWindow();
+    anima_->update();
+    anima_->show();
+    anima_->raise();
+    anima_->activateWindow();
 }
 
 void TResultForm::BtClearClick() { ClearResults(); }
@@ -309,7 +304,7 @@ void TResultForm::ShowEngine(const shed::KestrowEngine& engine)
     marker_->Remove();
     ui_->EdLa_ang->setText(QString());
     ShowReliability({});
-    link_.ShowEngine(engine);
+    session_.ShowEngine(engine);
     live_->EngineShown();
     shownEngine_ = engine;
     SyncButtons();
@@ -323,7 +318,7 @@ void TResultForm::EnginePicked()
     if (schedule_ != nullptr)
         schedule_->close();
     BlankPicture();
-    link_.EnginePicked();
+    session_.EnginePicked();
     close();
     setEnabled(false);
     SyncButtons();
@@ -343,7 +338,7 @@ void TResultForm::ClearResults()
 {
     ShowReliability({});
     BlankPicture();
-    link_.ClearResults();
+    session_.ClearResults();
 }
 
 void TResultForm::InitOvalFrame()
@@ -410,18 +405,23 @@ void DrawOvalCurve(plat::Canvas& c, const OvalPointOf& point)
         c.LineTo(PixelX(c, point(i).x()), PixelY(c, point(i).y()), exact(point(i)));
 }
 
-QPointF TResultForm::OvalPoint(int step) const { return {link_.OvalX(step), link_.OvalY(step)}; }
+QPointF TResultForm::OvalPoint(int step) const
+{
+    const auto p = session_.OvalCurvePoint(step);
+    return {p.x, p.y};
+}
 
 void TResultForm::DrawOvalDiagram()
 {
     InitOvalFrame();
-    ::kestrow::gui::DrawOvalDiagram(ui_->Oval->GetCanvas(), link_.Lines(), [this](int i) { return OvalPoint(i); });
+    ::kestrow::gui::DrawOvalDiagram(ui_->Oval->GetCanvas(), session_.Levels(), [this](int i) { return OvalPoint(i); });
     ui_->Oval->Changed();
 }
 
 void TResultForm::ShowMarker(int step, int radius)
 {
-    marker_->ShowAt({OvalX(link_.OvalX(step)), OvalY(link_.OvalY(step))}, radius);
+    const QPointF p = OvalPoint(step);
+    marker_->ShowAt({OvalX(p.x()), OvalY(p.y())}, radius);
 }
 
 namespace {
@@ -496,10 +496,10 @@ bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path,
 
 plat::Figure TResultForm::OvalPictureFigure() const
 {
-    return OvalFigure(link_.Session(), EngineOf(link_.Session()), PictureAngles(), ui_->Oval->GetCanvas());
+    return OvalFigure(session_, EngineOf(session_), PictureAngles(), ui_->Oval->GetCanvas());
 }
 
-QString TResultForm::SuggestedOvalName() const { return OvalFileName(EngineOf(link_.Session()), PictureAngles()); }
+QString TResultForm::SuggestedOvalName() const { return OvalFileName(EngineOf(session_), PictureAngles()); }
 
 // The angles of the "Go"s, and of the live move the picture shows over them.
 QStringList TResultForm::PictureAngles() const
@@ -517,7 +517,7 @@ bool TResultForm::SaveOvalPicture(const QString& path, QString& problem) const
 
 bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
 {
-    if (!link_.HasSweep()) {
+    if (!session_.HasSweep()) {
         problem = "There is no oval diagram to save: press Go first.";
         return false;
     }
@@ -528,8 +528,8 @@ bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
                              {"diagram_x", "0..1"},
                              {"diagram_y", "0..1"}});
     for (int i = 0; i < StepsPerRevolution; ++i)
-        table.AddRow({i, 360.0 * i / StepsPerRevolution, link_.Piston(i), link_.Travel(i), link_.OvalX(i),
-                      link_.OvalY(i)});
+        table.AddRow({i, 360.0 * i / StepsPerRevolution, session_.PistonPosition(i), session_.ValveTravel(i),
+                      session_.OvalCurvePoint(i).x, session_.OvalCurvePoint(i).y});
     std::string error;
     if (!plat::WriteCsvFile(table, path.toStdString(), error)) {
         problem = QString::fromStdString(error);
@@ -554,5 +554,15 @@ void TResultForm::BtScheduleClick()
     schedule_->raise();
     schedule_->activateWindow();
 }
+
+void TResultForm::LabelChanged(ResultLabel label, const std::string& text)
+{
+    if (QLabel* l = LabelNamed(LabelName(label))) {
+        l->setText(QString::fromLocal8Bit(text.c_str()));
+        l->adjustSize();
+    }
+}
+
+void TResultForm::DrawOval(const ResultsSession&) { DrawOvalDiagram(); }
 
 } // namespace kestrow::gui

@@ -10,7 +10,7 @@
 
 #include "FormBase.h"
 #include "Figure.h"
-#include "GearLink.h"
+#include "ResultsSession.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,15 +87,15 @@ QString OvalFileName(const QString& engine, const QStringList& angles);
 // `problem` set.
 bool SaveOvalPictureFile(const ResultsSession& session, const std::string& path, std::string& problem);
 
-class TResultForm : public QWidget {
+class TResultForm : public QWidget, private IResultsFormView {
 public:
     TResultForm(FormContext context, QWidget* parent = nullptr);
     ~TResultForm() override;
 
     // The engine name is the text of the data-entry form's EdName.
-    std::function<QString()> EngineName;
+    void SetEngineName(std::function<QString()> engineName) { engineName_ = std::move(engineName); }
     // The animation form, closed when this form becomes active.
-    TAnimaForm* AnimaForm = nullptr;
+    void SetAnimaForm(TAnimaForm* anima) { anima_ = anima; }
 
     // ---- handlers ----------------------------------------------------------
     void FormShow();
@@ -140,7 +140,9 @@ public:
     // The lifting-arm angles of the ovals the picture holds (since "CLEAR
     // FORM"), oldest first.
     const QStringList& OvalAngles() const { return angles_; }
-    const GearLink& Link() const { return link_; }
+    // The results session behind the form: the sweep of the last "Go" or
+    // live move, its figures and the solved gear the animation draws.
+    const ResultsSession& Session() const { return session_; }
     // The live reverser in the strip below the form's controls.
     LiveReverserBar& Live() const { return *live_; }
 
@@ -152,6 +154,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void LabelChanged(ResultLabel label, const std::string& text) override;
+    void DrawOval(const ResultsSession&) override;
+
     std::unique_ptr<Ui::ResultForm> ui_;
     OvalMarker* marker_;
     ScheduleWindow* schedule_ = nullptr;
@@ -159,7 +164,9 @@ private:
     void LiveMoved();
     QStringList PictureAngles() const;
     shed::KestrowEngine shownEngine_{};
-    QString engineName_; // the whole name LbName shows
+    std::function<QString()> engineName_; // of the data-entry form
+    TAnimaForm* anima_ = nullptr;
+    QString nameShown_; // the whole name LbName shows
     QStringList angles_; // of the ovals drawn since the picture was blanked
     void SyncButtons();
     void BlankPicture();
@@ -169,7 +176,7 @@ private:
     void ShowCaptions();
 
     FormContext context_;
-    GearLink link_;
+    ResultsSession session_;
     std::map<std::string, QLabel*> labels_;
     int w_ = 0, h_ = 0; // the picture's size, taken by InitOvalFrame
 };

@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 #include "Fonts.h"
-#include "GearLink.h"
+#include "ResultsSession.h"
 #include "NumFmt.h"
 #include "QtUserInterface.h"
 
@@ -54,8 +54,8 @@ void NotCurrentMark::paintEvent(QPaintEvent*)
     p.drawText(rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop, "NOT CURRENT");
 }
 
-LiveReverserBar::LiveReverserBar(QWidget& form, QLineEdit& angle, plat::ImageBox& picture, GearLink& link)
-    : QWidget(&form), angle_(angle), picture_(picture), link_(link)
+LiveReverserBar::LiveReverserBar(QWidget& form, QLineEdit& angle, plat::ImageBox& picture, ResultsSession& session)
+    : QWidget(&form), angle_(angle), picture_(picture), session_(session)
 {
     setObjectName("LiveReverser");
     const int designedHeight = form.height();
@@ -133,7 +133,7 @@ void LiveReverserBar::ShowRange()
 void LiveReverserBar::EngineShown()
 {
     range_ = {};
-    if (probe_.Load(link_.Session().Engine()))
+    if (probe_.Load(session_.Engine()))
         range_ = probe_.FindRange();
     else
         range_.problem = "The mid gear cannot be built.";
@@ -197,8 +197,9 @@ void LiveReverserBar::MoveTo(int tenths)
     liveDrawn_ = true;
     std::string why;
     try {
-        link_.LiveGo(separator); // what its boxes would say is in the gear's diagnostics
-        why = live::FailureWords(link_.Session().Gear().Diagnostics());
+        session_.SetDecimalSeparator(separator);
+        session_.LiveGo(); // what its boxes would say is in the gear's diagnostics
+        why = live::FailureWords(session_.Gear().Diagnostics());
     } catch (const plat::Exception& e) {
         why = std::string("the gear cannot be solved: ") + e.what();
     }
@@ -228,16 +229,17 @@ void LiveReverserBar::ShowLastGood()
     liveDrawn_ = false;
     const std::string failed = angle_.text().toStdString();
     if (shownAngle_.isEmpty()) {
-        link_.ClearResults();
+        session_.ClearResults();
     } else {
-        link_.AngleChanged(shownAngle_.toStdString());
+        session_.AngleChanged(shownAngle_.toStdString());
         try {
-            link_.LiveGo(plat::LocaleDecimalSeparator());
+            session_.SetDecimalSeparator(plat::LocaleDecimalSeparator());
+            session_.LiveGo();
             liveDrawn_ = true;
         } catch (const plat::Exception&) {
             picture_.GetCanvas().Restore(base_);
         }
-        link_.AngleChanged(failed);
+        session_.AngleChanged(failed);
     }
     picture_.Changed();
 }

@@ -34,9 +34,12 @@ namespace plat {
 class ImageBox;
 }
 
+namespace kestrow {
+class ResultsSession;
+}
+
 namespace kestrow::gui {
 
-class GearLink;
 
 // Laid over the oval picture while it is not current: a pale wash and the
 // words "NOT CURRENT"; the picture's pixels stay as they are ("Save
@@ -58,7 +61,7 @@ public:
     // `form`: the results form, which the strip is placed in (at its
     // bottom, the form made taller by StripHeight); `angle`: its angle box;
     // `picture`: its oval picture; `link`: its gear.
-    LiveReverserBar(QWidget& form, QLineEdit& angle, plat::ImageBox& picture, GearLink& link);
+    LiveReverserBar(QWidget& form, QLineEdit& angle, plat::ImageBox& picture, ResultsSession& session);
     ~LiveReverserBar() override;
 
     // Told after every live move that re-solved the gear.
@@ -104,7 +107,7 @@ private:
 
     QLineEdit& angle_;
     plat::ImageBox& picture_;
-    GearLink& link_;
+    ResultsSession& session_;
     live::ReverserProbe probe_;
     live::ReverserRange range_;
     plat::Canvas::State base_; // the picture as the last "Go" or clear left it

@@ -9,8 +9,6 @@
 #include "ParallelFor.h"
 #include "RecordingUi.h"
 
-#include <tbb/task_arena.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -19,16 +17,6 @@ namespace kestrow::live {
 
 namespace kd = kestrow::design;
 namespace ks = kestrow::study;
-
-design::ForEachIndex SideBySide(int threads)
-{
-    if (threads <= 1)
-        return kd::InOrder;
-    auto arena = std::make_shared<tbb::task_arena>(threads);
-    return [arena](int count, const std::function<void(int)>& body) {
-        arena->execute([&] { plat::ParallelFor(count, body); });
-    };
-}
 
 LiveDimensions::LiveDimensions(const shed::KestrowEngine& engine) : stored_(engine), engine_(engine)
 {
@@ -143,7 +131,7 @@ void SweepAt(const shed::KestrowEngine& engine, double angleDeg, DimensionFrame&
 
 } // namespace
 
-DimensionFrame LiveDimensions::Frame(double angleDeg, const design::ForEachIndex& forEach) const
+DimensionFrame LiveDimensions::Frame(double angleDeg, const plat::ForEachIndex& forEach) const
 {
     DimensionFrame f;
     f.angleDeg = angleDeg;
@@ -174,7 +162,7 @@ DimensionFrame LiveDimensions::Frame(double angleDeg, const design::ForEachIndex
     return f;
 }
 
-FineScanFigure LiveDimensions::FineScan(const design::ForEachIndex& forEach) const
+FineScanFigure LiveDimensions::FineScan(const plat::ForEachIndex& forEach) const
 {
     FineScanFigure r;
     if (ranges_.empty()) {

@@ -19,6 +19,7 @@
 
 #include "EngineRecords.h"
 #include "GearJudge.h"
+#include "ParallelFor.h"
 #include "ValveGear.h"
 
 #include <string>
@@ -68,9 +69,6 @@ struct FineScanFigure {
     std::string text;        // the figure or why there is none, in words
 };
 
-// Runs body(i) for i in 0 .. count - 1 on up to `threads` threads.
-design::ForEachIndex SideBySide(int threads);
-
 class LiveDimensions {
 public:
     // `engine`: the engine as the data-entry form holds it now.
@@ -101,8 +99,8 @@ public:
     // and RangeHigh.
     const std::vector<double>& ChartAngles() const { return chartAngles_; }
 
-    DimensionFrame Frame(double angleDeg, const design::ForEachIndex& forEach = design::InOrder) const;
-    FineScanFigure FineScan(const design::ForEachIndex& forEach = design::InOrder) const;
+    DimensionFrame Frame(double angleDeg, const plat::ForEachIndex& forEach = plat::InOrder) const;
+    FineScanFigure FineScan(const plat::ForEachIndex& forEach = plat::InOrder) const;
 
 private:
     shed::KestrowEngine stored_, engine_;

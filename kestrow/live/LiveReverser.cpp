@@ -40,25 +40,6 @@ int SteppedTenths(int tenths, ReverserKey key)
     return std::clamp(tenths + step, -limit, limit);
 }
 
-std::string ConstructionWords(Construction c)
-{
-    switch (c) {
-    case Construction::TailPin:
-        return "the eccentric rod cannot reach the tail pin of the expansion link";
-    case Construction::LeverFoot:
-        return "the anchor link cannot reach the foot of the combination lever";
-    case Construction::SuspensionPin:
-        return "the suspension link cannot reach the radius rod";
-    case Construction::Die:
-        return "the radius rod does not meet the link slot";
-    case Construction::MidGearArmEnd:
-        return "the lifting arm cannot reach the radius rod in mid gear";
-    case Construction::None:
-        break;
-    }
-    return "a construction finds no point";
-}
-
 std::string FailureWords(const SweepDiagnostics& d)
 {
     if (d.firstUnassembledStep >= 0)

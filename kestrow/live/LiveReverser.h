@@ -52,10 +52,6 @@ struct ReverserTrial {
     std::string status;   // why not, in plain words (empty when usable)
 };
 
-// The words of a construction that found no point ("the radius rod does not
-// meet the link slot").
-std::string ConstructionWords(Construction c);
-
 // Why a sweep cannot be shown, from what it found wrong ("the gear cannot be
 // assembled at crank angle 120 deg: the radius rod does not meet the link
 // slot"); empty when it found nothing wrong.

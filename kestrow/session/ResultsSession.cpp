@@ -72,7 +72,7 @@ private:
 
 ResultsSession::ResultsSession(plat::IUserInterface& ui)
     : ui_(ui), replacer_(&plat::FileReplacer::Default()), labels_(std::make_unique<Labels>(*this)),
-      gear_(std::make_unique<TValveGear>(ui, labels_.get()))
+      gear_(std::make_unique<TValveGear>(ui_, labels_.get()))
 {
 }
 
@@ -147,20 +147,22 @@ void ResultsSession::Go()
     hasSweep_ = true;
 }
 
-void ResultsSession::LiveGo()
+std::vector<std::string> ResultsSession::LiveGo()
 {
-    hasSweep_ = false;
-    const double degrees = plat::StrToFloat(angleText_.substr(0, shed::BoxChars), separator_);
-    // A fresh gear for the engine shown: a live move depends on the engine
-    // and the angle only, never on the moves (or a failed sweep) before it.
-    auto fresh = std::make_unique<TValveGear>(ui_, labels_.get());
-    fresh->SetFiles(workDir_, *replacer_);
-    fresh->LoadEngine(gear_->Engine());
-    gear_ = std::move(fresh);
-    gear_->Sweep(degrees);
-    ShowReturnCrankAndLink();
-    hasSweep_ = true;
-    animateEnabled_ = true;
+    return ui_.Holding([this] {
+        hasSweep_ = false;
+        const double degrees = plat::StrToFloat(angleText_.substr(0, shed::BoxChars), separator_);
+        // A fresh gear for the engine shown: a live move depends on the engine
+        // and the angle only, never on the moves (or a failed sweep) before it.
+        auto fresh = std::make_unique<TValveGear>(ui_, labels_.get());
+        fresh->SetFiles(workDir_, *replacer_);
+        fresh->LoadEngine(gear_->Engine());
+        gear_ = std::move(fresh);
+        gear_->Sweep(degrees);
+        ShowReturnCrankAndLink();
+        hasSweep_ = true;
+        animateEnabled_ = true;
+    });
 }
 
 bool ResultsSession::GoClick()

@@ -116,9 +116,10 @@ public:
     // written. "Animate" is enabled (the tables are of the angle shown);
     // "Go" stays enabled, to write the files. The sweep is made on a fresh
     // gear loaded with the engine shown (the tables start empty, as for the
-    // first "Go"), so that it depends on the angle only. Errors are raised
-    // as by Go.
-    void LiveGo();
+    // first "Go"), so that it depends on the angle only. No box is shown:
+    // the texts of those "Go" would have shown (warnings) are returned, and
+    // a fault is raised as by Go without its box.
+    std::vector<std::string> LiveGo();
     // BtClearClick: empties the figure labels (not LbDieDef, not LbMid_deg);
     // the form blanks its picture.
     void ClearResults();
@@ -162,7 +163,7 @@ private:
     std::string F(double v) const; // the forms' number format, 4 digits
     void ShowReturnCrankAndLink();
 
-    plat::IUserInterface& ui_;
+    plat::HeldBoxesUi ui_; // the boxes, held back during a live move
     IResultsFormView* view_ = nullptr;
     char separator_ = '.';
     std::string workDir_;

@@ -124,26 +124,21 @@ std::vector<double> SideAngles(bool reverse)
 
 } // namespace
 
-std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse)
-{
-    std::vector<GearPosition> side;
-    for (double a : SideAngles(reverse)) {
-        GearPosition p = sweeper.Sweep(a);
-        if (!p.Usable())
-            break;
-        side.push_back(std::move(p));
-    }
-    return side;
-}
-
-std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse, const ForEachIndex& forEach)
+std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse, const plat::ForEachIndex& forEach)
 {
     const std::vector<double> angles = SideAngles(reverse);
-    std::vector<GearPosition> outward(angles.size());
-    forEach(static_cast<int>(angles.size()), [&](int i) { outward[i] = sweeper.Sweep(angles[i]); });
-    const auto failed = std::find_if(outward.begin(), outward.end(), [](const GearPosition& p) { return !p.Usable(); });
-    outward.erase(failed, outward.end());
-    return outward;
+    std::vector<GearPosition> side;
+    for (std::size_t first = 0; first < angles.size(); first += SideRound) {
+        const std::size_t count = std::min<std::size_t>(SideRound, angles.size() - first);
+        std::vector<GearPosition> round(count);
+        forEach(static_cast<int>(count), [&](int i) { round[i] = sweeper.Sweep(angles[first + i]); });
+        for (GearPosition& p : round) {
+            if (!p.Usable())
+                return side;
+            side.push_back(std::move(p));
+        }
+    }
+    return side;
 }
 
 AngleRange DefaultRange(const GearSweeper& sweeper)

@@ -11,6 +11,7 @@
 
 #include "EngineFields.h"
 #include "EngineRecords.h"
+#include "ParallelFor.h"
 #include "ValveEvents.h"
 #include "ValveGear.h"
 #include "ValveTravelFile.h"
@@ -92,17 +93,12 @@ inline constexpr int DefaultRangeLimitDeg = 90;
 // whole degrees from it outwards, in fore gear (positive angles) or back gear
 // (reverse: negative), up to the last one before the first at which the gear
 // does not assemble or settle, at most DefaultRangeLimitDeg. Empty when mid
-// gear itself fails.
-std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse);
-
-// Runs body(i) for every i from 0 to count - 1, in any order and on any
-// threads, and returns when all have run.
-using ForEachIndex = std::function<void(int count, const std::function<void(int)>& body)>;
-
-// The same side, its angles swept side by side through `forEach`: every
-// angle up to DefaultRangeLimitDeg is swept, and those from the first that
-// fails outwards are dropped. The positions equal DefaultSide's.
-std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse, const ForEachIndex& forEach);
+// gear itself fails. The angles are swept SideRound at a time through
+// `forEach` (side by side when it runs them so), and the sweep stops at the
+// round in which one fails.
+inline constexpr int SideRound = 8;
+std::vector<GearPosition> DefaultSide(const GearSweeper& sweeper, bool reverse,
+                                      const plat::ForEachIndex& forEach = plat::InOrder);
 
 // The whole range over which the gear assembles and settles, in 1 degree
 // steps: from the end of the back-gear side to the end of the fore-gear

@@ -7,7 +7,7 @@
 #include "FormPrinter.h"
 #include "Controls.h"
 #include "KestrowLauncher.h"
-#include "SessionLink.h"
+#include "PerformanceDisplay.h"
 #include "ValveUnit.h"
 
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "FormPrinter.h"
 #include "Controls.h"
 #include "Figure.h"
-#include "SessionLink.h"
+#include "PerformanceDisplay.h"
 
 #include <QRect>
 #include <QWidget>

@@ -216,7 +216,7 @@ void TMainForm::ActMapClick()
     }
     if (map_ == nullptr)
         map_ = new MapWindow(QString(), this);
-    map_->SetEngine(session_->Current());
+    map_->SetEngine(session_->Engine());
     map_->show();
     map_->raise();
     map_->activateWindow();
@@ -224,12 +224,13 @@ void TMainForm::ActMapClick()
 
 void TMainForm::FormCreate()
 {
-    session_ = std::make_unique<TSessionLink>(ui_, *pickList_);
+    store_ = std::make_unique<shed::TShed<shed::PrenmoorEngine>>("eng_cyl.dat", ui_, *pickList_);
     form_->BtnPerform->setEnabled(false);
     form_->CbEngine->clear();
     form_->CbEngine->setCurrentIndex(-1);
-    session_->LoadEngines();
-    session_->MakeCalculator(sep_);
+    store_->LoadEngines();
+    session_ = std::make_unique<TPerformanceSession>(ui_);
+    session_->SetDecimalSeparator(sep_);
     Unchanged();
     ui_.MessageBox("Works best at screen resolution of 1024x768, or greater", "Message", plat::Buttons::Ok);
 }
@@ -276,14 +277,19 @@ void TMainForm::CbEngineClick()
         form_->CbEngine->setCurrentIndex(form_->CbEngine->findText(NameToBox(name), Qt::MatchExactly));
     }
     TEngineFields f = Fields();
-    const bool filesStarted = session_->PickEngine(name, f);
+    // The engine of that name becomes the current engine record ("Engine
+    // not found" and the record as it was when there is none); the result
+    // files start afresh.
+    shed::PrenmoorEngine engine = session_->Engine();
+    store_->FindEngine(name, engine);
+    const bool filesStarted = session_->Pick(engine, f);
     ShowFields(f);
-    if (session_->Loco() == 1) {
+    if (session_->Engine().Loco == 1) {
         form_->Ed_pex->setEnabled(false);
         form_->Ed_wdia->setEnabled(true);
         form_->Ed_Db->setEnabled(true);
         form_->LblSpeed->setText(QStringLiteral("mph"));
-    } else if (session_->Loco() == 0) {
+    } else if (session_->Engine().Loco == 0) {
         form_->Ed_pex->setEnabled(true);
         form_->Ed_wdia->setEnabled(false);
         form_->Ed_Db->setEnabled(false);
@@ -293,7 +299,7 @@ void TMainForm::CbEngineClick()
     Unchanged();
     if (!filesStarted)
         ui_.MessageBox("Results.txt and detail.txt cannot be written in the working folder: " +
-                           session_->ResultFilesProblem() + ". Runs will not be recorded.",
+                           session_->Runs().ResultFilesProblem() + ". Runs will not be recorded.",
                        "Message");
 }
 
@@ -301,7 +307,7 @@ void TMainForm::RefreshEngineList()
 {
     const QString chosen = form_->CbEngine->currentIndex() >= 0 ? form_->CbEngine->currentText() : QString();
     form_->CbEngine->clear();
-    session_->ReloadEngines();
+    store_->ReloadEngines();
     form_->CbEngine->setCurrentIndex(chosen.isEmpty() ? -1 : form_->CbEngine->findText(chosen, Qt::MatchExactly));
 }
 
@@ -322,8 +328,8 @@ bool TMainForm::SaveCurrent()
         return false;
     }
     form_->CbEngine->clear();
-    session_->SaveEngine();
-    session_->LoadEngines();
+    store_->SaveEngine(session_->Engine());
+    store_->LoadEngines();
     form_->CbEngine->setCurrentIndex(-1);
     form_->Ed_EnterNew->clear();
     Unchanged();
@@ -373,8 +379,9 @@ void TMainForm::BtnDeleteClick()
     ClearEngineFields();
     const std::string name = NameFromBox(form_->EdName->text());
     form_->CbEngine->clear();
-    session_->DeleteEngine(name);
-    session_->LoadEngines();
+    session_->SetEngineName(name);
+    store_->DeleteEngine(session_->Engine());
+    store_->LoadEngines();
     form_->CbEngine->setCurrentIndex(-1);
     form_->EdName->clear();
     Unchanged();
@@ -386,7 +393,8 @@ void TMainForm::BtnPerformClick()
     TEngineFields f = Fields();
     f.EdSpeed = Left29(form_->EdSpeed);
     f.Ed_Tcover = Left29(form_->Ed_Tcover);
-    session_->GetPerformance(f, form_->CbOutside->isChecked());
+    session_->SetOutsideAdmission(form_->CbOutside->isChecked());
+    session_->GetPerformance(f);
 }
 
 void TMainForm::Button1Click() { printer_.Print(*this); }
@@ -411,13 +419,13 @@ void TMainForm::closeEvent(QCloseEvent* e)
         }
     }
     leaving_ = false;
-    session_->CloseResultFiles();
+    session_->Runs().CloseResultFiles();
     e->accept();
     // The main form ends the program.
     QCoreApplication::quit();
 }
 
-int TMainForm::ReadEngineFields() { return session_->ReadEngineFields(Fields()); }
+int TMainForm::ReadEngineFields() { return session_->ReadFields(Fields()); }
 
 void TMainForm::ClearEngineFields()
 {

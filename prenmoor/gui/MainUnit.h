@@ -1,14 +1,16 @@
 // "DEFINE THE ENGINE": the engine-definition form of Prenmoor. Picks, enters,
 // saves and deletes engines of eng_cyl.dat, takes the speed and the cover
 // temperature and asks for a performance run. The boxes are handed to the
-// session link as texts; nothing is converted or calculated here. The
+// performance session as texts; nothing is converted or calculated here. The
 // controls are those of MainUnit.ui, found by their names.
 #pragma once
 
 #include "FormPrinter.h"
 #include "KestrowLauncher.h"
 #include "ProgramHelp.h"
-#include "SessionLink.h"
+#include "EngineBoxes.h"
+#include "RunSession.h"
+#include "Shed.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -71,7 +73,9 @@ public:
     void ClearEngineFields();
     void ZeroEngineFields();
 
-    TSessionLink& Session() { return *session_; }
+    // The engine store on eng_cyl.dat and the performance session (the
+    // current engine record, the result files, "Get  Performance").
+    TPerformanceSession& Session() { return *session_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -88,7 +92,7 @@ private:
     void Unchanged();
     // Reads and stores the engine; false when it was not stored.
     bool SaveCurrent();
-    // Box texts to and from the link's field texts.
+    // Box texts to and from the session's field texts.
     TEngineFields Fields() const;
     void ShowFields(const TEngineFields& f);
     template <class F>
@@ -99,7 +103,8 @@ private:
     IFormPrinter& printer_;
     IKestrowStarter& kestrow_;
     std::unique_ptr<TPickList> pickList_;
-    std::unique_ptr<TSessionLink> session_;
+    std::unique_ptr<shed::TShed<shed::PrenmoorEngine>> store_;
+    std::unique_ptr<TPerformanceSession> session_;
     TDisplayForm* display_ = nullptr;
     MapWindow* map_ = nullptr;
     std::unique_ptr<plat::HelpWindow> help_;

@@ -6,7 +6,7 @@
 
 #include "Controls.h"
 #include "Figure.h"
-#include "SessionLink.h"
+#include "PerformanceDisplay.h"
 
 #include <QPushButton>
 #include <QString>

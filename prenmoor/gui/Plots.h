@@ -6,7 +6,7 @@
 
 #include "Canvas.h"
 #include "PlotFrame.h"
-#include "SessionLink.h"
+#include "PerformanceDisplay.h"
 
 #include <vector>
 

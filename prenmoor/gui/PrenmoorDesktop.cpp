@@ -14,10 +14,23 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 
 namespace prenmoor::gui {
+
+PrenmoorForms::PrenmoorForms(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow)
+{
+    main = std::make_unique<TMainForm>(ui, printer, kestrow);
+    display = std::make_unique<TDisplayForm>(ui, printer, kestrow);
+    valve = std::make_unique<TValveForm>();
+    film = std::make_unique<TFilmForm>(printer);
+    main->SetDisplay(display.get());
+    display->SetPlotForms(valve.get(), film.get());
+}
+
+PrenmoorForms::~PrenmoorForms() = default;
 
 int RunPrenmoorDesktop(int argc, char** argv)
 {
@@ -34,23 +47,14 @@ int RunPrenmoorDesktop(int argc, char** argv)
     TFormPrinter printer(ui);
     TKestrowProcess kestrow(FindKestrow(), ui);
 
-    std::unique_ptr<TMainForm> mainForm;
-    std::unique_ptr<TDisplayForm> display;
-    std::unique_ptr<TValveForm> valve;
-    std::unique_ptr<TFilmForm> film;
+    std::unique_ptr<PrenmoorForms> forms;
     const bool made = plat::RunHandler(ui, [&] {
-        mainForm = std::make_unique<TMainForm>(ui, printer, kestrow);
-        kestrow.AddWindow(mainForm.get());
-        display = std::make_unique<TDisplayForm>(ui, printer, kestrow);
-        kestrow.AddWindow(display.get());
-        mainForm->SetDisplay(display.get());
-        display->show();
-        valve = std::make_unique<TValveForm>();
-        film = std::make_unique<TFilmForm>(printer);
-        kestrow.AddWindow(valve.get());
-        kestrow.AddWindow(film.get());
-        display->SetPlotForms(valve.get(), film.get());
-        mainForm->show();
+        forms = std::make_unique<PrenmoorForms>(ui, printer, kestrow);
+        for (QWidget* w : std::initializer_list<QWidget*>{forms->main.get(), forms->display.get(), forms->valve.get(),
+                                                          forms->film.get()})
+            kestrow.AddWindow(w);
+        forms->display->show();
+        forms->main->show();
     });
     if (!made)
         return 1;

@@ -5,7 +5,7 @@
 
 #include "Controls.h"
 #include "Figure.h"
-#include "SessionLink.h"
+#include "PerformanceDisplay.h"
 
 #include <QWidget>
 

@@ -22,17 +22,6 @@ namespace prenmoor::study {
 
 namespace ks = kestrow::study;
 
-namespace {
-
-// Runs body(i) for i = 0 .. n-1 on `threads` worker threads (0: all cores).
-template <class F>
-void ForEach(int n, int threads, F&& body)
-{
-    plat::ParallelFor(n, threads, body);
-}
-
-} // namespace
-
 MapCell RunCell(const MapRequest& r, const shed::ValveTable& valve, const std::string& speedText)
 {
     MapCell cell;
@@ -109,14 +98,12 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads, const std:
     const ks::GearSweeper sweeper(r.gear);
     // The gear side from mid gear outwards, its angles swept side by side.
     const std::vector<ks::GearPosition> side =
-        ks::DefaultSide(sweeper, r.reverse, [threads](int n, const std::function<void(int)>& body) {
-            ForEach(n, threads, body);
-        });
+        ks::DefaultSide(sweeper, r.reverse, plat::SideBySide(threads));
 
     std::vector<MapGearRow> rows(r.cutoffs.size());
     std::atomic<int> done{0};
     std::mutex progressMutex;
-    ForEach(static_cast<int>(rows.size()), threads, [&](int i) {
+    plat::ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
         MapGearRow& row = rows[i];
         row.cutoffPct = r.cutoffs[i];
         if (cancel != nullptr && cancel->load()) {
@@ -195,7 +182,7 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
                                                  total - 1));
         estimate(seconds + seconds * (total - 1) / workers, workers);
     }
-    ForEach(total, threads, [&](int i) {
+    plat::ParallelFor(total, threads, [&](int i) {
         if (i != first)
             runCell(i);
     });

@@ -44,7 +44,7 @@ struct AnimaFixture : ::testing::Test {
 
     void Load(int sample)
     {
-        results.AnimaForm = &anima;
+        results.SetAnimaForm(&anima);
         results.ShowEngine(kestrow::SampleEngines().at(static_cast<std::size_t>(sample)).record);
         test::Pump(30); // the results form is active before "Animate" is pressed
         Named<QLineEdit>(results, "EdLa_ang")->setText("8");
@@ -66,7 +66,7 @@ struct AnimaFixture : ::testing::Test {
     }
     QPoint OvalPoint(int step) const
     {
-        return {results.OvalX(results.Link().OvalX(step)), results.OvalY(results.Link().OvalY(step))};
+        return {results.OvalX(results.Session().OvalCurvePoint(step).x), results.OvalY(results.Session().OvalCurvePoint(step).y)};
     }
     // The oval's picture, and the oval as its control shows it on the screen
     // (with whatever lies over the picture).

@@ -63,7 +63,7 @@ struct KestrowLayout : ::testing::Test {
     // Every window of the program that is made, in the state it is in.
     void ExpectTidy(const std::string& state)
     {
-        for (QWidget* w : std::initializer_list<QWidget*>{main, main->DataForm, results, forms->anima.get(),
+        for (QWidget* w : std::initializer_list<QWidget*>{main, &main->DataForm(), results, forms->anima.get(),
                                                           forms->about.get(), forms->help.get()})
             ExpectTidyLayout(*w, state);
         if (ScheduleWindow* s = results->Schedule())

@@ -234,7 +234,7 @@ TEST(LiveReverser, TheAnimationGoesOnAtTheNewAngle)
     test::WorkFolder folder;
     Results r(0);
     TAnimaForm anima(FormContext{r.ui, r.group}, r.form);
-    r.form.AnimaForm = &anima;
+    r.form.SetAnimaForm(&anima);
     Pump(30); // the results form is active before "Animate" is pressed
     r.Go("8");
     Named<QPushButton>(r.form, "BtAnima")->click();

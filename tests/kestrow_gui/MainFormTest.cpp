@@ -133,7 +133,7 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
 
     // The oval: every step's point that lies on the picture is red.
     for (int i = 0; i < 180; ++i) {
-        const int x = results.OvalX(results.Link().OvalX(i)), y = results.OvalY(results.Link().OvalY(i));
+        const int x = results.OvalX(results.Session().OvalCurvePoint(i).x), y = results.OvalY(results.Session().OvalCurvePoint(i).y);
         if (x < 280 && y < 183) {
             ASSERT_EQ(Named<plat::ImageBox>(results, "Oval")->Image().pixelColor(x, y), clRed) << i;
         }
@@ -438,12 +438,12 @@ TEST_F(MainFixture, TheCurrentNameShowsItsStartAndClosingDimensionsUnticksItsBox
         EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 0) << i;
     }
     Named<QCheckBox>(*main, "ChBDims")->setChecked(true);
-    ASSERT_TRUE(main->DataForm->isVisible());
-    main->DataForm->close();
-    EXPECT_FALSE(main->DataForm->isVisible());
+    ASSERT_TRUE(main->DataForm().isVisible());
+    main->DataForm().close();
+    EXPECT_FALSE(main->DataForm().isVisible());
     EXPECT_FALSE(Named<QCheckBox>(*main, "ChBDims")->isChecked());
     Named<QCheckBox>(*main, "ChBDims")->setChecked(true);
-    EXPECT_TRUE(main->DataForm->isVisible()) << "ticked again, it opens again";
+    EXPECT_TRUE(main->DataForm().isVisible()) << "ticked again, it opens again";
 }
 
 // Started in a folder without records: the empty wal_data.dat made there is
@@ -515,7 +515,7 @@ TEST_F(MainFixture, EnterMovesThroughTheBoxesInTabOrderSkippingDisabledOnesToSav
             bool red = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    red |= Named<plat::ImageBox>(*main->DataForm, "Img_Scantlings")->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
+                    red |= Named<plat::ImageBox>(main->DataForm(), "Img_Scantlings")->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
             EXPECT_TRUE(red);
         }
     }
@@ -529,11 +529,11 @@ TEST_F(MainFixture, PickingAnEngineAfterANewNameEmptiesTheNameBoxAndKeepsTheDiag
 {
     Named<QLineEdit>(*main, "EdNewEng")->setText("Half typed");
     Named<QCheckBox>(*main, "ChBDims")->setChecked(true);
-    EXPECT_TRUE(main->DataForm->isVisible());
+    EXPECT_TRUE(main->DataForm().isVisible());
     Pick("4-6-0 19x28 suspension link");
     EXPECT_EQ(Named<QLineEdit>(*main, "EdNewEng")->text(), "");
     EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "4-6-0 19x28 suspension link");
-    EXPECT_FALSE(main->DataForm->isVisible());
+    EXPECT_FALSE(main->DataForm().isVisible());
     EXPECT_FALSE(Named<QCheckBox>(*main, "ChBDims")->isChecked());
     EXPECT_TRUE(main->Dim(B::EdSusp)->isEnabled());
     EXPECT_FALSE(Text(B::EdSusploc).isEmpty());

@@ -44,7 +44,7 @@ struct ResultsFixture : ::testing::Test {
     QColor Pixel(int x, int y) const { return Named<plat::ImageBox>(form, "Oval")->Image().pixelColor(x, y); }
     QPoint CurvePixel(int step) const
     {
-        return {form.OvalX(form.Link().OvalX(step)), form.OvalY(form.Link().OvalY(step))};
+        return {form.OvalX(form.Session().OvalCurvePoint(step).x), form.OvalY(form.Session().OvalCurvePoint(step).y)};
     }
     QString Label(const char* name) const { return form.LabelNamed(name)->text(); }
 };
@@ -66,7 +66,7 @@ TEST_F(ResultsFixture, GoDrawsTheOvalDiagramWhereTheRulesPutIt)
     EXPECT_EQ(Pixel(28, 4), clGreen);
     EXPECT_EQ(Pixel(252, 4), clGreen);
     // Zero travel in black, the laps in lime, the ports in fuchsia, at trunc((1 - y) * H).
-    const kestrow::OvalLevels lines = form.Link().Lines();
+    const kestrow::OvalLevels lines = form.Session().Levels();
     EXPECT_EQ(form.OvalY(0.5), 91);
     EXPECT_EQ(Pixel(14, 91), clBlack);
     EXPECT_EQ(Pixel(14, form.OvalY(lines.lapHigh)), clLime);
@@ -161,7 +161,7 @@ TEST_F(ResultsFixture, AnAngleThatIsNotANumberStopsAtTheConversionErrorBox)
 
 TEST_F(ResultsFixture, MidGearZeroShowsUpAndTheNameComesFromTheDataEntryForm)
 {
-    form.EngineName = [] { return QString("A name longer than twenty-nine characters"); };
+    form.SetEngineName([] { return QString("A name longer than twenty-nine characters"); });
     form.hide();
     form.show();
     EXPECT_EQ(Named<QLabel>(form, "LbName")->text(), QString("A name longer than twenty-nine characters").left(29));
@@ -315,8 +315,8 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
     EXPECT_EQ(figure.title, "Oval diagram: " + engine + ", lifting-arm angle 8 deg");
     EXPECT_TRUE(figure.x.title.contains("(in)"));
     EXPECT_TRUE(figure.y.title.contains("(in)"));
-    EXPECT_DOUBLE_EQ(figure.x.to - figure.x.from, form.Link().Session().OvalStroke());
-    EXPECT_DOUBLE_EQ(figure.y.to - figure.y.from, 6 * form.Link().Slap());
+    EXPECT_DOUBLE_EQ(figure.x.to - figure.x.from, form.Session().OvalStroke());
+    EXPECT_DOUBLE_EQ(figure.y.to - figure.y.from, 6 * form.Session().Engine().Slap);
     EXPECT_EQ(form.SuggestedOvalName(), plat::FileNamePart("Oval " + engine + " 8 deg"));
     EXPECT_FALSE(form.SuggestedOvalName().contains('/'));
 
@@ -348,9 +348,9 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
     ASSERT_EQ(cells.size(), 6u);
     EXPECT_EQ(cells[0], 45);
     EXPECT_EQ(cells[1], 90);
-    EXPECT_DOUBLE_EQ(cells[3], form.Link().Travel(45));
-    EXPECT_DOUBLE_EQ(cells[4], form.Link().OvalX(45));
-    EXPECT_DOUBLE_EQ(cells[5], form.Link().OvalY(45));
+    EXPECT_DOUBLE_EQ(cells[3], form.Session().ValveTravel(45));
+    EXPECT_DOUBLE_EQ(cells[4], form.Session().OvalCurvePoint(45).x);
+    EXPECT_DOUBLE_EQ(cells[5], form.Session().OvalCurvePoint(45).y);
 
     EXPECT_FALSE(form.SaveOvalPicture("no such folder/oval.png", problem));
     EXPECT_FALSE(problem.isEmpty());

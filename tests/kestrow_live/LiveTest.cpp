@@ -161,7 +161,7 @@ TEST(LiveDimensions, FrameFollowsTheDimensionsAsSet)
     for (const double radrod : {0.0, 0.9, 1.1}) {
         if (radrod != 0)
             m.SetValue(8, m.Stored().Radrod * radrod); // any dimension; the radius rod here
-        const DimensionFrame f = m.Frame(8, SideBySide(2));
+        const DimensionFrame f = m.Frame(8, plat::SideBySide(2));
         const DimensionFrame g = m.Frame(8);
         const ks::GearSweeper sweeper(m.Engine());
         const ks::GearPosition at8 = sweeper.Sweep(8);
@@ -190,7 +190,7 @@ TEST(LiveDimensions, FineScanIsTheDesignAidsFigure)
 {
     const SampleEngine& s = Samples().at(0);
     LiveDimensions m(s.record);
-    const FineScanFigure before = m.FineScan(SideBySide(2));
+    const FineScanFigure before = m.FineScan(plat::SideBySide(2));
     ASSERT_TRUE(before.ok) << before.text;
     const ks::GearSweeper original(s.record);
     const auto ranges = kd::FindWorkingRanges(original, m.Cutoffs(), kd::DesignGears::Both, {});

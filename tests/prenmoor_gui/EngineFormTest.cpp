@@ -521,7 +521,7 @@ TEST_F(PrenmoorEngineForm, PrintFormPrintsAtOnce)
 {
     Named<QPushButton>(f(), "Button1")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
-    EXPECT_EQ(p.printer.printed[0], p.main.get());
+    EXPECT_EQ(p.printer.printed[0], p.main);
     EXPECT_TRUE(p.ui.shown.empty());
 }
 

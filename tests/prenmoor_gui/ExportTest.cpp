@@ -139,7 +139,7 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
                                  "pressure),x_back (fraction of stroke),p_ratio_back (cylinder / chest pressure)";
     {
         SCOPED_TRACE("indicator card");
-        TDisplayForm* d = p.display.get();
+        TDisplayForm* d = p.display;
         ExpectSavedPictures([d](const QString& f, QString& e) { return d->SaveCardPicture(f, e); },
                             d->CardPicture(), Named<plat::ImageBox>(*d, "IndCard")->Image(), folder);
         EXPECT_EQ(d->CardPicture().title, "Indicator card: Pacific 20x28, 40 mph");
@@ -149,7 +149,7 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
     }
     {
         SCOPED_TRACE("pressure");
-        TValveForm* v = p.valve.get();
+        TValveForm* v = p.valve;
         ExpectSavedPictures([v](const QString& f, QString& e) { return v->SavePicture(f, e); }, v->Picture(),
                             Named<plat::ImageBox>(*v, "Card")->Image(), folder);
         ExpectSavedData([v](const QString& f, QString& e) { return v->SaveData(f, e); }, pressure, folder);
@@ -160,7 +160,7 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
     }
     {
         SCOPED_TRACE("film");
-        TFilmForm* m = p.film.get();
+        TFilmForm* m = p.film;
         ExpectSavedPictures([m](const QString& f, QString& e) { return m->SavePicture(f, e); }, m->Picture(),
                             Named<plat::ImageBox>(*m, "ImFilm")->Image(), folder);
         ExpectSavedData([m](const QString& f, QString& e) { return m->SaveData(f, e); },

@@ -11,6 +11,7 @@
 #include "FormPrinter.h"
 #include "KestrowLauncher.h"
 #include "MainUnit.h"
+#include "PrenmoorDesktop.h"
 #include "NumFmt.h"
 #include "RecordingUi.h"
 #include "Shed.h"
@@ -106,22 +107,22 @@ struct Program {
     plat::RecordingUi ui;
     FakeKestrow kestrow;
     RecordingPrinter printer;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TDisplayForm> display;
-    std::unique_ptr<TValveForm> valve;
-    std::unique_ptr<TFilmForm> film;
+    std::unique_ptr<PrenmoorForms> forms;
+    TMainForm* main = nullptr;
+    TDisplayForm* display = nullptr;
+    TValveForm* valve = nullptr;
+    TFilmForm* film = nullptr;
 
     // answers: to "Load Kestrow program?" and any question before it.
     void Start(std::vector<plat::Answer> answers = {plat::Answer::Cancel})
     {
         ui.answers.assign(answers.begin(), answers.end());
-        main = std::make_unique<TMainForm>(ui, printer, kestrow);
-        display = std::make_unique<TDisplayForm>(ui, printer, kestrow);
-        main->SetDisplay(display.get());
+        forms = std::make_unique<PrenmoorForms>(ui, printer, kestrow);
+        main = forms->main.get();
+        display = forms->display.get();
+        valve = forms->valve.get();
+        film = forms->film.get();
         display->show();
-        valve = std::make_unique<TValveForm>();
-        film = std::make_unique<TFilmForm>(printer);
-        display->SetPlotForms(valve.get(), film.get());
         main->show();
         ui.shown.clear();
     }

@@ -38,7 +38,7 @@ protected:
 
     void ExpectTidy(const std::string& state)
     {
-        for (QWidget* w : std::initializer_list<QWidget*>{p.main.get(), p.display.get(), p.valve.get(), p.film.get()})
+        for (QWidget* w : std::initializer_list<QWidget*>{p.main, p.display, p.valve, p.film})
             ExpectTidyLayout(*w, state);
         if (f().Map() != nullptr)
             ExpectTidyLayout(*f().Map(), state);

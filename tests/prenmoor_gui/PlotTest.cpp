@@ -201,7 +201,7 @@ TEST(PrenmoorFilmWindow, TheSampleLocomotivesFilmIsDrawnOnAnAxisExtendedToShowIt
     EXPECT_EQ(Named<QLabel>(*p.film, "LbFilmTop")->text(),
               QString::fromStdString(plat::FormatGeneral(top, 3, plat::LocaleDecimalSeparator())) + "mm");
     QLabel* note = Named<QLabel>(*p.film, "LbFilmScale");
-    EXPECT_TRUE(note->isVisibleTo(p.film.get()));
+    EXPECT_TRUE(note->isVisibleTo(p.film));
     EXPECT_TRUE(note->text().contains("0.1 mm")) << note->text().toStdString();
     // Every point of both curves lies inside the picture, which shows them.
     const TPlotFrame f = FilmFrame(box.Image().width(), box.Image().height(), top);
@@ -217,12 +217,12 @@ TEST(PrenmoorFilmWindow, TheSampleLocomotivesFilmIsDrawnOnAnAxisExtendedToShowIt
     Named<QPushButton>(*p.film, "BtClear")->click();
     EXPECT_EQ(p.film->AxisTopMm(), FilmDesignedTopMm);
     EXPECT_EQ(Named<QLabel>(*p.film, "LbFilmTop")->text(), "0.1mm");
-    EXPECT_FALSE(note->isVisibleTo(p.film.get()));
+    EXPECT_FALSE(note->isVisibleTo(p.film));
     EXPECT_EQ(CountColour(box, c::clWhite), box.Image().width() * box.Image().height());
     p.film->SetData(EvenFilm(0.05));
     p.film->DrawPlot();
     EXPECT_EQ(Pixel(box, 100, 125), Rgb(c::clBlack)) << "0.05 mm at mid-height";
-    EXPECT_FALSE(note->isVisibleTo(p.film.get()));
+    EXPECT_FALSE(note->isVisibleTo(p.film));
 }
 
 TEST(PrenmoorFilmWindow, AThickerFilmRedrawsTheThinnerOnesOnTheExtendedScale)

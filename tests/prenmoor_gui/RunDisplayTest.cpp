@@ -356,7 +356,7 @@ TEST_F(PrenmoorRunDisplay, PrintFormAsksFirst)
     EXPECT_TRUE(p.printer.printed.empty());
     Named<QPushButton>(d(), "BtPrint")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
-    EXPECT_EQ(p.printer.printed[0], p.display.get());
+    EXPECT_EQ(p.printer.printed[0], p.display);
     ASSERT_EQ(p.ui.shown.size(), 2u);
     EXPECT_EQ(p.ui.shown[0].text, "Are you sure?");
     EXPECT_EQ(p.ui.shown[0].caption, "Message");
@@ -413,7 +413,7 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
 
     Named<QPushButton>(*p.film, "BtPrint")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);
-    EXPECT_EQ(p.printer.printed[0], p.film.get());
+    EXPECT_EQ(p.printer.printed[0], p.film);
 }
 
 } // namespace

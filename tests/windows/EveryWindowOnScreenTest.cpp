@@ -83,7 +83,7 @@ TEST(EveryWindowOnScreen, Kestrow)
     forms.about->hide();
 
     Named<QCheckBox>(main, "ChBDims")->click();
-    ExpectWholeOnScreen(main.DataForm, "dimensions");
+    ExpectWholeOnScreen(&main.DataForm(), "dimensions");
 
     const int pacific = Named<QComboBox>(main, "CB_Engines")->findText("Pacific 20x28");
     ASSERT_GE(pacific, 0);
@@ -117,8 +117,8 @@ TEST(EveryWindowOnScreen, Prenmoor)
     folder.CopySamples();
     test::Program p;
     p.Start();
-    ExpectWholeOnScreen(p.main.get(), "engine form");
-    ExpectWholeOnScreen(p.display.get(), "display");
+    ExpectWholeOnScreen(p.main, "engine form");
+    ExpectWholeOnScreen(p.display, "display");
 
     p.Pick("Pacific 20x28");
     p.Type(test::Named<QLineEdit>(*p.main, "EdSpeed"), "40");
@@ -126,9 +126,9 @@ TEST(EveryWindowOnScreen, Prenmoor)
     test::Named<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
     test::Named<QPushButton>(*p.display, "BtValve")->click();
-    ExpectWholeOnScreen(p.valve.get(), "pressure");
+    ExpectWholeOnScreen(p.valve, "pressure");
     test::Named<QPushButton>(*p.display, "BtFilm")->click();
-    ExpectWholeOnScreen(p.film.get(), "film");
+    ExpectWholeOnScreen(p.film, "film");
     test::Named<QAction>(*p.main, "ActMap")->trigger();
     ExpectWholeOnScreen(p.main->Map(), "map");
     ExpectEveryShownWindowOnScreen();
@@ -137,17 +137,17 @@ TEST(EveryWindowOnScreen, Prenmoor)
     // and started with, and the display's buttons.
     const QRect available = Available(*p.main);
     if (available.width() >= 1024 && available.height() >= 720) {
-        for (QWidget* plot : {static_cast<QWidget*>(p.valve.get()), static_cast<QWidget*>(p.film.get())})
+        for (QWidget* plot : {static_cast<QWidget*>(p.valve), static_cast<QWidget*>(p.film)})
             for (const auto& [form, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
-                     {p.main.get(), "EdSpeed"},
-                     {p.main.get(), "Ed_Tcover"},
-                     {p.main.get(), "BtnPerform"},
-                     {p.main.get(), "BtnExit"},
-                     {p.display.get(), "BtnClose"},
-                     {p.display.get(), "BtPrint"},
-                     {p.display.get(), "BtValve"},
-                     {p.display.get(), "BtFilm"},
-                     {p.display.get(), "BtKestrow"}}) {
+                     {p.main, "EdSpeed"},
+                     {p.main, "Ed_Tcover"},
+                     {p.main, "BtnPerform"},
+                     {p.main, "BtnExit"},
+                     {p.display, "BtnClose"},
+                     {p.display, "BtPrint"},
+                     {p.display, "BtValve"},
+                     {p.display, "BtFilm"},
+                     {p.display, "BtKestrow"}}) {
                 const QWidget* c = test::Named<QWidget>(*form, name);
                 EXPECT_FALSE(plot->frameGeometry().intersects(OnScreen(c)))
                     << plot->windowTitle().toStdString() << " covers " << c->objectName().toStdString();
@@ -155,7 +155,7 @@ TEST(EveryWindowOnScreen, Prenmoor)
     }
 
     // Both are windows of their own with a close button, and close to hidden.
-    for (QWidget* plot : {static_cast<QWidget*>(p.valve.get()), static_cast<QWidget*>(p.film.get())}) {
+    for (QWidget* plot : {static_cast<QWidget*>(p.valve), static_cast<QWidget*>(p.film)}) {
         EXPECT_EQ(plot->windowType(), Qt::Window);
         const Qt::WindowFlags f = plot->windowFlags();
         EXPECT_TRUE(!(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint));
