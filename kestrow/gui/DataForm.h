@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "DimensionFields.h"
 #include "FormBase.h"
 
 #include <QWidget>
@@ -41,9 +42,11 @@ private:
     FormGroup* group_;
 };
 
-// The drawing routines of the diagram. The diagram is laid out on a grid of
-// 335 units across and 300 down (y downwards); one pen belongs to the
-// picture and keeps its colour, width and style from one routine to the next.
+// The drawing of the gear diagram. The diagram is laid out on a grid of 335
+// units across and 300 down (y downwards); one pen belongs to the picture and
+// keeps its colour, width and style from one drawing to the next. Which
+// segments stand for which dimension box, in which colour and pen, is a table
+// in DataForm.cpp.
 class TDimensionDiagram {
 public:
     explicit TDimensionDiagram(plat::ImageBox& picture);
@@ -56,31 +59,19 @@ public:
     // double precision.
     QPoint Grid(double a, double b) const;
 
+    // Centre lines, rods, expansion link and the dimension lines of the
+    // diagram in their normal colours.
     void DrawDiagram();
 
-    void DrawConrod(bool highlight);
-    void DrawMcrank(bool highlight);
-    void DrawRcrank(bool highlight);
-    void DrawLarmSlot(bool highlight);
-    void DrawLarmSusp(bool highlight);
-    void DrawSusp(bool highlight);
-    void DrawRadrod(bool highlight);
-    void DrawSusploc(bool highlight);
-    void DrawCombInside(bool highlight);
-    void DrawCombOutside(bool highlight);
-    void DrawCombTopInside(bool highlight);
-    void DrawCombTopOutside(bool highlight);
-    void DrawDlink(bool highlight);
-    void DrawAlink(bool highlight);
-    void DrawTtoT(bool highlight);
-    void DrawLetoDa(bool highlight);
-    void DrawBset(bool highlight);
-    void DrawCrtoLt(bool highlight);
-    void DrawCrtoLaSlot(bool highlight);
-    void DrawCrtoLaSusp(bool highlight);
-    void DrawCrtoLtv(bool highlight);
-    void DrawCrtoLav(bool highlight);
-    void DrawPrVs(bool highlight);
+    // Whether the box has a line on the diagram (the laps and the port have
+    // none).
+    static bool HasLine(DimensionBox box);
+    // The line of a dimension box: red while the box is highlighted, in its
+    // normal colour otherwise. The lever and lifting-arm boxes stand for the
+    // line of the gear chosen, as the radio groups' item indexes give it:
+    // outside admission or inside (any other index), slot and die or
+    // suspension link (any other index).
+    void DrawDimension(DimensionBox box, bool highlight, int valveType, int radiusRod);
 
     // The choice of valve type: the combination lever and the valve spindle.
     void ValveTypeRedraw(bool insideAdmission);
@@ -90,8 +81,11 @@ public:
     void Clear();
 
 private:
+    struct Stroke;                 // one segment of a dimension line
+    static const Stroke Strokes[]; // all of them, box by box
+
+    void Draw(const Stroke& stroke, bool highlight);
     void Segment(double a1, double b1, double a2, double b2);
-    void Colour(bool highlight, const QColor& normal);
 
     plat::ImageBox& picture_;
     plat::Canvas& canvas_;

@@ -266,19 +266,16 @@ void TMainForm::CB_EnginesClick()
         dims_[static_cast<std::size_t>(i)]->setText(Latin1(shown.boxes[static_cast<std::size_t>(i)]));
 
     ui_->RadioGroup1->SetItemIndex(shown.valveType);
-    if (shown.valveType == InsideAdmission)
-        diagram_->DrawCombInside(false);
-    else
-        diagram_->DrawCombOutside(false);
+    DrawDimension(B::EdComb, false);
 
     ui_->RadioGroup2->SetItemIndex(shown.radiusRod);
     if (shown.radiusRod == SlotAndDie) {
-        diagram_->DrawLarmSlot(false);
+        DrawDimension(B::EdLarm, false);
     } else {
         Dim(B::EdSusp)->setText(Latin1(shown.Box(B::EdSusp)));
         Dim(B::EdSusploc)->setText(Latin1(shown.Box(B::EdSusploc)));
-        diagram_->DrawLarmSusp(false);
-        diagram_->DrawSusp(false);
+        DrawDimension(B::EdLarm, false);
+        DrawDimension(B::EdSusp, false);
     }
     for (QPushButton* b : {ui_->BtSave, ui_->BtDelete, ui_->BtResults, ui_->BtPrint})
         b->setEnabled(true);
@@ -537,44 +534,15 @@ void TMainForm::AboutKestrow1Click()
         about_->exec();
 }
 
+// The box's line for the valve type and radius-rod support the form shows.
 void TMainForm::DrawDimension(B box, bool hl)
 {
-    TDimensionDiagram& d = *diagram_;
-    const bool suspension = ui_->RadioGroup2->ItemIndex() != SlotAndDie;
-    const bool outside = ui_->RadioGroup1->ItemIndex() == OutsideAdmission;
-    switch (box) {
-    case B::EdConrod: d.DrawConrod(hl); break;
-    case B::EdMcrank: d.DrawMcrank(hl); break;
-    case B::EdRcrank: d.DrawRcrank(hl); break;
-    case B::EdCrtoLt: d.DrawCrtoLt(hl); break;
-    case B::EdCrtoLtv: d.DrawCrtoLtv(hl); break;
-    case B::EdCrtoLa: suspension ? d.DrawCrtoLaSusp(hl) : d.DrawCrtoLaSlot(hl); break;
-    case B::EdCrtoLav: d.DrawCrtoLav(hl); break;
-    case B::EdTtoT: d.DrawTtoT(hl); break;
-    case B::EdBset: d.DrawBset(hl); break;
-    case B::EdRadrod: d.DrawRadrod(hl); break;
-    case B::EdLarm: suspension ? d.DrawLarmSusp(hl) : d.DrawLarmSlot(hl); break;
-    case B::EdAlink: d.DrawAlink(hl); break;
-    case B::EdDlink: d.DrawDlink(hl); break;
-    case B::EdLetoDa: d.DrawLetoDa(hl); break;
-    case B::EdPrVs: d.DrawPrVs(hl); break;
-    case B::EdComb: outside ? d.DrawCombOutside(hl) : d.DrawCombInside(hl); break;
-    case B::EdCombTop: outside ? d.DrawCombTopOutside(hl) : d.DrawCombTopInside(hl); break;
-    case B::EdSusp: d.DrawSusp(hl); break;
-    case B::EdSusploc: d.DrawSusploc(hl); break;
-    case B::EdSlap:
-    case B::EdElap:
-    case B::EdPort: break; // no line on the diagram
-    }
+    diagram_->DrawDimension(box, hl, ui_->RadioGroup1->ItemIndex(), ui_->RadioGroup2->ItemIndex());
 }
-
-namespace {
-bool HasLine(B box) { return box != B::EdSlap && box != B::EdElap && box != B::EdPort; }
-} // namespace
 
 void TMainForm::DimensionEnter(B box)
 {
-    if (!HasLine(box))
+    if (!TDimensionDiagram::HasLine(box))
         return;
     plat::SetTextColor(Dim(box), clBlack);
     DrawDimension(box, true);
@@ -582,7 +550,7 @@ void TMainForm::DimensionEnter(B box)
 
 void TMainForm::DimensionExit(B box)
 {
-    if (HasLine(box))
+    if (TDimensionDiagram::HasLine(box))
         DrawDimension(box, false);
 }
 
