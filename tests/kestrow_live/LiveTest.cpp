@@ -81,7 +81,7 @@ TEST(LiveReverser, RangeEndsAtTheLastTenthThatAssembles)
 // words when the gear fails.
 TEST(LiveReverser, TrialsAgreeWithTheStudysSweeps)
 {
-    const SampleEngine& s = Samples().at(0);
+    const SampleEngine s = Samples().at(0);
     ReverserProbe probe;
     ASSERT_TRUE(probe.Load(Handed(s.record)));
     const ks::GearSweeper sweeper(s.record);
@@ -126,7 +126,7 @@ TEST(LiveDimensions, EachDesignableDimensionOfTheGearWithinFifteenPercent)
 
 TEST(LiveDimensions, ValuesStayInTheirBoundsAndResetRestoresThem)
 {
-    const SampleEngine& s = Samples().at(0);
+    const SampleEngine s = Samples().at(0);
     LiveDimensions m(s.record);
     const std::size_t rod = 0;
     const LiveDimension d = m.Dimensions()[rod];
@@ -147,7 +147,7 @@ TEST(LiveDimensions, ValuesStayInTheirBoundsAndResetRestoresThem)
 // side by side as in order.
 TEST(LiveDimensions, FrameFollowsTheDimensionsAsSet)
 {
-    const SampleEngine& s = Samples().at(0);
+    const SampleEngine s = Samples().at(0);
     LiveDimensions m(s.record);
     ASSERT_TRUE(m.RangeNote().empty()) << m.RangeNote();
     ASSERT_LT(m.RangeLow(), 0);
@@ -188,7 +188,7 @@ TEST(LiveDimensions, FrameFollowsTheDimensionsAsSet)
 // The fine scan is the design aid's, for the gear as set.
 TEST(LiveDimensions, FineScanIsTheDesignAidsFigure)
 {
-    const SampleEngine& s = Samples().at(0);
+    const SampleEngine s = Samples().at(0);
     LiveDimensions m(s.record);
     const FineScanFigure before = m.FineScan(plat::SideBySide(2));
     ASSERT_TRUE(before.ok) << before.text;
