@@ -83,7 +83,8 @@ int LoadRecordFile(const std::uint8_t* data, std::size_t size, const char* fileN
     // Deleting a name no record has rewrites the whole records in reverse.
     Rec none{};
     shed::SetNameText(none.Name, std::string("\x01 no such engine \x02"));
-    const bool anyNamedSo = std::find(names.names.begin(), names.names.end(), shed::NameText(none.Name)) != names.names.end();
+    const bool anyNamedSo =
+        std::find(names.names.begin(), names.names.end(), shed::NameText(none.Name)) != names.names.end();
     if (anyNamedSo)
         return 0;
     FUZZ_CHECK(store.DeleteEngine(none));

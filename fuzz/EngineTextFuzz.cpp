@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#define FUZZ_CHECK(c)                                                         \
-    do {                                                                      \
-        if (!(c)) {                                                           \
+#define FUZZ_CHECK(c)                                                                  \
+    do {                                                                               \
+        if (!(c)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #c); \
-            std::abort();                                                     \
-        }                                                                     \
+            std::abort();                                                              \
+        }                                                                              \
     } while (0)
 
 namespace {

@@ -17,8 +17,8 @@ namespace fuzz {
 inline const std::filesystem::path& ScratchFolder()
 {
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path base =
-            ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
         std::filesystem::path p = base / ("steam_fuzz_" + std::to_string(static_cast<long>(::getpid())));
         std::filesystem::create_directories(p);
         std::atexit([] {
@@ -43,12 +43,12 @@ inline std::string WriteScratch(const char* name, const std::uint8_t* data, std:
 }
 
 // A property that must hold: stops the fuzzer, which keeps the input.
-#define FUZZ_CHECK(cond)                                                                                   \
-    do {                                                                                                   \
-        if (!(cond)) {                                                                                     \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond);             \
-            std::abort();                                                                                  \
-        }                                                                                                  \
+#define FUZZ_CHECK(cond)                                                                     \
+    do {                                                                                     \
+        if (!(cond)) {                                                                       \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                    \
+        }                                                                                    \
     } while (0)
 
 } // namespace fuzz

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const struct {
             int byPressure;
             double value;
-        } lookups[] = {{1, 1.6}, {1, 0.101325}, {1, 0.0007}, {1, 0.0}, {1, -1.0}, {1, 22.0}, {1, 1e300},
-                       {0, 0.0}, {0, 150.25}, {0, 373.999}, {0, 374.0}, {1, fromInput}, {0, fromInput}};
+        } lookups[] = {{1, 1.6}, {1, 0.101325}, {1, 0.0007},  {1, 0.0},   {1, -1.0},      {1, 22.0},     {1, 1e300},
+                       {0, 0.0}, {0, 150.25},   {0, 373.999}, {0, 374.0}, {1, fromInput}, {0, fromInput}};
         for (const auto& l : lookups) {
             SteamState s;
             try {

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ValveTable direct;
     direct.fill(-7.0);
-    FUZZ_CHECK(DecodeValveTable(data, size, direct) == static_cast<int>(std::min<std::size_t>(size / 8, valve_slot::Count)));
+    FUZZ_CHECK(DecodeValveTable(data, size, direct) ==
+               static_cast<int>(std::min<std::size_t>(size / 8, valve_slot::Count)));
     for (std::size_t i = 0; i < direct.size(); ++i)
         FUZZ_CHECK(std::memcmp(&direct[i], &table[i], 8) == 0);
     if (status == ValveFileStatus::Ok) {

@@ -32,10 +32,7 @@ std::string BaseNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ErrnoText(const char* what, int err)
-{
-    return std::string(what) + ": " + std::strerror(err);
-}
+std::string ErrnoText(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
 constexpr const char* TempMark = ".new-";
 constexpr std::size_t SuffixChars = 6;
@@ -420,8 +417,7 @@ bool FileReplacer::ReplaceTogether(const std::vector<NewFile>& given, std::strin
     return true;
 }
 
-bool FileReplacer::Append(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes,
-                          std::string& error)
+bool FileReplacer::Append(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
     errno = 0;
     if (WriteAll(fd, bytes))

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace fp {
 
 void RaiseInvalid() { throw plat::EInvalidOp(); }

@@ -54,12 +54,36 @@ inline void ChkOrdered(double a, double b)
     if (std::isnan(a) || std::isnan(b)) [[unlikely]]
         RaiseInvalid();
 }
-inline bool Lt(double a, double b) { ChkOrdered(a, b); return a < b; }
-inline bool Le(double a, double b) { ChkOrdered(a, b); return a <= b; }
-inline bool Gt(double a, double b) { ChkOrdered(a, b); return a > b; }
-inline bool Ge(double a, double b) { ChkOrdered(a, b); return a >= b; }
-inline bool Eq(double a, double b) { ChkOrdered(a, b); return a == b; }
-inline bool Ne(double a, double b) { ChkOrdered(a, b); return a != b; }
+inline bool Lt(double a, double b)
+{
+    ChkOrdered(a, b);
+    return a < b;
+}
+inline bool Le(double a, double b)
+{
+    ChkOrdered(a, b);
+    return a <= b;
+}
+inline bool Gt(double a, double b)
+{
+    ChkOrdered(a, b);
+    return a > b;
+}
+inline bool Ge(double a, double b)
+{
+    ChkOrdered(a, b);
+    return a >= b;
+}
+inline bool Eq(double a, double b)
+{
+    ChkOrdered(a, b);
+    return a == b;
+}
+inline bool Ne(double a, double b)
+{
+    ChkOrdered(a, b);
+    return a != b;
+}
 
 // Domain functions: outside their domain they show "name: DOMAIN error" in
 // the math-error box and return not-a-number.

@@ -201,9 +201,7 @@ bool RoundsTheLargestDouble(const std::string& c)
 
 double StrToFloat(const std::string& text, char sep)
 {
-    const auto fail = [&]() -> double {
-        throw EConvertError("'" + text + "' is not a valid floating point value");
-    };
+    const auto fail = [&]() -> double { throw EConvertError("'" + text + "' is not a valid floating point value"); };
     const std::string s = Trimmed(text);
     // Check the shape and build a C-locale copy for strtod.
     std::string c;
@@ -254,9 +252,7 @@ double StrToFloat(const std::string& text, char sep)
 
 std::int32_t StrToInt(const std::string& text)
 {
-    const auto fail = [&]() -> std::int32_t {
-        throw EConvertError("'" + text + "' is not a valid integer value");
-    };
+    const auto fail = [&]() -> std::int32_t { throw EConvertError("'" + text + "' is not a valid integer value"); };
     const std::string s = Trimmed(text);
     std::size_t i = 0;
     bool negative = false;

@@ -48,9 +48,8 @@ ForEachIndex SideBySide(int threads)
         return InOrder;
     const int concurrency = threads > 0 ? threads : static_cast<int>(tbb::task_arena::automatic);
     auto arena = std::make_shared<tbb::task_arena>(concurrency);
-    return [arena](int count, const std::function<void(int)>& body) {
-        arena->execute([&] { ParallelFor(count, body); });
-    };
+    return
+        [arena](int count, const std::function<void(int)>& body) { arena->execute([&] { ParallelFor(count, body); }); };
 }
 
 } // namespace plat

@@ -54,14 +54,16 @@ public:
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> t;
-        for (const auto& b : shown) t.push_back(b.text);
+        for (const auto& b : shown)
+            t.push_back(b.text);
         return t;
     }
     // The details of all boxes shown so far, in order (empty for a box without).
     std::vector<std::string> Details() const
     {
         std::vector<std::string> d;
-        for (const auto& b : shown) d.push_back(b.detail);
+        for (const auto& b : shown)
+            d.push_back(b.detail);
         return d;
     }
 };

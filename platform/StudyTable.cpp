@@ -40,12 +40,18 @@ std::string ValueText(const Json& v)
 {
     using value_t = nlohmann::json::value_t;
     switch (v.type()) {
-    case value_t::null: return "null";
-    case value_t::boolean: return v.template get<bool>() ? "true" : "false";
-    case value_t::number_integer: return std::to_string(v.template get<std::int64_t>());
-    case value_t::number_unsigned: return std::to_string(v.template get<std::uint64_t>());
-    case value_t::number_float: return plat::JsonNumber(v.template get<double>());
-    case value_t::string: return plat::JsonString(v.template get<std::string>());
+    case value_t::null:
+        return "null";
+    case value_t::boolean:
+        return v.template get<bool>() ? "true" : "false";
+    case value_t::number_integer:
+        return std::to_string(v.template get<std::int64_t>());
+    case value_t::number_unsigned:
+        return std::to_string(v.template get<std::uint64_t>());
+    case value_t::number_float:
+        return plat::JsonNumber(v.template get<double>());
+    case value_t::string:
+        return plat::JsonString(v.template get<std::string>());
     case value_t::array: {
         std::string out = "[";
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -61,7 +67,8 @@ std::string ValueText(const Json& v)
         }
         return out + "}";
     }
-    default: break;
+    default:
+        break;
     }
     return "null";
 }
@@ -97,7 +104,10 @@ std::string StudyTable::JsonText() const
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         out.append(i ? ",\n {" : "\n {");
         for (std::size_t c = 0; c < columns_.size(); ++c)
-            out.append(c ? ", " : "").append(plat::JsonString(columns_[c].name)).append(": ").append(plat::JsonText(rows_[i][c]));
+            out.append(c ? ", " : "")
+                .append(plat::JsonString(columns_[c].name))
+                .append(": ")
+                .append(plat::JsonText(rows_[i][c]));
         out.append("}");
     }
     return out + "\n]\n";

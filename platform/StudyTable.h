@@ -13,8 +13,8 @@
 namespace plat {
 
 struct Column {
-    std::string name; // the JSON key, e.g. "cutoff_front_pct"
-    std::string unit; // e.g. "% of stroke"; for a true/false column "true/false"
+    std::string name;   // the JSON key, e.g. "cutoff_front_pct"
+    std::string unit;   // e.g. "% of stroke"; for a true/false column "true/false"
     std::string head{}; // the heading a window's table shows, e.g. "Cut-off"
 };
 

@@ -25,8 +25,8 @@ public:
     // a line of its own. The box's text stays as it is.
 
     // Modal application message box. A question goes on only on Answer::Ok.
-    virtual Answer MessageBox(const std::string& text, const std::string& caption,
-                              Buttons buttons = Buttons::Ok, const std::string& detail = {}) = 0;
+    virtual Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
+                              const std::string& detail = {}) = 0;
 
     // The application's standard error box (an error that escaped a handler).
     virtual void ErrorBox(const std::string& text, const std::string& detail = {}) = 0;

@@ -25,14 +25,8 @@ constexpr double MaxLength = 1000;
 constexpr std::array<double, 2> PlusMinusOne{-1, 1};
 constexpr std::array<double, 2> ZeroOrOne{0, 1};
 
-constexpr FieldRange Above(double lower, double upper)
-{
-    return FieldRange{lower, upper, false, true, {}};
-}
-constexpr FieldRange Within(double lower, double upper)
-{
-    return FieldRange{lower, upper, true, true, {}};
-}
+constexpr FieldRange Above(double lower, double upper) { return FieldRange{lower, upper, false, true, {}}; }
+constexpr FieldRange Within(double lower, double upper) { return FieldRange{lower, upper, true, true, {}}; }
 constexpr FieldRange OneOf(std::span<const double> values) { return FieldRange{0, 0, true, true, values}; }
 
 // A length or a diameter.
@@ -150,10 +144,12 @@ constexpr bool InIdOrder(const Fields& fields, std::initializer_list<std::pair<I
             return false;
     return true;
 }
-static_assert(InIdOrder(Kestrow, {std::pair{KestrowField::Conrod, "Conrod"}, {KestrowField::Port, "Port"},
-                                  {KestrowField::ValveType, "ValveType"}, {KestrowField::Susploc, "Susploc"}}));
-static_assert(InIdOrder(Prenmoor, {std::pair{PrenmoorField::Loco, "Loco"}, {PrenmoorField::Nc, "Nc"},
-                                   {PrenmoorField::Pex, "Pex"}}));
+static_assert(InIdOrder(Kestrow, {std::pair{KestrowField::Conrod, "Conrod"},
+                                  {KestrowField::Port, "Port"},
+                                  {KestrowField::ValveType, "ValveType"},
+                                  {KestrowField::Susploc, "Susploc"}}));
+static_assert(InIdOrder(
+    Prenmoor, {std::pair{PrenmoorField::Loco, "Loco"}, {PrenmoorField::Nc, "Nc"}, {PrenmoorField::Pex, "Pex"}}));
 
 // How the messages name a field and the factor its value is shown with.
 template <class Engine>
@@ -203,8 +199,8 @@ std::string Bound(const Engine& e, const EngineField<Engine>& field, const std::
 {
     const std::string u = *field.unit ? std::string(" ") + field.unit : std::string();
     return EngineLabel(e.Name) + ": " + NameOf(field, words) + " = " + Number(field.get(e) * ShownOf(field, words)) +
-           u + " must be " + rule + ", " + NameOf(other, words) + " = " +
-           Number(other.get(e) * ShownOf(other, words)) + u;
+           u + " must be " + rule + ", " + NameOf(other, words) + " = " + Number(other.get(e) * ShownOf(other, words)) +
+           u;
 }
 
 // The construction places the combination lever's foot at Comb - CombTop
@@ -345,10 +341,8 @@ std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field,
     return {};
 }
 
-template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&,
-                                  FieldWords);
-template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&,
-                                  FieldWords);
+template std::string FieldProblem(const KestrowEngine&, const EngineField<KestrowEngine>&, FieldWords);
+template std::string FieldProblem(const PrenmoorEngine&, const EngineField<PrenmoorEngine>&, FieldWords);
 
 std::string RangeProblem(const KestrowEngine& engine, FieldWords words)
 {

@@ -37,12 +37,52 @@ struct FieldRange {
 
 // Kestrow's fields, in record order (their places in KestrowFields()).
 enum class KestrowField : int {
-    Conrod, Mcrank, Rcrank, CrtoLt, CrtoLtv, CrtoLa, CrtoLav, TtoT, Bset, Radrod, Larm, Alink, Dlink, LetoDa,
-    PrVs, Comb, CombTop, Slap, Elap, Port, ValveType, RadiusRodType, Susp, Susploc,
+    Conrod,
+    Mcrank,
+    Rcrank,
+    CrtoLt,
+    CrtoLtv,
+    CrtoLa,
+    CrtoLav,
+    TtoT,
+    Bset,
+    Radrod,
+    Larm,
+    Alink,
+    Dlink,
+    LetoDa,
+    PrVs,
+    Comb,
+    CombTop,
+    Slap,
+    Elap,
+    Port,
+    ValveType,
+    RadiusRodType,
+    Susp,
+    Susploc,
 };
 // Prenmoor's fields, in record order (their places in PrenmoorFields()).
 enum class PrenmoorField : int {
-    Loco, Lap, Lead, Lex, Pw, Perim, Cd, Xicv, N, M, CS, Po, Suptemp, Dp, Stroke, Nc, Db, Wdia, Pex,
+    Loco,
+    Lap,
+    Lead,
+    Lex,
+    Pw,
+    Perim,
+    Cd,
+    Xicv,
+    N,
+    M,
+    CS,
+    Po,
+    Suptemp,
+    Dp,
+    Stroke,
+    Nc,
+    Db,
+    Wdia,
+    Pex,
 };
 
 template <class Engine>
@@ -134,8 +174,7 @@ std::string NonFiniteProblem(const PrenmoorEngine& engine, FieldWords words);
 
 // The same for one field: empty when it fits.
 template <class Engine>
-std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field,
-                         FieldWords words = FieldWords::Record);
+std::string FieldProblem(const Engine& engine, const EngineField<Engine>& field, FieldWords words = FieldWords::Record);
 
 // Raised, with RangeProblem's message, by what refuses to run an engine
 // outside its ranges when its caller has not checked them first.

@@ -52,30 +52,30 @@ struct KestrowEngine {
     static constexpr const char* FileName = "wal_data.dat"; // the record file in a working folder
 
     EngineName Name{};
-    double Conrod = 0;  // connecting rod length, in
-    double Mcrank = 0;  // piston stroke (twice the main crank), in
-    double Rcrank = 0;  // return crank radius, in
-    double CrtoLt = 0;  // crankshaft to link trunnion, horizontal, in
-    double CrtoLtv = 0; // crankshaft to link trunnion, vertical, in
-    double CrtoLa = 0;  // crankshaft to weighshaft, horizontal, in
-    double CrtoLav = 0; // crankshaft to weighshaft, vertical, in
-    double TtoT = 0;    // link trunnion to tail pin, in
-    double Bset = 0;    // backset angle, degrees
-    double Radrod = 0;  // radius rod, in
-    double Larm = 0;    // lifting arm, in
-    double Alink = 0;   // anchor link, in
-    double Dlink = 0;   // drop link, in
-    double LetoDa = 0;  // little end to drop arm, in
-    double PrVs = 0;    // piston rod to valve spindle, vertical, in
-    double Comb = 0;    // combination lever, in
-    double CombTop = 0; // combination lever top section, in
-    double Slap = 0;    // steam lap, in
-    double Elap = 0;    // exhaust lap, in
-    double Port = 0;    // port width, in
+    double Conrod = 0;              // connecting rod length, in
+    double Mcrank = 0;              // piston stroke (twice the main crank), in
+    double Rcrank = 0;              // return crank radius, in
+    double CrtoLt = 0;              // crankshaft to link trunnion, horizontal, in
+    double CrtoLtv = 0;             // crankshaft to link trunnion, vertical, in
+    double CrtoLa = 0;              // crankshaft to weighshaft, horizontal, in
+    double CrtoLav = 0;             // crankshaft to weighshaft, vertical, in
+    double TtoT = 0;                // link trunnion to tail pin, in
+    double Bset = 0;                // backset angle, degrees
+    double Radrod = 0;              // radius rod, in
+    double Larm = 0;                // lifting arm, in
+    double Alink = 0;               // anchor link, in
+    double Dlink = 0;               // drop link, in
+    double LetoDa = 0;              // little end to drop arm, in
+    double PrVs = 0;                // piston rod to valve spindle, vertical, in
+    double Comb = 0;                // combination lever, in
+    double CombTop = 0;             // combination lever top section, in
+    double Slap = 0;                // steam lap, in
+    double Elap = 0;                // exhaust lap, in
+    double Port = 0;                // port width, in
     std::int32_t ValveType = 0;     // 1 inside admission, -1 outside admission
     std::int32_t RadiusRodType = 0; // 1 slot and die, -1 suspension link
-    double Susp = 0;    // suspension link length, in
-    double Susploc = 0; // location of the suspension point, in
+    double Susp = 0;                // suspension link length, in
+    double Susploc = 0;             // location of the suspension point, in
 
     void Encode(std::uint8_t* out) const; // RecordSize bytes
     void Decode(const std::uint8_t* in);  // RecordSize bytes
@@ -90,25 +90,25 @@ struct PrenmoorEngine {
     static constexpr const char* FileName = "eng_cyl.dat"; // the record file in a working folder
 
     EngineName Name{};
-    std::int32_t Loco = 0; // 1 locomotive, 0 stationary
-    double Lap = 0;     // steam lap, in
-    double Lead = 0;    // lead, in
-    double Lex = 0;     // exhaust lap, in
-    double Pw = 0;      // port width, in
-    double Perim = 0;   // port perimeter, in
-    double Cd = 0;      // discharge coefficient of the steam ports, a plain number 0..1
-    double Xicv = 0;    // clearance volume over swept volume, a plain number 0..1
-    double N = 0;       // expansion index, a plain number
-    double M = 0;       // compression index plus CompressionIndexAdded, a plain number
-    double CS = 0;      // connecting rod length over the stroke, a plain number
-    double Po = 0;      // steam chest pressure, psig
-    double Suptemp = 0; // steam temperature in the chest, degC
-    double Dp = 0;      // cylinder bore, in
-    double Stroke = 0;  // piston stroke, in
-    std::int32_t Nc = 0; // number of cylinders
-    double Db = 0;      // blast pipe orifice diameter, in (locomotives)
-    double Wdia = 0;    // driving wheel diameter, in (locomotives)
-    double Pex = 0;     // exhaust pressure, psig (stationary engines; below 0 into a condenser)
+    std::int32_t Loco = 0;                   // 1 locomotive, 0 stationary
+    double Lap = 0;                          // steam lap, in
+    double Lead = 0;                         // lead, in
+    double Lex = 0;                          // exhaust lap, in
+    double Pw = 0;                           // port width, in
+    double Perim = 0;                        // port perimeter, in
+    double Cd = 0;                           // discharge coefficient of the steam ports, a plain number 0..1
+    double Xicv = 0;                         // clearance volume over swept volume, a plain number 0..1
+    double N = 0;                            // expansion index, a plain number
+    double M = 0;                            // compression index plus CompressionIndexAdded, a plain number
+    double CS = 0;                           // connecting rod length over the stroke, a plain number
+    double Po = 0;                           // steam chest pressure, psig
+    double Suptemp = 0;                      // steam temperature in the chest, degC
+    double Dp = 0;                           // cylinder bore, in
+    double Stroke = 0;                       // piston stroke, in
+    std::int32_t Nc = 0;                     // number of cylinders
+    double Db = 0;                           // blast pipe orifice diameter, in (locomotives)
+    double Wdia = 0;                         // driving wheel diameter, in (locomotives)
+    double Pex = 0;                          // exhaust pressure, psig (stationary engines; below 0 into a condenser)
     std::array<std::uint8_t, 24> Reserved{}; // never read, carried unchanged
 
     void Encode(std::uint8_t* out) const; // RecordSize bytes

@@ -42,7 +42,10 @@ std::span<const EngineField<Rec>> FieldsOf()
 }
 
 template <class Rec>
-constexpr bool HasReserved = requires(Rec r) { r.Reserved; };
+constexpr bool HasReserved = requires(Rec r)
+{
+    r.Reserved;
+};
 
 // The shortest text that reads back as the same double; a negative zero
 // keeps its sign (JSON readers take "-0" for the integer 0).
@@ -165,8 +168,8 @@ void WriteEngine(const Rec& e, std::string& out)
         out += std::string("    \"") + NameTailKey + "\": \"" + Hex(tail.data(), tail.size()) + "\"," + Eol;
     if constexpr (HasReserved<Rec>) {
         if (!AllZero(e.Reserved.data(), e.Reserved.size()))
-            out += std::string("    \"") + ReservedKey + "\": \"" + Hex(e.Reserved.data(), e.Reserved.size()) +
-                   "\"," + Eol;
+            out += std::string("    \"") + ReservedKey + "\": \"" + Hex(e.Reserved.data(), e.Reserved.size()) + "\"," +
+                   Eol;
     }
     out += std::string("    \"") + UnitsKey + "\": {";
     bool first = true;
@@ -277,9 +280,8 @@ void ReadEngine(const json& item, std::size_t index, Rec& e, std::vector<std::st
             if (!unitKey.empty()) {
                 const json& u = (*units)[unitKey];
                 if (!u.is_string() || u.get<std::string>() != f.unit)
-                    problem(field + " is given in " +
-                            (u.is_string() ? Quoted(u.get<std::string>()) : JsonType(u)) + "; its unit is " +
-                            Quoted(f.unit));
+                    problem(field + " is given in " + (u.is_string() ? Quoted(u.get<std::string>()) : JsonType(u)) +
+                            "; its unit is " + Quoted(f.unit));
             }
         }
     }
@@ -388,9 +390,9 @@ public:
         throw e; // as the whole-document reader would
     }
 
-    bool topIsArray = false;   // the text is an array (of engines)
-    json top;                  // the text's value when it is not an array
-    std::size_t count = 0;     // elements read
+    bool topIsArray = false; // the text is an array (of engines)
+    json top;                // the text's value when it is not an array
+    std::size_t count = 0;   // elements read
     std::vector<std::string> duplicates;
 
 private:
@@ -401,7 +403,8 @@ private:
             return true;
         }
         json& parent = *open_.back();
-        json& added = parent.is_object() ? (parent[key_] = std::move(v)) : (parent.push_back(std::move(v)), parent.back());
+        json& added =
+            parent.is_object() ? (parent[key_] = std::move(v)) : (parent.push_back(std::move(v)), parent.back());
         if (open_.size() == 1 && topIsArray) {
             const bool more = take_(count++, added);
             parent.clear();
@@ -417,8 +420,8 @@ private:
             open_.push_back(&top);
         } else {
             json& parent = *open_.back();
-            json& added =
-                parent.is_object() ? (parent[key_] = std::move(container)) : (parent.push_back(std::move(container)), parent.back());
+            json& added = parent.is_object() ? (parent[key_] = std::move(container))
+                                             : (parent.push_back(std::move(container)), parent.back());
             open_.push_back(&added);
         }
         keys_.emplace_back();

@@ -41,15 +41,39 @@ inline double GetF64(const std::uint8_t* p) { return std::bit_cast<double>(GetU6
 // directions (see the engine records).
 struct Writer {
     std::uint8_t* p;
-    void Bytes(const void* src, std::size_t n) { std::memcpy(p, src, n); p += n; }
-    void D(double v) { PutF64(p, v); p += 8; }
-    void I(std::int32_t v) { PutU32(p, static_cast<std::uint32_t>(v)); p += 4; }
+    void Bytes(const void* src, std::size_t n)
+    {
+        std::memcpy(p, src, n);
+        p += n;
+    }
+    void D(double v)
+    {
+        PutF64(p, v);
+        p += 8;
+    }
+    void I(std::int32_t v)
+    {
+        PutU32(p, static_cast<std::uint32_t>(v));
+        p += 4;
+    }
 };
 struct Reader {
     const std::uint8_t* p;
-    void Bytes(void* dst, std::size_t n) { std::memcpy(dst, p, n); p += n; }
-    void D(double& v) { v = GetF64(p); p += 8; }
-    void I(std::int32_t& v) { v = static_cast<std::int32_t>(GetU32(p)); p += 4; }
+    void Bytes(void* dst, std::size_t n)
+    {
+        std::memcpy(dst, p, n);
+        p += n;
+    }
+    void D(double& v)
+    {
+        v = GetF64(p);
+        p += 8;
+    }
+    void I(std::int32_t& v)
+    {
+        v = static_cast<std::int32_t>(GetU32(p));
+        p += 4;
+    }
 };
 
 } // namespace le

@@ -98,8 +98,7 @@ public:
             std::fclose(f);
             return;
         }
-        if (ui_.MessageBox("Open new file?", "Failed to find data file", plat::Buttons::OkCancel) ==
-            plat::Answer::Ok) {
+        if (ui_.MessageBox("Open new file?", "Failed to find data file", plat::Buttons::OkCancel) == plat::Answer::Ok) {
             if (std::FILE* f = std::fopen(fileName_.c_str(), "wb"))
                 std::fclose(f);
         }

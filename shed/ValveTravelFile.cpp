@@ -88,8 +88,8 @@ std::string SlotText(int slot)
 std::string ValveTableProblem(const ValveTable& table, double strokeInches)
 {
     const double half = strokeInches / 2;
-    const std::string travelRange = Num(-half) + " .. " + Num(half) + " in (half the stroke, " +
-                                    Num(strokeInches) + " in)";
+    const std::string travelRange =
+        Num(-half) + " .. " + Num(half) + " in (half the stroke, " + Num(strokeInches) + " in)";
     for (int i = 0; i < valve_slot::Mark; ++i) {
         const double v = table[static_cast<std::size_t>(i)];
         const bool travel = i < valve_slot::TravelValues;
@@ -97,8 +97,8 @@ std::string ValveTableProblem(const ValveTable& table, double strokeInches)
         if (std::isnan(v))
             return SlotText(i) + " = NaN is not a finite number (its range is " + range + ")";
         if (std::isinf(v))
-            return SlotText(i) + " = " + (v > 0 ? "+Inf" : "-Inf") + " is not a finite number (its range is " +
-                   range + ")";
+            return SlotText(i) + " = " + (v > 0 ? "+Inf" : "-Inf") + " is not a finite number (its range is " + range +
+                   ")";
         // A stroke outside its own range (which the engine's check names)
         // bounds no travel.
         const bool bounded = strokeInches > 0 && std::isfinite(strokeInches);
@@ -183,8 +183,7 @@ std::optional<ValveNote> ReadValveNote(const std::string& notePath, const ValveT
             } catch (const plat::EConvertError&) {
                 note.armAngleDeg = std::nan("");
             }
-        }
-        else if (StartsWith(line, WarningKey))
+        } else if (StartsWith(line, WarningKey))
             note.warnings.push_back(line.substr(std::char_traits<char>::length(WarningKey)));
     }
     return note;

@@ -38,10 +38,10 @@ inline constexpr const char* GearResultsLockName = "kestrow-results";
 inline constexpr const char* GearResultsFileName = "results.txt";
 
 namespace valve_slot {
-inline constexpr int TravelSteps = 180;   // slots 0..179
+inline constexpr int TravelSteps = 180; // slots 0..179
 inline constexpr int TravelAt360 = 180;
 inline constexpr int AfterTravel = 181;
-inline constexpr int TravelValues = 182;  // slots 0..181, all lengths in inches
+inline constexpr int TravelValues = 182; // slots 0..181, all lengths in inches
 inline constexpr int FirstEvent = 182;
 inline constexpr int EventCount = 8;
 inline constexpr int Mark = 190;
@@ -79,8 +79,7 @@ enum class ValveFileStatus { Ok, CannotOpen, Short };
 // fewer than 1560 bytes; the table then holds what it gave. CannotOpen: the
 // file cannot be opened or read (a folder of that name included); `error`,
 // when given, receives the system's error number.
-ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead,
-                              int* error = nullptr);
+ValveFileStatus ReadValveFile(const std::string& path, ValveTable& table, std::size_t& bytesRead, int* error = nullptr);
 
 // What makes a table unfit to drive a cylinder of stroke `strokeInches`, or
 // empty: a slot the run reads (0..189) that is not finite, a travel (slots

@@ -208,8 +208,8 @@ inline QRect LabelInk(const QLabel* l)
 
 // The room a control gives its text, and whether it may show only a part.
 struct TextRoom {
-    QRect room;         // in the control's coordinates
-    QSize needed;       // the text's size
+    QRect room;          // in the control's coordinates
+    QSize needed;        // the text's size
     bool partOk = false; // a box whose tooltip holds the whole text
 };
 
@@ -218,7 +218,8 @@ inline bool ToolTipHolds(const QWidget* w, const QString& text)
     for (const QWidget* p = w; p != nullptr && !p->isWindow(); p = p->parentWidget()) {
         if (p->toolTip().contains(text))
             return true;
-        if (!qobject_cast<const QComboBox*>(p->parentWidget()) && !qobject_cast<const QAbstractSpinBox*>(p->parentWidget()))
+        if (!qobject_cast<const QComboBox*>(p->parentWidget()) &&
+            !qobject_cast<const QAbstractSpinBox*>(p->parentWidget()))
             break;
     }
     return false;
@@ -318,10 +319,11 @@ inline bool Room(const QWidget* w, TextRoom& out)
         QStyleOptionSpinBox opt;
         opt.initFrom(s);
         opt.frame = s->hasFrame();
-        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
-                          QStyle::SC_SpinBoxDown;
+        opt.subControls =
+            QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
         opt.buttonSymbols = s->buttonSymbols();
-        out.room = style->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, s).adjusted(2, 0, -2, 0);
+        out.room =
+            style->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, s).adjusted(2, 0, -2, 0);
         out.needed = single(text);
         return true;
     }

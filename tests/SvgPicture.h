@@ -63,7 +63,8 @@ inline double ShareRepeated(const QImage& from, const QImage& in, const QColor& 
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx) {
                     const int xx = x + dx, yy = y + dy;
-                    found = xx >= 0 && yy >= 0 && xx < in.width() && yy < in.height() && Shows(in.pixelColor(xx, yy), c);
+                    found =
+                        xx >= 0 && yy >= 0 && xx < in.width() && yy < in.height() && Shows(in.pixelColor(xx, yy), c);
                 }
             repeated += found;
         }

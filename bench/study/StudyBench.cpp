@@ -45,7 +45,13 @@ void BM_PerformanceMap10x20(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(r.cutoffs.size() * r.speeds.size());
     state.counters["failed"] = failed;
 }
-BENCHMARK(BM_PerformanceMap10x20)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(BM_PerformanceMap10x20)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3);
 
 void BM_DefaultSchedule(benchmark::State& state)
 {

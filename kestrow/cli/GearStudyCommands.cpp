@@ -32,8 +32,8 @@ void PrintSchedule(std::ostream& out, const std::string& engineName, const std::
     out << "ENGINE: " << plat::PrintableText(engineName) << '\n';
     out << "Lifting arm angle in degrees from mid gear (positive downwards); events in % of stroke, "
            "leads, port openings and die deflection in inches\n";
-    const char* heads[] = {"angle", "CoF", "CoB", "AdmF", "AdmB", "ExF", "ExB", "CpF", "CpB",
-                           "LeadF", "LeadB", "PopF", "PopB", "DieDef"};
+    const char* heads[] = {"angle", "CoF", "CoB",   "AdmF",  "AdmB", "ExF",  "ExB",
+                           "CpF",   "CpB", "LeadF", "LeadB", "PopF", "PopB", "DieDef"};
     for (const char* h : heads)
         out << Pad(h, 7);
     out << '\n';
@@ -202,8 +202,8 @@ int RunCutoff(const CutoffOptions& o, std::ostream& out, std::ostream& err)
     for (std::size_t i = 0; i < std::size(events); ++i)
         line(captions::EventRows[i].caption, ev(events[i][0]), ev(events[i][1]));
     line(captions::EventRows[4].caption, ShortFigure(p.Revolution().leadBack), ShortFigure(p.Revolution().leadFront));
-    line(std::string(captions::PortOpening[0]) + ' ' + captions::PortOpening[1], ShortFigure(p.Revolution().portOpeningBack),
-         ShortFigure(p.Revolution().portOpeningFront));
+    line(std::string(captions::PortOpening[0]) + ' ' + captions::PortOpening[1],
+         ShortFigure(p.Revolution().portOpeningBack), ShortFigure(p.Revolution().portOpeningFront));
     out << "Die deflection          " << ShortFigure(p.DieDeflection()) << '\n';
     if (o.write)
         out << "\nresults.txt and valve.bin written for this angle.\n";

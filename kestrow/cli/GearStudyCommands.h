@@ -26,8 +26,8 @@ struct ScheduleOptions {
     // The range; when neither end is given, the default range (DefaultRange).
     std::optional<double> from, to;
     double step = 1;
-    std::string csv;    // CSV file to write; empty: none
-    bool json = false;  // print the rows as one JSON array
+    std::string csv;   // CSV file to write; empty: none
+    bool json = false; // print the rows as one JSON array
 };
 
 struct CutoffOptions {

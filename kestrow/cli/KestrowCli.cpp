@@ -133,8 +133,7 @@ void PrintForm(std::ostream& out, const ResultsSession& s)
     namespace C = captions;
     out << C::Engine << plat::PrintableText(shed::NameText(s.Engine().Name)) << '\n';
     out << C::MidGear << s.Text(L::LbMid_deg) << '\n';
-    out << C::SetAngle << ' ' << C::RelativeToMidGear << ' ' << C::PositiveDownwards << ": " << s.AngleText()
-        << '\n';
+    out << C::SetAngle << ' ' << C::RelativeToMidGear << ' ' << C::PositiveDownwards << ": " << s.AngleText() << '\n';
     out << C::DieDeflection << s.Text(L::LbDieDef) << '\n';
     out << '\n';
     out << pad(C::ValveEvents, 36) << pad(C::Back, 12) << C::Front << '\n';
@@ -306,10 +305,10 @@ int RunEngineText(const Call& c)
 // The subcommands, by the options that ask for them; the first one asked for
 // runs.
 const plat::cli::Subcommand<Call> Subcommands[] = {
-    {{"--design"}, RunDesign},                // the design aid
-    {{"--schedule", "--cutoff="}, RunStudy},  // the schedule and the cut-off finder
+    {{"--design"}, RunDesign},                   // the design aid
+    {{"--schedule", "--cutoff="}, RunStudy},     // the schedule and the cut-off finder
     {{"--export=", "--import="}, RunEngineText}, // engines as text
-    {{"--batch", "--list"}, RunSweepCommand}, // the results form's run; the rest
+    {{"--batch", "--list"}, RunSweepCommand},    // the results form's run; the rest
 };
 
 } // namespace

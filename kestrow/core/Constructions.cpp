@@ -7,8 +7,8 @@
 
 namespace kestrow {
 
-int IntersectCircles(plat::IUserInterface& ui, int selector, double& px, double& py, double r1, double x1,
-                     double y1, double r0, double x0, double y0)
+int IntersectCircles(plat::IUserInterface& ui, int selector, double& px, double& py, double r1, double x1, double y1,
+                     double r0, double x0, double y0)
 {
     const double dx = x1 - x0;
     const double dy = y1 - y0;
@@ -32,8 +32,8 @@ int IntersectCircles(plat::IUserInterface& ui, int selector, double& px, double&
     return 1;
 }
 
-int IntersectLineCircle(plat::IUserInterface& ui, int selector, double& px, double& py, double r, double cx,
-                        double cy, double ax, double ay, double bx, double by)
+int IntersectLineCircle(plat::IUserInterface& ui, int selector, double& px, double& py, double r, double cx, double cy,
+                        double ax, double ay, double bx, double by)
 {
     const double s = selector == 1 ? -1.0 : 1.0;
     if (fp::Eq(bx, ax)) { // the vertical line x = bx

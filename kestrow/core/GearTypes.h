@@ -34,7 +34,7 @@ inline constexpr int PointCount = 17;
 inline constexpr int StepsPerRevolution = 180; // 2 degrees a step
 inline constexpr int TableRows = 181;          // steps 0..180
 inline constexpr int EventCount = shed::valve_slot::EventCount;
-inline constexpr int MaxValvePasses = 10000;   // bound of the valve iteration
+inline constexpr int MaxValvePasses = 10000; // bound of the valve iteration
 
 // The valve events in the order of valve.bin (compression, admission,
 // cut-off, release of the front end, then of the back end).

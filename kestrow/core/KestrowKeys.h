@@ -27,8 +27,7 @@ inline constexpr FigureKey LeadFront{"lead_front_in", "in", "lead of the front e
 inline constexpr FigureKey LeadBack{"lead_back_in", "in", "lead of the back end"};
 inline constexpr FigureKey PortOpeningFront{"port_opening_front_in", "in", "largest port opening of the front end"};
 inline constexpr FigureKey PortOpeningBack{"port_opening_back_in", "in", "largest port opening of the back end"};
-inline constexpr FigureKey DieDeflection{"die_deflection_in", "in",
-                                         "die deflection with the engine on dead centres"};
+inline constexpr FigureKey DieDeflection{"die_deflection_in", "in", "die deflection with the engine on dead centres"};
 inline constexpr FigureKey EccRodLength{"ecc_rod_length_in", "in", "length of the eccentric rod"};
 inline constexpr FigureKey ReturnCrankLength{"return_crank_length_in", "in", "length of the return crank"};
 inline constexpr FigureKey ReturnCrankAngle{"return_crank_angle_rad", "rad", "angle of the return crank"};
@@ -63,8 +62,7 @@ inline constexpr FigureKey FullGearCutoffFront{"full_gear_cutoff_front_pct", "% 
                                                "cut-off of the front end in full gear"};
 inline constexpr FigureKey FullGearCutoffBack{"full_gear_cutoff_back_pct", "% of stroke",
                                               "cut-off of the back end in full gear"};
-inline constexpr FigureKey FullGearCutoffMean{"full_gear_cutoff_mean_pct", "% of stroke",
-                                              "mean cut-off in full gear"};
+inline constexpr FigureKey FullGearCutoffMean{"full_gear_cutoff_mean_pct", "% of stroke", "mean cut-off in full gear"};
 inline constexpr FigureKey LeadMin{"lead_min_in", "in", "least lead over the working range"};
 inline constexpr FigureKey LeadMax{"lead_max_in", "in", "greatest lead over the working range"};
 inline constexpr FigureKey DieDeflectionMax{"die_deflection_max_in", "in",
@@ -88,13 +86,56 @@ inline constexpr FigureKey Evaluations{"evaluations", "count", "gears tried"};
 
 // Every key above, in the order of the README's list.
 inline constexpr FigureKey All[] = {
-    Angle, AdmissionFront, AdmissionBack, CutoffFront, CutoffBack, ReleaseFront, ReleaseBack, CompressionFront,
-    CompressionBack, LeadFront, LeadBack, PortOpeningFront, PortOpeningBack, DieDeflection, EccRodLength,
-    ReturnCrankLength, ReturnCrankAngle, ReturnCrankPhase, ReturnCrankPhaseText, LinkMinDeg, LinkMaxDeg, LinkMin,
-    LinkMax, MidGearArmText, MidGearArmAngle, ArmAngle, TravelMax, TravelMin, TravelCentre, CrankDirection, Cutoff,
-    CutoffReached, Cutoffs, Difference, FullGear, FullGearCutoffFront, FullGearCutoffBack, FullGearCutoffMean,
-    LeadMin, LeadMax, DieDeflectionMax, WorstWholeDegrees, WorstFineScan, WorstFineScanBefore, WorstFineScanAfter,
-    WorstWholeDegreesBefore, WorstWholeDegreesAfter, AllowanceUsed, Time, Evaluations,
+    Angle,
+    AdmissionFront,
+    AdmissionBack,
+    CutoffFront,
+    CutoffBack,
+    ReleaseFront,
+    ReleaseBack,
+    CompressionFront,
+    CompressionBack,
+    LeadFront,
+    LeadBack,
+    PortOpeningFront,
+    PortOpeningBack,
+    DieDeflection,
+    EccRodLength,
+    ReturnCrankLength,
+    ReturnCrankAngle,
+    ReturnCrankPhase,
+    ReturnCrankPhaseText,
+    LinkMinDeg,
+    LinkMaxDeg,
+    LinkMin,
+    LinkMax,
+    MidGearArmText,
+    MidGearArmAngle,
+    ArmAngle,
+    TravelMax,
+    TravelMin,
+    TravelCentre,
+    CrankDirection,
+    Cutoff,
+    CutoffReached,
+    Cutoffs,
+    Difference,
+    FullGear,
+    FullGearCutoffFront,
+    FullGearCutoffBack,
+    FullGearCutoffMean,
+    LeadMin,
+    LeadMax,
+    DieDeflectionMax,
+    WorstWholeDegrees,
+    WorstFineScan,
+    WorstFineScanBefore,
+    WorstFineScanAfter,
+    WorstWholeDegreesBefore,
+    WorstWholeDegreesAfter,
+    AllowanceUsed,
+    Time,
+    Evaluations,
 };
 
 } // namespace kestrow::keys

@@ -53,7 +53,6 @@ struct RevolutionFigures {
 
 // The events (positions start at 0), their percentages, the extremes, the
 // leads at steps 0 and 90 and the port openings.
-RevolutionFigures AnalyseRevolution(const double* travel, const double* pistonPos,
-                                    const shed::KestrowEngine& engine);
+RevolutionFigures AnalyseRevolution(const double* travel, const double* pistonPos, const shed::KestrowEngine& engine);
 
 } // namespace kestrow

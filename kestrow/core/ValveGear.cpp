@@ -39,9 +39,8 @@ std::string UnassembledWarning(int step, Construction c)
 
 std::string UnsettledWarning(int step)
 {
-    return "The valve position did not settle within " + std::to_string(MaxValvePasses) +
-           " passes at step " + std::to_string(step) + " (crank angle " + std::to_string(2 * step) +
-           " deg.). The results are not reliable.";
+    return "The valve position did not settle within " + std::to_string(MaxValvePasses) + " passes at step " +
+           std::to_string(step) + " (crank angle " + std::to_string(2 * step) + " deg.). The results are not reliable.";
 }
 
 TValveGear::TValveGear(plat::IUserInterface& ui, ISweepObserver* observer)
@@ -132,8 +131,8 @@ void TValveGear::BuildMidGear()
         mid_.suspensionSide = fp::Gt(e.CrtoLa, e.CrtoLt) ? 1 : 0;
         const double sx = e.CrtoLt + std::cos(alpha) * (e.Radrod - e.Susploc);
         const double sy = e.CrtoLtv + std::sin(alpha) * (e.Radrod - e.Susploc);
-        found = IntersectCircles(ui_, mid_.suspensionSide, mid_.armEndX, mid_.armEndY, e.Susp, sx, sy, e.Larm,
-                                 e.CrtoLa, e.CrtoLav);
+        found = IntersectCircles(ui_, mid_.suspensionSide, mid_.armEndX, mid_.armEndY, e.Susp, sx, sy, e.Larm, e.CrtoLa,
+                                 e.CrtoLav);
     }
     if (!found)
         stepMissing_ = Construction::MidGearArmEnd; // the angle below comes from the arm end kept
@@ -266,7 +265,7 @@ void TValveGear::SolveValve(int s)
         passMissing_ = Construction::None;
         PlaceCombinationLever(s, x);
         const double error = RadiusRodError(s); // leaves the stage at the valve iteration
-        x = fp::Chk(x - 0.9 * error); // a valve pin that runs away is an overflow
+        x = fp::Chk(x - 0.9 * error);           // a valve pin that runs away is an overflow
         ++passes;
         if (!fp::Gt(std::fabs(fp::Div(x - xPrev, x)), 1e-6))
             break;
@@ -359,9 +358,9 @@ std::vector<SweepWarning> TValveGear::WarningsWithDetails() const
     const SweepDiagnostics& d = diagnostics_;
     std::vector<SweepWarning> w;
     if (d.firstUnassembledStep >= 0)
-        w.push_back({UnassembledWarning(d.firstUnassembledStep, d.firstUnassembledConstruction),
-                     GearCauseText(StageOf(d.firstUnassembledConstruction), engine_, d.firstUnassembledStep,
-                                   armAngle_)});
+        w.push_back(
+            {UnassembledWarning(d.firstUnassembledStep, d.firstUnassembledConstruction),
+             GearCauseText(StageOf(d.firstUnassembledConstruction), engine_, d.firstUnassembledStep, armAngle_)});
     if (d.firstUnsettledStep >= 0)
         w.push_back({UnsettledWarning(d.firstUnsettledStep),
                      GearCauseText(GearStage::ValveIteration, engine_, d.firstUnsettledStep, armAngle_)});
@@ -416,10 +415,10 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
         results_.travelCentre = (travel_[0] + travel_[90]) * 0.5;
         for (int s = 0; s < StepsPerRevolution; ++s)
             travel_[s] = travel_[s] - results_.travelCentre;
-        const std::string resultsText =
-            writeFiles ? ResultsFileText(shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), pistonPos_.data(),
-                                         travel_.data(), StepsPerRevolution)
-                       : std::string();
+        const std::string resultsText = writeFiles
+                                            ? ResultsFileText(shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi),
+                                                              pistonPos_.data(), travel_.data(), StepsPerRevolution)
+                                            : std::string();
         travel_[StepsPerRevolution] = travel_[0];
         pistonPos_[StepsPerRevolution] = pistonPos_[0];
 
@@ -428,9 +427,9 @@ void TValveGear::Run(double angleDegrees, bool writeFiles)
             travel_[shed::valve_slot::FirstEvent + j] = results_.revolution.events.percent[j];
         travel_[shed::valve_slot::Mark] = shed::valve_slot::MarkValue;
         if (writeFiles)
-            WriteGearResultFiles({shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), resultsText, &travel_,
-                                  Warnings()},
-                                 workDir_, *replacer_, ui_);
+            WriteGearResultFiles(
+                {shed::NameText(engine_.Name), armAngle_ * 180 * (1 / Pi), resultsText, &travel_, Warnings()}, workDir_,
+                *replacer_, ui_);
     } catch (plat::EMathError& e) {
         // A floating-point fault: what was found wrong before it still counts.
         // An overflow in the valve iteration is a trial valve pin running

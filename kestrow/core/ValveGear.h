@@ -30,13 +30,13 @@ namespace kestrow {
 
 // Mid-gear values made by LoadEngine.
 struct MidGear {
-    double rodAngle = 0;         // alpha: radius rod in mid gear, radians
-    double armAngle = 0;         // mu: lifting arm, radians, positive below the weighshaft
-    double armAngleDeg = 0;      // mu in degrees
+    double rodAngle = 0;    // alpha: radius rod in mid gear, radians
+    double armAngle = 0;    // mu: lifting arm, radians, positive below the weighshaft
+    double armAngleDeg = 0; // mu in degrees
     double eccRodLength = 0;
     double returnCrankAngle = 0; // rho, radians
     double returnCrankLength = 0;
-    int suspensionSide = 0;      // 1: the arm points back toward the link
+    int suspensionSide = 0;          // 1: the arm points back toward the link
     double armEndX = 0, armEndY = 0; // lifting-arm end in mid gear
 };
 
@@ -49,24 +49,24 @@ struct JointTable {
 // The figures of a sweep, unrounded: the one record from which the results
 // form's labels, results.txt, --json and the schedule are all formatted.
 struct SweepFigures {
-    double armAngle = 0;         // lifting-arm angle of the sweep, radians, relative to mid gear, positive down
-    int direction = 0;           // sense of rotation of the crank, +1 or -1
-    double midGearArmAngle = 0;  // radians, positive: arm below the weighshaft
-    double eccRodLength = 0;     // inches, of the mid gear
-    double returnCrankLength = 0; // inches
-    double returnCrankAngle = 0; // radians
-    double dieDeflection = 0;    // trunnion height minus die height at step 0, inches
-    double linkAngle = 0;        // of the last step solved, radians, clockwise positive
+    double armAngle = 0;             // lifting-arm angle of the sweep, radians, relative to mid gear, positive down
+    int direction = 0;               // sense of rotation of the crank, +1 or -1
+    double midGearArmAngle = 0;      // radians, positive: arm below the weighshaft
+    double eccRodLength = 0;         // inches, of the mid gear
+    double returnCrankLength = 0;    // inches
+    double returnCrankAngle = 0;     // radians
+    double dieDeflection = 0;        // trunnion height minus die height at step 0, inches
+    double linkAngle = 0;            // of the last step solved, radians, clockwise positive
     double linkMin = 0, linkMax = 0; // radians, clockwise positive
-    double travelCentre = 0;     // mean valve-pin x at steps 0 and 90
-    RevolutionFigures revolution; // events, extremes, leads, port openings
+    double travelCentre = 0;         // mean valve-pin x at steps 0 and 90
+    RevolutionFigures revolution;    // events, extremes, leads, port openings
 };
 
 // What went wrong in the last sweep without stopping it.
 struct SweepDiagnostics {
     int firstUnassembledStep = -1; // first step where a construction found no point
     Construction firstUnassembledConstruction = Construction::None;
-    int firstUnsettledStep = -1;   // first step whose valve did not settle
+    int firstUnsettledStep = -1;                       // first step whose valve did not settle
     std::array<int, StepsPerRevolution> valvePasses{}; // passes of the valve iteration
 };
 
@@ -89,8 +89,8 @@ struct OvalDiagram {
 
 // What one sweep gives, as a value (for studies of many sweeps).
 struct SweepOutcome {
-    SweepFigures figures; // the arm, events, extremes, leads, port openings, die deflection, link swing
-    shed::ValveTable valveTable{}; // what valve.bin holds after the sweep
+    SweepFigures figures;              // the arm, events, extremes, leads, port openings, die deflection, link swing
+    shed::ValveTable valveTable{};     // what valve.bin holds after the sweep
     std::vector<std::string> warnings; // a construction with no point, a valve that did not settle
 };
 
@@ -106,10 +106,10 @@ inline constexpr const char* ResultsPairName = shed::GearResultsLockName;
 class ISweepObserver {
 public:
     virtual ~ISweepObserver() = default;
-    virtual void MidGearBuilt(const TValveGear&) {}     // by LoadEngine, before its warning
-    virtual void FirstStepSolved(const TValveGear&) {}  // die deflection, eccentric rod
-    virtual void OvalReady(const TValveGear&) {}        // the oval diagram is to be drawn
-    virtual void EventsReady(const TValveGear&) {}      // events, leads, port openings
+    virtual void MidGearBuilt(const TValveGear&) {}    // by LoadEngine, before its warning
+    virtual void FirstStepSolved(const TValveGear&) {} // die deflection, eccentric rod
+    virtual void OvalReady(const TValveGear&) {}       // the oval diagram is to be drawn
+    virtual void EventsReady(const TValveGear&) {}     // events, leads, port openings
 };
 
 // The warning texts.

@@ -97,8 +97,8 @@ struct DesignResult {
     shed::KestrowEngine original, proposal; // the proposal is the original when not improved
     std::vector<DesignVariable> vary;       // as searched: in record order
     std::vector<WorkingRange> ranges;
-    GearJudgement before, after;            // judged in full
-    std::vector<LimitCheck> limits;         // of the proposal
+    GearJudgement before, after;    // judged in full
+    std::vector<LimitCheck> limits; // of the proposal
     bool improved = false;
     bool stopped = false; // ended by the stop flag: nothing is proposed
     std::string note;     // why the original stands, when it does

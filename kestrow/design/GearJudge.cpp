@@ -166,9 +166,12 @@ CutoffPoint PointOf(const study::CutoffFound& f, double c, bool reverse)
 const char* GearsName(DesignGears gears)
 {
     switch (gears) {
-    case DesignGears::Fore: return "fore";
-    case DesignGears::Back: return "back";
-    case DesignGears::Both: break;
+    case DesignGears::Fore:
+        return "fore";
+    case DesignGears::Back:
+        return "back";
+    case DesignGears::Both:
+        break;
     }
     return "both";
 }
@@ -188,9 +191,12 @@ const char* GearWord(bool reverse) { return reverse ? "back" : "fore"; }
 std::vector<bool> JudgedGears(DesignGears gears)
 {
     switch (gears) {
-    case DesignGears::Fore: return {false};
-    case DesignGears::Back: return {true};
-    case DesignGears::Both: break;
+    case DesignGears::Fore:
+        return {false};
+    case DesignGears::Back:
+        return {true};
+    case DesignGears::Both:
+        break;
     }
     return {false, true};
 }
@@ -254,11 +260,10 @@ std::vector<WorkingRange> FindWorkingRanges(const GearSweeper& sweeper, const st
         const std::vector<GearPosition> side = study::DefaultSide(sweeper, reverse);
         if (side.size() < 2) {
             const GearPosition p = sweeper.Sweep(sign * static_cast<double>(side.size()));
-            throw std::runtime_error("the gear does not assemble or its valve does not settle " +
-                                     FailedAt(p, reverse));
+            throw std::runtime_error("the gear does not assemble or its valve does not settle " + FailedAt(p, reverse));
         }
         WorkingRange r{reverse, 0, false, false};
-        const double given = fullGearDeg.size() == 1 ? fullGearDeg.front()
+        const double given = fullGearDeg.size() == 1  ? fullGearDeg.front()
                              : k < fullGearDeg.size() ? fullGearDeg[k]
                                                       : 0;
         if (given > 0) {
@@ -266,14 +271,15 @@ std::vector<WorkingRange> FindWorkingRanges(const GearSweeper& sweeper, const st
             r.given = true;
             const double lastWhole = std::fabs(side.back().angleDeg);
             if (std::floor(given) > lastWhole)
-                throw std::runtime_error("the gear does not assemble inside the full gear set (" + plat::FormatFixed(given, 2) +
-                                         " deg) " + FailedAt(sweeper.Sweep(sign * (lastWhole + 1)), reverse));
+                throw std::runtime_error("the gear does not assemble inside the full gear set (" +
+                                         plat::FormatFixed(given, 2) + " deg) " +
+                                         FailedAt(sweeper.Sweep(sign * (lastWhole + 1)), reverse));
             if (const GearPosition p = sweeper.Sweep(r.fullGearDeg); !p.Usable())
                 throw std::runtime_error("the gear does not assemble at the full gear set " + FailedAt(p, reverse));
         } else {
             try {
-                const study::CutoffFound f =
-                    study::FindCutoff(sweeper, side, CutoffRequest{highest + FullGearBeyondPct, CutoffEnd::Mean, reverse});
+                const study::CutoffFound f = study::FindCutoff(
+                    sweeper, side, CutoffRequest{highest + FullGearBeyondPct, CutoffEnd::Mean, reverse});
                 r.fullGearDeg = f.position.angleDeg;
             } catch (const study::UnreachableCutoff&) {
                 r.fullGearDeg = side.back().angleDeg;
@@ -380,8 +386,9 @@ GearJudgement JudgeFully(const GearSweeper& sweeper, const std::vector<WorkingRa
         Find& f = finds[i];
         const bool reverse = ranges[f.gear].reverse;
         try {
-            f.point = PointOf(study::FindCutoff(sweeper, sides[f.gear], CutoffRequest{f.cutoff, CutoffEnd::Mean, reverse}),
-                              f.cutoff, reverse);
+            f.point =
+                PointOf(study::FindCutoff(sweeper, sides[f.gear], CutoffRequest{f.cutoff, CutoffEnd::Mean, reverse}),
+                        f.cutoff, reverse);
             f.found = true;
         } catch (const study::UnreachableCutoff&) {
         }
@@ -429,8 +436,8 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             if (b.samples[i].hasCutoffs && !a->samples[i].hasCutoffs) {
                 cuts = false;
                 checks.push_back({Limit::Assembly, reverse, false, 2,
-                                  "no cut-off at one end at " + plat::FormatFixed(b.samples[i].angleDeg, 2) + " deg" + in +
-                                      ", where the original cuts off at both"});
+                                  "no cut-off at one end at " + plat::FormatFixed(b.samples[i].angleDeg, 2) + " deg" +
+                                      in + ", where the original cuts off at both"});
             }
         if (!cuts)
             continue;
@@ -441,9 +448,9 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             const double was = b.FullGear().Mean(), now = a->FullGear().Mean();
             const double used = std::max(0.0, (was - now) / FullGearLossPct);
             checks.push_back({Limit::FullGear, reverse, used <= allowed, used,
-                              "mean cut-off at full gear (" + plat::FormatFixed(b.FullGear().angleDeg, 2) + " deg)" + in + ": " +
-                                  plat::FormatFixed(was, 2) + " % before, " + plat::FormatFixed(now, 2) + " % after, at least " +
-                                  plat::FormatFixed(was - FullGearLossPct, 2) + " %"});
+                              "mean cut-off at full gear (" + plat::FormatFixed(b.FullGear().angleDeg, 2) + " deg)" +
+                                  in + ": " + plat::FormatFixed(was, 2) + " % before, " + plat::FormatFixed(now, 2) +
+                                  " % after, at least " + plat::FormatFixed(was - FullGearLossPct, 2) + " %"});
         }
         // L3: die deflection.
         {
@@ -451,8 +458,9 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             const double allowance = (DeflectionGrowth - 1) * was;
             const double used = allowance > 0 ? std::max(0.0, (now - was) / allowance) : (now > was ? 2.0 : 0.0);
             checks.push_back({Limit::DieDeflection, reverse, used <= allowed, used,
-                              "largest die deflection" + in + ": " + plat::FormatFixed(was, 4) + " in before, " + plat::FormatFixed(now, 4) +
-                                  " in after, at most " + plat::FormatFixed(DeflectionGrowth * was, 4) + " in"});
+                              "largest die deflection" + in + ": " + plat::FormatFixed(was, 4) + " in before, " +
+                                  plat::FormatFixed(now, 4) + " in after, at most " +
+                                  plat::FormatFixed(DeflectionGrowth * was, 4) + " in"});
         }
         // L4: leads at every angle.
         {
@@ -467,8 +475,9 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
             }
             const double used = moved / LeadToleranceIn;
             checks.push_back({Limit::Lead, reverse, used <= allowed, used,
-                              "leads" + in + " move by at most " + plat::FormatFixed(moved, 4) + " in (at " + plat::FormatFixed(at, 2) +
-                                  " deg), " + plat::FormatFixed(LeadToleranceIn, 3) + " in allowed"});
+                              "leads" + in + " move by at most " + plat::FormatFixed(moved, 4) + " in (at " +
+                                  plat::FormatFixed(at, 2) + " deg), " + plat::FormatFixed(LeadToleranceIn, 3) +
+                                  " in allowed"});
         }
         // L5: port openings at the listed cut-offs.
         {
@@ -481,10 +490,11 @@ std::vector<LimitCheck> CheckLimits(const GearJudgement& before, const GearJudge
                                           (pb.openingBack - pa.openingBack) / (pb.openingBack * (1 - OpeningKept)));
                 if (u > used || i == 0) {
                     used = std::max(0.0, u);
-                    text = "port openings" + in + " at " + plat::FormatGeneral(pb.cutoffPct, 4) +
-                           " % cut-off: front " + plat::FormatFixed(pb.openingFront, 4) + " -> " + plat::FormatFixed(pa.openingFront, 4) +
-                           " in, back " + plat::FormatFixed(pb.openingBack, 4) + " -> " + plat::FormatFixed(pa.openingBack, 4) + " in, " +
-                           plat::FormatFixed(OpeningKept * 100, 0) + " % to be kept";
+                    text = "port openings" + in + " at " + plat::FormatGeneral(pb.cutoffPct, 4) + " % cut-off: front " +
+                           plat::FormatFixed(pb.openingFront, 4) + " -> " + plat::FormatFixed(pa.openingFront, 4) +
+                           " in, back " + plat::FormatFixed(pb.openingBack, 4) + " -> " +
+                           plat::FormatFixed(pa.openingBack, 4) + " in, " + plat::FormatFixed(OpeningKept * 100, 0) +
+                           " % to be kept";
                 }
             }
             if (!complete)

@@ -38,7 +38,7 @@ enum class DesignGears { Fore, Back, Both };
 const char* GearsName(DesignGears gears); // "fore", "back", "both"
 // The gears of a name GearsName gives; false for any other text.
 bool GearsFromName(const std::string& name, DesignGears& gears);
-const char* GearWord(bool reverse);       // "fore", "back"
+const char* GearWord(bool reverse); // "fore", "back"
 
 // The gears judged: fore (false) and/or back (true), fore first.
 std::vector<bool> JudgedGears(DesignGears gears);
@@ -48,10 +48,10 @@ std::vector<bool> JudgedGears(DesignGears gears);
 inline constexpr double FullGearBeyondPct = 5.0;
 
 // The hard limits.
-inline constexpr double FullGearLossPct = 1.0;    // L2: mean cut-off at full gear may fall by this much
-inline constexpr double DeflectionGrowth = 1.05;  // L3: die deflection at most this multiple of the original's
-inline constexpr double LeadToleranceIn = 0.005;  // L4: lead of each end within this of the original's
-inline constexpr double OpeningKept = 0.95;       // L5: port opening at least this share of the original's
+inline constexpr double FullGearLossPct = 1.0;   // L2: mean cut-off at full gear may fall by this much
+inline constexpr double DeflectionGrowth = 1.05; // L3: die deflection at most this multiple of the original's
+inline constexpr double LeadToleranceIn = 0.005; // L4: lead of each end within this of the original's
+inline constexpr double OpeningKept = 0.95;      // L5: port opening at least this share of the original's
 
 enum class Limit { Assembly, FullGear, DieDeflection, Lead, PortOpening };
 const char* LimitCode(Limit l); // "L1" .. "L5"
@@ -60,8 +60,8 @@ const char* LimitName(Limit l); // "assembly", "full-gear cut-off", ...
 // The range of one gear.
 struct WorkingRange {
     bool reverse = false;
-    double fullGearDeg = 0; // signed: negative in back gear
-    bool given = false;     // set by the designer
+    double fullGearDeg = 0;     // signed: negative in back gear
+    bool given = false;         // set by the designer
     bool assemblyLimit = false; // the original never reaches the cut-off: its last assembling degree
     // The angles swept: 0, 1, ... whole degrees inside the range, then full
     // gear (when it is not a whole degree); signed.
@@ -71,11 +71,11 @@ struct WorkingRange {
 // The figures of a gear at one angle of the range.
 struct RangeSample {
     double angleDeg = 0;
-    double front = 0, back = 0; // cut-offs, % of stroke
+    double front = 0, back = 0;               // cut-offs, % of stroke
     double leadFront = 0, leadBack = 0;       // in
     double openingFront = 0, openingBack = 0; // maximum port openings, in
     double dieDeflection = 0;                 // in (magnitude)
-    bool hasCutoffs = false; // both ends cut off (near mid gear a valve may not open at all)
+    bool hasCutoffs = false;                  // both ends cut off (near mid gear a valve may not open at all)
     double Mean() const { return (front + back) / 2; }
     double Difference() const { return front - back; }
 };
@@ -94,8 +94,8 @@ struct CutoffPoint {
 // One gear of a judged engine.
 struct GearSide {
     bool reverse = false;
-    bool usable = false;  // assembles and settles at every angle of the range
-    std::string problem;  // why not
+    bool usable = false;              // assembles and settles at every angle of the range
+    std::string problem;              // why not
     std::vector<RangeSample> samples; // at WorkingRange::Angles(), as far as usable
     // Evenness over the listed range (from the samples).
     double worst = 0, sumSquares = 0;
@@ -113,8 +113,8 @@ struct GearSide {
 
 struct GearJudgement {
     bool usable = false;
-    std::string problem;        // why not, else empty
-    std::vector<GearSide> gears; // as JudgedGears orders them
+    std::string problem;              // why not, else empty
+    std::vector<GearSide> gears;      // as JudgedGears orders them
     double worst = 0, sumSquares = 0; // over the gears
     double fineWorst = 0;             // full judgement only
 };

@@ -327,7 +327,9 @@ void TAnimaForm::DrawLinkSlot()
     if (!(r > 0))
         return;
     const double phi = std::asin((q.y() - t.y()) / r);
-    const auto at = [&](double a) { return QPoint(PixelOf(q.x() - r * std::cos(a)), PixelOf(q.y() - r * std::sin(a))); };
+    const auto at = [&](double a) {
+        return QPoint(PixelOf(q.x() - r * std::cos(a)), PixelOf(q.y() - r * std::sin(a)));
+    };
     const QPoint from = at(phi + SlotHalfAngle), to = at(phi - SlotHalfAngle);
     picture_->GetCanvas().Arc(PixelOf(q.x() - r), PixelOf(q.y() - r), PixelOf(q.x() + r), PixelOf(q.y() + r), from.x(),
                               from.y(), to.x(), to.y());
@@ -378,9 +380,10 @@ void TAnimaForm::DrawSlideValve()
     picture_->GetCanvas().brush.style = plat::BrushStyle::Clear;
     const double outer = PortWidths(3), cavity = PortWidths(2);
     const double outline[][2] = {
-        {v - outer, SlideTopY},     {v - outer, SlideFaceTopY}, {v - outer - l, SlideFaceTopY}, {v - outer - l, PortFaceY},
-        {v - cavity, PortFaceY},    {v - cavity, SlideFaceTopY}, {v + cavity, SlideFaceTopY},    {v + cavity, PortFaceY},
-        {v + outer + l, PortFaceY}, {v + outer + l, SlideFaceTopY}, {v + outer, SlideFaceTopY}, {v + outer, SlideTopY}};
+        {v - outer, SlideTopY},         {v - outer, SlideFaceTopY}, {v - outer - l, SlideFaceTopY},
+        {v - outer - l, PortFaceY},     {v - cavity, PortFaceY},    {v - cavity, SlideFaceTopY},
+        {v + cavity, SlideFaceTopY},    {v + cavity, PortFaceY},    {v + outer + l, PortFaceY},
+        {v + outer + l, SlideFaceTopY}, {v + outer, SlideFaceTopY}, {v + outer, SlideTopY}};
     MoveTo(World(outline[0][0], outline[0][1]));
     for (const auto& pt : outline)
         LineTo(World(pt[0], pt[1]));

@@ -76,8 +76,8 @@ protected:
 
 private:
     void Animate();
-    void Pass(bool draw);  // the frame of the held step
-    void AfterPause();     // the next frame, or the end
+    void Pass(bool draw); // the frame of the held step
+    void AfterPause();    // the next frame, or the end
     // The frame of the held step, in its named parts, in the pen's colour.
     void DrawFrame();
     void DrawPistonAxis();
@@ -93,7 +93,7 @@ private:
     double ValveCentreX() const;
     double LapWidth() const;
     void ValveRect(double x1, double y1, double x2, double y2);
-    void MoveMarker();     // the results form's marker to the step drawn
+    void MoveMarker(); // the results form's marker to the step drawn
     void Circle(int point, int radius = 3);
     QPoint World(double x, double y) const;
     QPoint Offset(int point, double dx, double dy) const;

@@ -11,8 +11,8 @@ namespace kestrow::gui {
 using namespace plat::colors;
 
 TDataForm::TDataForm(FormGroup* group, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::DataForm>()),
-      group_(group)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::DataForm>()), group_(group)
 {
     ui_->setupUi(this);
     FinishDesignedForm(this);
@@ -76,11 +76,16 @@ using enum Entered;
 bool Fits(Gear gear, int valveType, int radiusRod)
 {
     switch (gear) {
-    case Any: return true;
-    case Inside: return valveType != kestrow::OutsideAdmission;
-    case Outside: return valveType == kestrow::OutsideAdmission;
-    case Slot: return radiusRod == kestrow::SlotAndDie;
-    case Link: return radiusRod != kestrow::SlotAndDie;
+    case Any:
+        return true;
+    case Inside:
+        return valveType != kestrow::OutsideAdmission;
+    case Outside:
+        return valveType == kestrow::OutsideAdmission;
+    case Slot:
+        return radiusRod == kestrow::SlotAndDie;
+    case Link:
+        return radiusRod != kestrow::SlotAndDie;
     }
     return false;
 }
@@ -193,7 +198,7 @@ void TDimensionDiagram::DrawDiagram()
         double a1, b1, a2, b2;
     };
     constexpr Line centreLines[] = {
-        {10, 243, 310, 243},   {45, 20, 45, 280},      {82.5, 40, 82.5, 120},   {105, 30, 105, 90},
+        {10, 243, 310, 243},   {45, 20, 45, 280},     {82.5, 40, 82.5, 120},   {105, 30, 105, 90},
         {27.5, 73, 152.5, 73}, {127.5, 100, 260, 28}, {127.5, 20, 127.5, 200}, {107.5, 100, 172.5, 100},
     };
     canvas_.pen.width = 1;
@@ -232,7 +237,8 @@ void TDimensionDiagram::ValveTypeRedraw(bool inside)
     canvas_.pen.color = clGreen;
     SpindleRow = inside ? 100 : 70;
     Segment(inside ? 275 : 270, SpindleRow, 295, SpindleRow);
-    DrawDimension(B::EdComb, false, inside ? kestrow::InsideAdmission : kestrow::OutsideAdmission, kestrow::NoRadiusRod);
+    DrawDimension(B::EdComb, false, inside ? kestrow::InsideAdmission : kestrow::OutsideAdmission,
+                  kestrow::NoRadiusRod);
 }
 
 void TDimensionDiagram::RadiusRodRedraw(bool slotAndDie)

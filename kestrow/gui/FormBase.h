@@ -91,7 +91,7 @@ inline void FinishDesignedForm(QWidget* form)
             continue;
         const bool bold = w->font().bold();
         w->setFont(w->font().family() == plat::SerifFamily ? plat::SerifFont(pixels.toInt(), bold)
-                                                            : plat::FormFont(pixels.toInt(), bold));
+                                                           : plat::FormFont(pixels.toInt(), bold));
     }
     // A control with a style sheet took its parent's font when the sheet was
     // applied, before the fonts above, and a font set on a parent does not

@@ -58,8 +58,8 @@ struct EventRow {
     const char* front;
 };
 const EventRow EventRows[] = {
-    {"Admission", "AdmB", "AdmF"},   {"Cut off", "CoB", "CoF"},         {"Exhaust", "ExB", "ExF"},
-    {"Compression", "CpB", "CpF"},   {"Lead (in)", "LeadB", "LeadF"},   {"Port open (in)", "PopB", "PopF"},
+    {"Admission", "AdmB", "AdmF"}, {"Cut off", "CoB", "CoF"},       {"Exhaust", "ExB", "ExF"},
+    {"Compression", "CpB", "CpF"}, {"Lead (in)", "LeadB", "LeadF"}, {"Port open (in)", "PopB", "PopF"},
 };
 
 } // namespace
@@ -93,8 +93,8 @@ LiveWindow::LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat:
     for (std::size_t i = 0; i < dims.size(); ++i) {
         const live::LiveDimension& d = dims[i];
         const int y = RowTop + static_cast<int>(i) * RowHeight;
-        const QString label = Text(d.label).contains("(" + Text(d.unit) + ")") ? Text(d.label)
-                                                                               : Text(d.label + " (" + d.unit + ")");
+        const QString label =
+            Text(d.label).contains("(" + Text(d.unit) + ")") ? Text(d.label) : Text(d.label + " (" + d.unit + ")");
         Row r{new QLabel(label, this), new QSlider(Qt::Horizontal, this), new QLineEdit(this)};
         r.label->setObjectName(Text("LbLive" + d.field));
         r.label->setGeometry(Margin, y + 2, LabelWidth - 4, 16);
@@ -111,7 +111,8 @@ LiveWindow::LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat:
         SetEditFace(r.box);
         connect(r.slider, &QSlider::valueChanged, this,
                 [this, i](int position) { plat::RunHandler(ui_, [&] { SliderMoved(i, position); }); });
-        connect(r.slider, &QSlider::sliderReleased, this, [this] { plat::RunHandler(ui_, [this] { SliderReleased(); }); });
+        connect(r.slider, &QSlider::sliderReleased, this,
+                [this] { plat::RunHandler(ui_, [this] { SliderReleased(); }); });
         connect(r.box, &QLineEdit::editingFinished, this, [this, i] { plat::RunHandler(ui_, [&] { ValueTyped(i); }); });
         rows_.push_back(r);
     }

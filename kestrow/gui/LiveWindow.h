@@ -33,8 +33,7 @@ class LiveWindow : public QWidget {
 public:
     // `engine`: as the data-entry form's boxes hold it; `angleDeg`: the
     // reverser angle to show (not a number: half way to fore full gear).
-    LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat::IUserInterface& ui,
-               QWidget* parent = nullptr);
+    LiveWindow(const shed::KestrowEngine& engine, double angleDeg, plat::IUserInterface& ui, QWidget* parent = nullptr);
     ~LiveWindow() override;
 
     // "Copy to form": handed the engine with the values as set and the
@@ -64,9 +63,9 @@ public:
     QString EventText(const char* name) const; // "CoF", "LeadB", ...
 
 private:
-    void ShowFrame();     // a new frame for the values as set
-    void ShowFineScan();  // the fine scan for the values as set
-    void ShowValues();    // sliders and boxes from the model, quietly
+    void ShowFrame();    // a new frame for the values as set
+    void ShowFineScan(); // the fine scan for the values as set
+    void ShowValues();   // sliders and boxes from the model, quietly
     void DrawOval();
     void DrawChart();
 

@@ -36,10 +36,10 @@ QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), stat
 std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 // The two columns of dimension boxes, top to bottom (MainForm.ui).
-const B LeftColumn[] = {B::EdConrod, B::EdMcrank, B::EdRcrank,   B::EdLarm,  B::EdRadrod, B::EdComb,
-                        B::EdCombTop, B::EdDlink, B::EdAlink, B::EdSlap, B::EdElap};
-const B RightColumn[] = {B::EdTtoT,   B::EdBset,   B::EdLetoDa, B::EdPrVs, B::EdCrtoLt, B::EdCrtoLtv,
-                         B::EdCrtoLa, B::EdCrtoLav, B::EdPort,  B::EdSusp, B::EdSusploc};
+const B LeftColumn[] = {B::EdConrod,  B::EdMcrank, B::EdRcrank, B::EdLarm, B::EdRadrod, B::EdComb,
+                        B::EdCombTop, B::EdDlink,  B::EdAlink,  B::EdSlap, B::EdElap};
+const B RightColumn[] = {B::EdTtoT,   B::EdBset,    B::EdLetoDa, B::EdPrVs, B::EdCrtoLt, B::EdCrtoLtv,
+                         B::EdCrtoLa, B::EdCrtoLav, B::EdPort,   B::EdSusp, B::EdSusploc};
 
 } // namespace
 
@@ -75,9 +75,9 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
         tabOrder_.push_back(Dim(box));
     for (B box : RightColumn)
         tabOrder_.push_back(Dim(box));
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->BtSave, ui_->BtResults, ui_->EdNewEng, ui_->RadioGroup1,
-                                                      ui_->RadioGroup2, ui_->EdName, ui_->ChBDims, ui_->Button1,
-                                                      ui_->BtPrint, ui_->BtDelete})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->BtSave, ui_->BtResults, ui_->EdNewEng, ui_->RadioGroup1, ui_->RadioGroup2,
+                                         ui_->EdName, ui_->ChBDims, ui_->Button1, ui_->BtPrint, ui_->BtDelete})
         tabOrder_.push_back(w);
     for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i) {
         QWidget* a = tabOrder_[i];
@@ -99,7 +99,8 @@ TMainForm::TMainForm(FormContext context, const std::string& dataFile, QWidget* 
     dataForm_->Closed = [this] { ui_->ChBDims->setChecked(false); };
     diagram_ = std::make_unique<TDimensionDiagram>(dataForm_->Picture());
 
-    connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), this, [this] { Run([this] { CB_EnginesClick(); }); });
+    connect(ui_->CB_Engines, qOverload<int>(&QComboBox::activated), this,
+            [this] { Run([this] { CB_EnginesClick(); }); });
     connect(ui_->CB_Engines, &plat::PickListBox::Opening, this, [this] { Run([this] { RefreshEngineList(); }); });
     connect(ui_->EdNewEng, &QLineEdit::textChanged, this, [this] { Run([this] { EdNewEngChange(); }); });
     connect(ui_->RadioGroup1, &plat::RadioGroup::Click, this, [this] { Run([this] { RadioGroup1Click(); }); });
@@ -160,7 +161,8 @@ void TMainForm::FormCreate(const std::string& dataFile)
     dataFile_ = dataFile;
     std::error_code error;
     const bool stored = std::filesystem::exists(dataFile, error);
-    store_ = std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
+    store_ =
+        std::make_unique<shed::TShed<shed::KestrowEngine>>(dataFile, context_.ui, static_cast<shed::IPickList&>(*this));
     EmptyEngineList();
     store_->LoadEngines();
     ui_->CB_Engines->setEditText(QString());
@@ -377,7 +379,7 @@ int TMainForm::ReadDimensions()
         mark();
         return result;
     } catch (const kestrow::EBoxConvertError& e) {
-        mark(); // the boxes found missing before the bad one stay marked
+        mark();                   // the boxes found missing before the bad one stay marked
         Dim(e.Box())->setFocus(); // where the user corrects it after the box
         Dim(e.Box())->selectAll();
         throw;
@@ -567,7 +569,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 // Posted: the focus moves once this key event is done.
-                QMetaObject::invokeMethod(this, [this] { Run([this] { FocusNextField(); }); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { Run([this] { FocusNextField(); }); }, Qt::QueuedConnection);
             }
             break;
         }
@@ -584,7 +587,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
                 Run([&] { DimensionExit(box); });
             break;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     }

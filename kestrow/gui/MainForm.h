@@ -141,7 +141,7 @@ private:
     std::vector<QWidget*> tabOrder_;
     DimensionForm unchanged_;
     QString unchangedPick_; // the list's edit part then
-    bool leaving_ = false; // EXIT has asked; the close that follows does not ask again
+    bool leaving_ = false;  // EXIT has asked; the close that follows does not ask again
 };
 
 } // namespace kestrow::gui

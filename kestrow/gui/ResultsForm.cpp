@@ -396,9 +396,7 @@ void DrawOvalCurve(plat::Canvas& c, const OvalPointOf& point)
 {
     // The pixels by the mapping; the exact points for a picture drawn again
     // at a finer resolution.
-    const auto exact = [&c](QPointF p) {
-        return QPointF(p.x() * c.Image().width(), (1 - p.y()) * c.Image().height());
-    };
+    const auto exact = [&c](QPointF p) { return QPointF(p.x() * c.Image().width(), (1 - p.y()) * c.Image().height()); };
     c.pen.color = clRed;
     c.MoveTo(PixelX(c, point(0).x()), PixelY(c, point(0).y()), exact(point(0)));
     for (int i = 0; i < StepsPerRevolution; ++i)
@@ -453,8 +451,11 @@ plat::Figure OvalFigure(const ResultsSession& session, const QString& engine, co
     // x = piston position / stroke + 0.5, y = travel / (6 laps) + 0.5.
     const double stroke = session.OvalStroke(), travel = session.OvalScale();
     if (stroke > 0 && travel > 0) {
-        f.x = {-stroke / 2, stroke / 2, plat::TickStep(stroke, 8),
-               "Piston position from mid-stroke (in): back dead centre left, front right", {}};
+        f.x = {-stroke / 2,
+               stroke / 2,
+               plat::TickStep(stroke, 8),
+               "Piston position from mid-stroke (in): back dead centre left, front right",
+               {}};
         f.y = {-travel / 2, travel / 2, plat::TickStep(travel, 6), "Valve travel (in), + toward the front", {}};
     } else {
         f.x = {0, 1, 0.1, "Piston position (fraction of stroke)", {}};
@@ -522,11 +523,11 @@ bool TResultForm::SaveOvalData(const QString& path, QString& problem) const
         return false;
     }
     plat::StudyTable table({{"step", "-"},
-                             {"crank_angle_deg", "deg"},
-                             {"piston_from_mid_stroke_in", "in"},
-                             {"valve_travel_in", "in"},
-                             {"diagram_x", "0..1"},
-                             {"diagram_y", "0..1"}});
+                            {"crank_angle_deg", "deg"},
+                            {"piston_from_mid_stroke_in", "in"},
+                            {"valve_travel_in", "in"},
+                            {"diagram_x", "0..1"},
+                            {"diagram_y", "0..1"}});
     for (int i = 0; i < StepsPerRevolution; ++i)
         table.AddRow({i, 360.0 * i / StepsPerRevolution, session_.PistonPosition(i), session_.ValveTravel(i),
                       session_.OvalCurvePoint(i).x, session_.OvalCurvePoint(i).y});

@@ -166,7 +166,7 @@ private:
     shed::KestrowEngine shownEngine_{};
     std::function<QString()> engineName_; // of the data-entry form
     TAnimaForm* anima_ = nullptr;
-    QString nameShown_; // the whole name LbName shows
+    QString nameShown_;  // the whole name LbName shows
     QStringList angles_; // of the ovals drawn since the picture was blanked
     void SyncButtons();
     void BlankPicture();

@@ -84,8 +84,9 @@ LiveReverserBar::LiveReverserBar(QWidget& form, QLineEdit& angle, plat::ImageBox
     slider_->setGeometry(SliderX, RowY, SliderWidth, RowHeight);
     slider_->setSingleStep(1); // its own arrow keys: a tenth
     slider_->setPageStep(live::PageStepTenths);
-    slider_->setToolTip("Lifting-arm angle relative to mid-gear, positive downwards, in tenths of a degree "
-                        "over the range in which the gear assembles");
+    slider_->setToolTip(
+        "Lifting-arm angle relative to mid-gear, positive downwards, in tenths of a degree "
+        "over the range in which the gear assembles");
     slider_->setEnabled(false);
 
     high_ = new QLabel(this);

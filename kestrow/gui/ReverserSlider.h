@@ -40,7 +40,6 @@ class ResultsSession;
 
 namespace kestrow::gui {
 
-
 // Laid over the oval picture while it is not current: a pale wash and the
 // words "NOT CURRENT"; the picture's pixels stay as they are ("Save
 // picture…" writes them unmarked; "PRINT FORM" prints the form as it is
@@ -110,7 +109,7 @@ private:
     ResultsSession& session_;
     live::ReverserProbe probe_;
     live::ReverserRange range_;
-    plat::Canvas::State base_; // the picture as the last "Go" or clear left it
+    plat::Canvas::State base_;  // the picture as the last "Go" or clear left it
     bool liveDrawn_ = false;    // the picture shows a live oval over base_
     bool writingAngle_ = false; // the strip is writing the angle box
     QString shownAngle_;        // the angle of the figures and picture shown

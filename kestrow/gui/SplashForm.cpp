@@ -17,7 +17,8 @@ namespace kestrow::gui {
 using namespace plat::colors;
 
 TSplashForm::TSplashForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::SplashForm>())
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::SplashForm>())
 {
     ui_->setupUi(this);
     FinishDesignedForm(this);

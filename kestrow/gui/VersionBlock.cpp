@@ -42,9 +42,16 @@ std::u16string Utf16(const std::string& s)
         const auto c = static_cast<unsigned char>(s[i]);
         char32_t cp = c;
         int extra = 0;
-        if (c >= 0xF0) { cp = c & 0x07; extra = 3; }
-        else if (c >= 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if (c >= 0xC0) { cp = c & 0x1F; extra = 1; }
+        if (c >= 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else if (c >= 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        }
         ++i;
         for (int k = 0; k < extra && i < s.size(); ++k, ++i)
             cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
@@ -159,9 +166,8 @@ bool ReadNode(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t li
 const std::vector<std::string>& StandardVersionKeys()
 {
     static const std::vector<std::string> keys = {
-        "Comments",         "CompanyName",     "FileDescription", "FileVersion",
-        "InternalName",     "LegalCopyright",  "LegalTrademarks", "OriginalFilename",
-        "PrivateBuild",     "ProductName",     "ProductVersion",  "SpecialBuild"};
+        "Comments",        "CompanyName",      "FileDescription", "FileVersion", "InternalName",   "LegalCopyright",
+        "LegalTrademarks", "OriginalFilename", "PrivateBuild",    "ProductName", "ProductVersion", "SpecialBuild"};
     return keys;
 }
 
@@ -172,8 +178,8 @@ VersionInfo KestrowVersionInfo(const std::string& dotted)
     std::sscanf(dotted.c_str(), "%u.%u.%u.%u", &v[0], &v[1], &v[2], &v[3]);
     for (int i = 0; i < 4; ++i)
         info.fileVersion[i] = info.productVersion[i] = static_cast<std::uint16_t>(v[i]);
-    const std::string full = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) +
-                             "." + std::to_string(v[3]);
+    const std::string full =
+        std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
     const std::string shortVersion = std::to_string(v[0]) + "." + std::to_string(v[1]);
     for (const auto& key : StandardVersionKeys()) {
         std::string value;
@@ -238,7 +244,7 @@ std::vector<std::uint8_t> BuildVersionBlock(const VersionInfo& info)
 }
 
 std::optional<std::vector<std::uint8_t>> QueryVersionValue(const std::vector<std::uint8_t>& block,
-                                                            const std::string& path)
+                                                           const std::string& path)
 {
     View node;
     if (!ReadNode(block, 0, block.size(), node))
@@ -319,8 +325,7 @@ std::vector<std::uint8_t> ReadElfSection(const std::string& fileName, const std:
         return true;
     };
     Elf64_Shdr names;
-    if (eh.e_shstrndx >= eh.e_shnum || !header(eh.e_shstrndx, names) ||
-        names.sh_offset + names.sh_size > bytes.size())
+    if (eh.e_shstrndx >= eh.e_shnum || !header(eh.e_shstrndx, names) || names.sh_offset + names.sh_size > bytes.size())
         return {};
     for (std::size_t i = 0; i < eh.e_shnum; ++i) {
         Elf64_Shdr sh;

@@ -39,7 +39,7 @@ std::vector<std::uint8_t> BuildVersionBlock(const VersionInfo& info);
 // "\StringFileInfo\080904e4\ProductName"; "\" is the fixed part): the
 // value's bytes, or nothing when the path is not in the block.
 std::optional<std::vector<std::uint8_t>> QueryVersionValue(const std::vector<std::uint8_t>& block,
-                                                            const std::string& path);
+                                                           const std::string& path);
 
 // A text value (UTF-16 in the block) as UTF-8, without its terminating NUL.
 std::string VersionText(const std::vector<std::uint8_t>& value);

@@ -19,8 +19,7 @@ int main(int argc, char** argv)
         return kestrow::gui::RunDesktop(argc, argv);
     // The oval picture needs an application object but no display.
     std::unique_ptr<QGuiApplication> app;
-    const auto writeOval = [&](const kestrow::ResultsSession& session, const std::string& path,
-                               std::string& problem) {
+    const auto writeOval = [&](const kestrow::ResultsSession& session, const std::string& path, std::string& problem) {
         if (QCoreApplication::instance() == nullptr) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             app = std::make_unique<QGuiApplication>(argc, argv);

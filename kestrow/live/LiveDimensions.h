@@ -37,17 +37,17 @@ inline constexpr int SliderPositions = 1000;
 struct LiveDimension {
     shed::KestrowField id{}; // the field
     std::string field;       // its record name ("Radrod")
-    std::string label; // the data-entry form's label ("Radius rod")
-    std::string unit;  // "in", "deg"
-    double stored = 0; // the value when the window opened
+    std::string label;       // the data-entry form's label ("Radius rod")
+    std::string unit;        // "in", "deg"
+    double stored = 0;       // the value when the window opened
     double lower = 0, upper = 0;
-    double value = 0;  // as set now (at the design's resolution, as a box shows it)
+    double value = 0; // as set now (at the design's resolution, as a box shows it)
 };
 
 // The cut-offs of both ends at one lifting-arm angle.
 struct CutoffSample {
     double angleDeg = 0;
-    bool usable = false;    // the gear assembles and settles there
+    bool usable = false; // the gear assembles and settles there
     bool hasFront = false, hasBack = false;
     double front = 0, back = 0; // % of stroke
 };
@@ -55,18 +55,18 @@ struct CutoffSample {
 // What one live frame shows.
 struct DimensionFrame {
     double angleDeg = 0;
-    bool usable = false;     // the sweep at the angle assembles and settles
-    std::string status;      // why not, in plain words; empty when usable
-    OvalDiagram oval;        // of the sweep at the angle
-    SweepFigures figures;    // events, leads, port openings, die deflection
+    bool usable = false;               // the sweep at the angle assembles and settles
+    std::string status;                // why not, in plain words; empty when usable
+    OvalDiagram oval;                  // of the sweep at the angle
+    SweepFigures figures;              // events, leads, port openings, die deflection
     std::vector<CutoffSample> cutoffs; // over the working range, back gear's end first
 };
 
 // The design aid's fine-scan evenness of the gear as set.
 struct FineScanFigure {
     bool ok = false;
-    double worst = 0;        // % of stroke, the largest |front - back|
-    std::string text;        // the figure or why there is none, in words
+    double worst = 0; // % of stroke, the largest |front - back|
+    std::string text; // the figure or why there is none, in words
 };
 
 class LiveDimensions {

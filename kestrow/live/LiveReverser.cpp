@@ -46,8 +46,7 @@ std::string FailureWords(const SweepDiagnostics& d)
         return "the gear cannot be assembled at crank angle " + std::to_string(2 * d.firstUnassembledStep) +
                " deg: " + ConstructionWords(d.firstUnassembledConstruction);
     if (d.firstUnsettledStep >= 0)
-        return "the valve position does not settle at crank angle " + std::to_string(2 * d.firstUnsettledStep) +
-               " deg";
+        return "the valve position does not settle at crank angle " + std::to_string(2 * d.firstUnsettledStep) + " deg";
     return {};
 }
 

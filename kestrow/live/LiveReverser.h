@@ -19,8 +19,8 @@ namespace kestrow::live {
 
 // The slider's resolution, and the steps of Up/Down and Page Up/Page Down.
 inline constexpr int TenthsPerDegree = 10;
-inline constexpr int ArrowStepTenths = 5;  // 0.5 deg
-inline constexpr int PageStepTenths = 50;  // 5 deg
+inline constexpr int ArrowStepTenths = 5; // 0.5 deg
+inline constexpr int PageStepTenths = 50; // 5 deg
 // Bound of the search for the range: the arm a quarter turn from mid gear.
 inline constexpr int RangeLimitDeg = 90;
 
@@ -48,8 +48,8 @@ int SteppedTenths(int tenths, ReverserKey key);
 
 // The outcome of a quiet trial at one angle.
 struct ReverserTrial {
-    bool usable = false;  // assembles and settles at every crank step, no fault
-    std::string status;   // why not, in plain words (empty when usable)
+    bool usable = false; // assembles and settles at every crank step, no fault
+    std::string status;  // why not, in plain words (empty when usable)
 };
 
 // Why a sweep cannot be shown, from what it found wrong ("the gear cannot be

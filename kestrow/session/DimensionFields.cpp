@@ -79,8 +79,7 @@ DimensionForm ShowDimensions(const shed::KestrowEngine& e, char sep)
     return form;
 }
 
-ReadResult ReadDimensions(const DimensionForm& form, shed::KestrowEngine& current, DimensionMarks& marks,
-                          char sep)
+ReadResult ReadDimensions(const DimensionForm& form, shed::KestrowEngine& current, DimensionMarks& marks, char sep)
 {
     marks = {};
     const std::string name = form.name.substr(0, shed::MaxNameChars);

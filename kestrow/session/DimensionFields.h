@@ -66,8 +66,8 @@ enum RadiusRodItem : int { NoRadiusRod = -1, SlotAndDie = 0, SuspensionLink = 1 
 struct DimensionForm {
     std::string name; // EdName
     std::array<std::string, DimensionBoxCount> boxes;
-    int valveType = NoValveType;  // RadioGroup1 item index
-    int radiusRod = NoRadiusRod;  // RadioGroup2 item index
+    int valveType = NoValveType; // RadioGroup1 item index
+    int radiusRod = NoRadiusRod; // RadioGroup2 item index
 
     std::string& Box(DimensionBox b) { return boxes[static_cast<int>(b)]; }
     const std::string& Box(DimensionBox b) const { return boxes[static_cast<int>(b)]; }

@@ -49,11 +49,26 @@ inline constexpr std::array<EventRow, 5> EventRows{{
 // The key of the figure each label shows (KestrowKeys.h), in the order of
 // ResultLabel: the command line's JSON gives the label texts by these keys.
 inline constexpr std::array<const plat::FigureKey*, ResultLabelCount> LabelKeys{
-    &keys::MidGearArmText,  &keys::DieDeflection,  &keys::EccRodLength,    &keys::ReturnCrankLength,
-    &keys::ReturnCrankPhaseText, &keys::ReturnCrankPhase, &keys::LinkMinDeg, &keys::LinkMaxDeg,
-    &keys::AdmissionBack,   &keys::AdmissionFront, &keys::CutoffBack,      &keys::CutoffFront,
-    &keys::ReleaseBack,     &keys::ReleaseFront,   &keys::CompressionBack, &keys::CompressionFront,
-    &keys::LeadBack,        &keys::LeadFront,      &keys::PortOpeningBack, &keys::PortOpeningFront,
+    &keys::MidGearArmText,
+    &keys::DieDeflection,
+    &keys::EccRodLength,
+    &keys::ReturnCrankLength,
+    &keys::ReturnCrankPhaseText,
+    &keys::ReturnCrankPhase,
+    &keys::LinkMinDeg,
+    &keys::LinkMaxDeg,
+    &keys::AdmissionBack,
+    &keys::AdmissionFront,
+    &keys::CutoffBack,
+    &keys::CutoffFront,
+    &keys::ReleaseBack,
+    &keys::ReleaseFront,
+    &keys::CompressionBack,
+    &keys::CompressionFront,
+    &keys::LeadBack,
+    &keys::LeadFront,
+    &keys::PortOpeningBack,
+    &keys::PortOpeningFront,
 };
 
 } // namespace kestrow::captions

@@ -42,8 +42,8 @@ public:
     void MidGearBuilt(const TValveGear& g) override
     {
         const MidGear& m = g.Mid();
-        s_.SetLabel(ResultLabel::LbMid_deg, std::string(fp::Gt(m.armAngle, 0) ? " down " : " up ") +
-                                                s_.F(std::fabs(m.armAngleDeg)) + " deg. ");
+        s_.SetLabel(ResultLabel::LbMid_deg,
+                    std::string(fp::Gt(m.armAngle, 0) ? " down " : " up ") + s_.F(std::fabs(m.armAngleDeg)) + " deg. ");
     }
     void FirstStepSolved(const TValveGear& g) override
     {
@@ -190,10 +190,9 @@ void ResultsSession::ClearResults()
 {
     for (ResultLabel l :
          {ResultLabel::LbAngleText, ResultLabel::LbAngle, ResultLabel::LbLinkmin, ResultLabel::LbLinkmax,
-          ResultLabel::LbRetcrank, ResultLabel::LbAdmB, ResultLabel::LbAdmF, ResultLabel::LbCoB,
-          ResultLabel::LbCoF, ResultLabel::LbExB, ResultLabel::LbExF, ResultLabel::LbCpB, ResultLabel::LbCpF,
-          ResultLabel::LbLeadB, ResultLabel::LbLeadF, ResultLabel::LbPopB, ResultLabel::LbPopF,
-          ResultLabel::LbEccRod})
+          ResultLabel::LbRetcrank, ResultLabel::LbAdmB, ResultLabel::LbAdmF, ResultLabel::LbCoB, ResultLabel::LbCoF,
+          ResultLabel::LbExB, ResultLabel::LbExF, ResultLabel::LbCpB, ResultLabel::LbCpF, ResultLabel::LbLeadB,
+          ResultLabel::LbLeadF, ResultLabel::LbPopB, ResultLabel::LbPopF, ResultLabel::LbEccRod})
         SetLabel(l, "");
 }
 

@@ -141,8 +141,8 @@ public:
     // x = piston position / stroke + 0.5, y = travel / (6 steam laps) + 0.5.
     OvalPoint OvalCurvePoint(int step) const; // step 0..179
     const OvalLevels& Levels() const { return gear_->Oval().levels; }
-    double OvalStroke() const;   // the stroke of the diagram
-    double OvalScale() const;    // 6 steam laps
+    double OvalStroke() const; // the stroke of the diagram
+    double OvalScale() const;  // 6 steam laps
 
     // ---- the solved gear, for the animation ----------------------------------
     // The engine as loaded (Mcrank is the stroke).

@@ -19,9 +19,12 @@ namespace kestrow::study {
 const char* EndName(CutoffEnd end)
 {
     switch (end) {
-    case CutoffEnd::Front: return "front";
-    case CutoffEnd::Back: return "back";
-    case CutoffEnd::Mean: break;
+    case CutoffEnd::Front:
+        return "front";
+    case CutoffEnd::Back:
+        return "back";
+    case CutoffEnd::Mean:
+        break;
     }
     return "mean";
 }
@@ -36,7 +39,8 @@ bool CutoffOf(const GearPosition& p, CutoffEnd end, double& percent)
     case CutoffEnd::Back:
         percent = p.Events().percent[CutOffBack];
         return back;
-    case CutoffEnd::Mean: break;
+    case CutoffEnd::Mean:
+        break;
     }
     percent = (p.Events().percent[CutOffFront] + p.Events().percent[CutOffBack]) / 2;
     return front && back;
@@ -250,8 +254,8 @@ CutoffFound FindCutoff(const GearSweeper& sweeper, const std::vector<GearPositio
         const bool rising = lo->angleDeg < hi->angleDeg;
         const GearPosition& a = rising ? *lo : *hi;
         const GearPosition& b = rising ? *hi : *lo;
-        boost::math::tools::toms748_solve(f, a.angleDeg, b.angleDeg, *cutoff(a) - req.percent,
-                                          *cutoff(b) - req.percent, close, maxIter);
+        boost::math::tools::toms748_solve(f, a.angleDeg, b.angleDeg, *cutoff(a) - req.percent, *cutoff(b) - req.percent,
+                                          close, maxIter);
     } catch (const NotUsable&) {
     } catch (const boost::math::evaluation_error&) {
     }

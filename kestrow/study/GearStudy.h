@@ -28,7 +28,7 @@ namespace kestrow::study {
 
 // The figures of one sweep at one lifting-arm angle.
 struct GearPosition {
-    double angleDeg = 0;  // lifting-arm angle relative to mid gear, degrees, positive downwards
+    double angleDeg = 0;    // lifting-arm angle relative to mid gear, degrees, positive downwards
     bool assembles = false; // every construction found its point at every step, and no fault
     bool settles = false;   // the valve iteration settled at every step
     std::string problem;    // why the gear failed (the sweep's warnings or the fault), else empty
@@ -77,8 +77,7 @@ private:
 // dimension boxes hand it to the results form (shed::RangeProblem); empty
 // when a GearSweeper can be made of it; FieldWords::Form: in the data-entry
 // form's words.
-std::string SweepRangeProblem(const shed::KestrowEngine& stored,
-                              shed::FieldWords words = shed::FieldWords::Record);
+std::string SweepRangeProblem(const shed::KestrowEngine& stored, shed::FieldWords words = shed::FieldWords::Record);
 
 // A range of lifting-arm angles, both ends included, `step` apart.
 struct AngleRange {
@@ -123,9 +122,9 @@ std::vector<GearPosition> Schedule(const GearSweeper& sweeper, const AngleRange&
 // ---- cut-off finder -------------------------------------------------------
 
 struct CutoffRequest {
-    double percent = 0;              // the cut-off wanted, percent of stroke
+    double percent = 0; // the cut-off wanted, percent of stroke
     CutoffEnd end = CutoffEnd::Mean;
-    bool reverse = false;            // back gear (negative angles); else fore gear
+    bool reverse = false; // back gear (negative angles); else fore gear
 };
 
 // How close the found angle's cut-off is to the one requested, percent of stroke.
@@ -151,7 +150,6 @@ struct CutoffFound {
 // for the requested gear) whose cut-offs bracket the request, then
 // TOMS 748 on the sweep between them until the cut-off is within
 // CutoffTolerancePct. Throws UnreachableCutoff when no pair brackets it.
-CutoffFound FindCutoff(const GearSweeper& sweeper, const std::vector<GearPosition>& side,
-                       const CutoffRequest& request);
+CutoffFound FindCutoff(const GearSweeper& sweeper, const std::vector<GearPosition>& side, const CutoffRequest& request);
 
 } // namespace kestrow::study

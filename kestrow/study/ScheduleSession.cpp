@@ -8,20 +8,11 @@
 
 namespace kestrow::study {
 
-void ScheduleSession::Compute()
-{
-    rows_ = DefaultSchedule(sweeper_);
-}
+void ScheduleSession::Compute() { rows_ = DefaultSchedule(sweeper_); }
 
-void ScheduleSession::Compute(const AngleRange& range)
-{
-    rows_ = Schedule(sweeper_, range);
-}
+void ScheduleSession::Compute(const AngleRange& range) { rows_ = Schedule(sweeper_, range); }
 
-plat::StudyTable ScheduleSession::Table() const
-{
-    return ScheduleTable(rows_);
-}
+plat::StudyTable ScheduleSession::Table() const { return ScheduleTable(rows_); }
 
 std::vector<std::pair<double, double>> ScheduleSession::CutoffCurve(CutoffEnd end) const
 {

@@ -46,7 +46,9 @@ int main(int argc, char** argv)
 
     for (const auto& e : engines) {
         std::printf("== %s\n", shed::NameText(e.Name).c_str());
-        std::printf("  angle  ok  CoF     CoB     AdmF    AdmB    ExF     ExB     CpF     CpB     LeadF   LeadB   PopF    PopB   maxPasses\n");
+        std::printf(
+            "  angle  ok  CoF     CoB     AdmF    AdmB    ExF     ExB     CpF     CpB     LeadF   LeadB   PopF    PopB "
+            "  maxPasses\n");
         const double lo = argc > 3 ? std::stod(argv[3]) : -60, hi = argc > 4 ? std::stod(argv[4]) : 60;
         for (double a = lo; a <= hi + 1e-9; a += step) {
             plat::RecordingUi ui;
@@ -69,9 +71,10 @@ int main(int argc, char** argv)
                 std::printf("%7.2f  fault\n", a);
                 continue;
             }
-            std::printf("%7.2f  %-3s %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.3f %-7.3f %-7.3f %-7.3f %d\n", a,
-                        ok ? "yes" : "NO", pc[2], pc[6], pc[1], pc[5], pc[3], pc[7], pc[0], pc[4], r.leadFront,
-                        r.leadBack, r.portOpeningFront, r.portOpeningBack, maxPasses);
+            std::printf(
+                "%7.2f  %-3s %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.2f %-7.3f %-7.3f %-7.3f %-7.3f %d\n",
+                a, ok ? "yes" : "NO", pc[2], pc[6], pc[1], pc[5], pc[3], pc[7], pc[0], pc[4], r.leadFront, r.leadBack,
+                r.portOpeningFront, r.portOpeningBack, maxPasses);
         }
     }
     std::remove(plat::FileLock::LockFileName(dir + "/" + kestrow::ResultsPairName).c_str());

@@ -12,7 +12,8 @@ std::atomic<bool> stopped{false};
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-struct sigaction previousInt {}, previousTerm {};
+struct sigaction previousInt {
+}, previousTerm{};
 
 extern "C" void OnStopSignal(int sig)
 {

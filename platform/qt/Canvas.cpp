@@ -21,12 +21,18 @@ namespace {
 Qt::PenStyle QtStyle(PenStyle s)
 {
     switch (s) {
-    case PenStyle::Solid: return Qt::SolidLine;
-    case PenStyle::Dash: return Qt::DashLine;
-    case PenStyle::Dot: return Qt::DotLine;
-    case PenStyle::DashDot: return Qt::DashDotLine;
-    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
-    case PenStyle::Clear: return Qt::NoPen;
+    case PenStyle::Solid:
+        return Qt::SolidLine;
+    case PenStyle::Dash:
+        return Qt::DashLine;
+    case PenStyle::Dot:
+        return Qt::DotLine;
+    case PenStyle::DashDot:
+        return Qt::DashDotLine;
+    case PenStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    case PenStyle::Clear:
+        return Qt::NoPen;
     }
     return Qt::SolidLine;
 }
@@ -86,9 +92,9 @@ std::size_t ShapeHash(const Mark& m)
 {
     const QRect a = m.area.boundingRect().toAlignedRect();
     return qHashMulti(0, static_cast<int>(m.kind), m.pen.width, static_cast<int>(m.pen.style),
-                      static_cast<int>(m.brush.style), m.from.x(), m.from.y(), m.to.x(), m.to.y(), m.box.x(),
-                      m.box.y(), m.box.width(), m.box.height(), m.startAngle, m.spanAngle, m.baseline.x(),
-                      m.baseline.y(), m.text, a.x(), a.y(), a.width(), a.height());
+                      static_cast<int>(m.brush.style), m.from.x(), m.from.y(), m.to.x(), m.to.y(), m.box.x(), m.box.y(),
+                      m.box.width(), m.box.height(), m.startAngle, m.spanAngle, m.baseline.x(), m.baseline.y(), m.text,
+                      a.x(), a.y(), a.width(), a.height());
 }
 
 // The pixels of `runs` (one pixel high each): the runs of a row joined into

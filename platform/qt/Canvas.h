@@ -75,7 +75,7 @@ struct Mark {
     Kind kind = Kind::Line;
     Pen pen;
     Brush brush;
-    QPoint from, to;                   // Line: from the pen position to the new one
+    QPoint from, to; // Line: from the pen position to the new one
     // Line: the points before they were rounded to pixels, when the drawing
     // gave them (world points mapped without truncation): a picture drawn
     // again at a finer resolution follows them, the pixels `from` and `to`.
@@ -86,7 +86,7 @@ struct Mark {
     QPoint baseline;                   // Text: start of its baseline
     QString text;
     QFont font;
-    QPainterPath area;                 // Area: pixels filled with the brush colour
+    QPainterPath area; // Area: pixels filled with the brush colour
 
     bool operator==(const Mark&) const = default;
     // Paints this mark with the painter's settings replaced by its own.
@@ -126,8 +126,8 @@ public:
 private:
     QSize size_;
     QColor background_;
-    std::vector<std::optional<Mark>> marks_; // empty: no longer shows (replaced or filled over)
-    std::size_t replaced_ = 0;                // the empty ones
+    std::vector<std::optional<Mark>> marks_;                   // empty: no longer shows (replaced or filled over)
+    std::size_t replaced_ = 0;                                 // the empty ones
     std::unordered_multimap<std::size_t, std::size_t> byHash_; // hash of a mark's shape -> index in marks_
 
     void Compact();

@@ -59,8 +59,8 @@ bool WritePictureFile(const QString& path, const QByteArray& bytes, QString& pro
         return false;
     }
     std::string error;
-    if (!plat::FileReplacer::Default().Replace(path.toStdString(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                               error)) {
+    if (!plat::FileReplacer::Default().Replace(path.toStdString(),
+                                               std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error)) {
         problem = "cannot write " + QString::fromStdString(error);
         return false;
     }
@@ -70,10 +70,12 @@ bool WritePictureFile(const QString& path, const QByteArray& bytes, QString& pro
 bool SaveChartPicture(QChartView* view, const QString& path, QString& problem)
 {
     if (path.endsWith(".svg", Qt::CaseInsensitive))
-        return WritePictureFile(path, SvgBytes(view->size(), view->chart()->title(), [view](QPainter& painter) {
-                                    view->render(&painter);
-                                    return true;
-                                }),
+        return WritePictureFile(path,
+                                SvgBytes(view->size(), view->chart()->title(),
+                                         [view](QPainter& painter) {
+                                             view->render(&painter);
+                                             return true;
+                                         }),
                                 problem);
     return WritePictureFile(path, PngBytes(view->grab().toImage()), problem);
 }
@@ -82,10 +84,12 @@ bool SavePicture(const QSize& size, const QString& title, const std::function<vo
                  const QString& path, QString& problem)
 {
     if (svg)
-        return WritePictureFile(path, SvgBytes(size, title, [&](QPainter& painter) {
-                                    draw(painter);
-                                    return true;
-                                }),
+        return WritePictureFile(path,
+                                SvgBytes(size, title,
+                                         [&](QPainter& painter) {
+                                             draw(painter);
+                                             return true;
+                                         }),
                                 problem);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);

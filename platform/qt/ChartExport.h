@@ -25,7 +25,6 @@ namespace plat::charts {
 // `problem` set when it cannot be written.
 bool SaveChartPicture(QChartView* view, const QString& path, QString& problem);
 
-
 // Writes a picture of `size` that `draw` paints (on white for PNG) to
 // `path`, as SVG (vectors, titled `title`) when `svg`, else PNG.
 bool SavePicture(const QSize& size, const QString& title, const std::function<void(QPainter&)>& draw, bool svg,

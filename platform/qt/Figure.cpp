@@ -17,11 +17,11 @@ namespace plat {
 
 namespace {
 
-constexpr int Margin = 14;   // round the picture
-constexpr int Tick = 5;      // length of a tick outside the plot
-constexpr int Gap = 4;       // between a tick and its number, a number and a title
-constexpr int Sample = 28;   // length of a line of the key
-constexpr int KeyGap = 18;   // between two entries of the key
+constexpr int Margin = 14; // round the picture
+constexpr int Tick = 5;    // length of a tick outside the plot
+constexpr int Gap = 4;     // between a tick and its number, a number and a title
+constexpr int Sample = 28; // length of a line of the key
+constexpr int KeyGap = 18; // between two entries of the key
 constexpr int TextPixels = 13;
 constexpr int TitlePixels = 16;
 
@@ -63,10 +63,7 @@ struct Layout {
     int keyTop = 0;
 };
 
-int KeyEntryWidth(const KeyEntry& e)
-{
-    return Sample + Gap + QFontMetrics(TextFont()).horizontalAdvance(e.text);
-}
+int KeyEntryWidth(const KeyEntry& e) { return Sample + Gap + QFontMetrics(TextFont()).horizontalAdvance(e.text); }
 
 Layout Arrange(const Figure& f, int zoom)
 {
@@ -84,7 +81,8 @@ Layout Arrange(const Figure& f, int zoom)
         top += l.line + Gap + l.line + Gap + Tick;
 
     const int left = Margin + l.line + 2 * Gap + WidestLabel(f.y) + Tick;
-    const int right = f.y2 ? Tick + Gap + WidestLabel(*f.y2) + 2 * Gap + l.line + Margin : Margin + WidestLabel(f.x) / 2;
+    const int right =
+        f.y2 ? Tick + Gap + WidestLabel(*f.y2) + 2 * Gap + l.line + Margin : Margin + WidestLabel(f.x) / 2;
     const QSize plot = f.plot * zoom;
     l.plot = QRect(QPoint(left, top), plot);
     l.width = left + plot.width() + right;
@@ -117,12 +115,23 @@ QPen OutputPen(const Pen& pen, int zoom)
     QPen p(pen.color);
     p.setWidth(std::max(1, pen.width) * zoom);
     switch (pen.style) {
-    case PenStyle::Dash: p.setStyle(Qt::DashLine); break;
-    case PenStyle::Dot: p.setStyle(Qt::DotLine); break;
-    case PenStyle::DashDot: p.setStyle(Qt::DashDotLine); break;
-    case PenStyle::DashDotDot: p.setStyle(Qt::DashDotDotLine); break;
-    case PenStyle::Clear: p.setStyle(Qt::NoPen); break;
-    case PenStyle::Solid: break;
+    case PenStyle::Dash:
+        p.setStyle(Qt::DashLine);
+        break;
+    case PenStyle::Dot:
+        p.setStyle(Qt::DotLine);
+        break;
+    case PenStyle::DashDot:
+        p.setStyle(Qt::DashDotLine);
+        break;
+    case PenStyle::DashDotDot:
+        p.setStyle(Qt::DashDotDotLine);
+        break;
+    case PenStyle::Clear:
+        p.setStyle(Qt::NoPen);
+        break;
+    case PenStyle::Solid:
+        break;
     }
     p.setCapStyle(Qt::FlatCap);
     return p;

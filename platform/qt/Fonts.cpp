@@ -9,9 +9,9 @@ namespace plat {
 namespace {
 
 const char* const EmbeddedFaces[] = {
-    "LiberationSans-Regular.ttf",  "LiberationSans-Bold.ttf",  "LiberationSans-Italic.ttf",
-    "LiberationSans-BoldItalic.ttf", "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-    "LiberationSerif-Italic.ttf",  "LiberationSerif-BoldItalic.ttf",
+    "LiberationSans-Regular.ttf",    "LiberationSans-Bold.ttf",        "LiberationSans-Italic.ttf",
+    "LiberationSans-BoldItalic.ttf", "LiberationSerif-Regular.ttf",    "LiberationSerif-Bold.ttf",
+    "LiberationSerif-Italic.ttf",    "LiberationSerif-BoldItalic.ttf",
 };
 
 // Families a form or a library may name, and the embedded face that stands
@@ -21,9 +21,9 @@ struct Substitute {
     bool serif;
 };
 const Substitute Substitutes[] = {
-    {"MS Sans Serif", false}, {"MS Shell Dlg", false}, {"MS Shell Dlg 2", false}, {"Arial", false},
-    {"Helvetica", false},     {"Sans Serif", false},   {"Sans", false},           {"sans-serif", false},
-    {"Times New Roman", true}, {"Times", true},        {"Serif", true},           {"serif", true},
+    {"MS Sans Serif", false},  {"MS Shell Dlg", false}, {"MS Shell Dlg 2", false}, {"Arial", false},
+    {"Helvetica", false},      {"Sans Serif", false},   {"Sans", false},           {"sans-serif", false},
+    {"Times New Roman", true}, {"Times", true},         {"Serif", true},           {"serif", true},
 };
 
 bool Load()

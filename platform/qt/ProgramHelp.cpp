@@ -56,8 +56,9 @@ bool ShowHelp(HelpWindow& window, const QString& helpFile, const QString& topic,
 {
     const QFileInfo info(helpFile);
     if (!info.isFile() || !info.isReadable()) {
-        ui.MessageBox("The help file " + helpFile.toStdString() + " cannot be found. It is installed beside the program; reinstall " +
-                          program + " to restore it.",
+        ui.MessageBox("The help file " + helpFile.toStdString() +
+                          " cannot be found. It is installed beside the program; reinstall " + program +
+                          " to restore it.",
                       "Message");
         return false;
     }

@@ -82,8 +82,10 @@ int RunMapCommandLine(int argc, char** argv, std::ostream& out, std::ostream& er
         return plat::cli::ExitUsage;
     if (cl.Common().help)
         return cl.Help(out);
-    for (const auto& [opt, name] : {std::pair{engineOpt, "--engine NAME"}, {gearOpt, "--gear GEARNAME"},
-                                    {cutoffsOpt, "--cutoffs LIST"}, {speedsOpt, "--speeds LIST"},
+    for (const auto& [opt, name] : {std::pair{engineOpt, "--engine NAME"},
+                                    {gearOpt, "--gear GEARNAME"},
+                                    {cutoffsOpt, "--cutoffs LIST"},
+                                    {speedsOpt, "--speeds LIST"},
                                     {coverOpt, "--cover T"}})
         if (opt->count() == 0)
             return cl.UsageError(err, std::string("--map needs ") + name);

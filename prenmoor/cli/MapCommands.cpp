@@ -214,10 +214,10 @@ int RunMapCommand(const MapOptions& o, std::ostream& out, std::ostream& err, boo
     };
     const std::vector<MapCell> cells = RunMap(r, o.threads, std::ref(lines), &stop.Flag(), estimate, anglesProgress);
     if (stop.Stopped()) {
-        const auto finished = std::count_if(cells.begin(), cells.end(),
-                                            [](const MapCell& c) { return c.error != CancelledText; });
-        err << (progressOnTerminal ? "\n" : "") << "prenmoor: the map was stopped by " << stop.SignalName()
-            << " after " << finished << " of " << cells.size() << " runs; the others are marked not run" << std::endl;
+        const auto finished =
+            std::count_if(cells.begin(), cells.end(), [](const MapCell& c) { return c.error != CancelledText; });
+        err << (progressOnTerminal ? "\n" : "") << "prenmoor: the map was stopped by " << stop.SignalName() << " after "
+            << finished << " of " << cells.size() << " runs; the others are marked not run" << std::endl;
     }
     if (const int status = WriteMap(o, cells, r.engine.Loco != 0, writePicture, out, err); status != 0)
         return status;

@@ -32,7 +32,7 @@ struct MapOptions {
     std::string csv;
     std::string svg, png; // the charts' picture files
     bool json = false;
-    int threads = 0;     // 0: all cores
+    int threads = 0; // 0: all cores
 };
 
 // Writes the map's charts under `heading` to `path`, as SVG when `svg`, else

@@ -362,7 +362,7 @@ int RunEngineText(const Call& c)
 // runs.
 const plat::cli::Subcommand<Call> Subcommands[] = {
     {{"--export=", "--import="}, RunEngineText}, // engines as text
-    {{"--map"}, RunPerformanceMap},                      // the performance map
+    {{"--map"}, RunPerformanceMap},              // the performance map
     {{"--batch"}, RunBatchCommand},              // the display's runs; the rest
 };
 

@@ -13,14 +13,12 @@ namespace prenmoor::gui {
 
 namespace {
 // The controls a run writes its figures to, by name.
-const char* const ShownControls[] = {"LbEngName", "EdSpeed",  "LblSpeed", "EdCutoff", "LbBackCo", "Ed_Tcover",
-                                     "R_Stcons",  "LbStmV",   "R_Ihp",    "R_Effy",   "R_Bpress", "R_Mep",
-                                     "R_Teff",    "R_MepF",   "R_MepB",   "R_StmF",   "R_StmB",   "EdSonic",
-                                     "EdCrit",    "EdCret"};
+const char* const ShownControls[] = {
+    "LbEngName", "EdSpeed", "LblSpeed", "EdCutoff", "LbBackCo", "Ed_Tcover", "R_Stcons", "LbStmV",  "R_Ihp",  "R_Effy",
+    "R_Bpress",  "R_Mep",   "R_Teff",   "R_MepF",   "R_MepB",   "R_StmF",    "R_StmB",   "EdSonic", "EdCrit", "EdCret"};
 } // namespace
 
-TDisplayForm::TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
-                           QWidget* parent)
+TDisplayForm::TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow, QWidget* parent)
     : QWidget(parent), ui_(ui), form_(std::make_unique<Ui::TDisplayForm>()), printer_(printer), kestrow_(kestrow)
 {
     form_->setupUi(this);
@@ -116,8 +114,8 @@ void TDisplayForm::NameCardRuns()
 void TDisplayForm::BtnCloseClick()
 {
     FloodFromCentre(form_->IndCard->GetCanvas(), plat::colors::clMaroon);
-    for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB",
-                             "R_Teff", "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
+    for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB", "R_Teff",
+                             "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
         SetText(name, std::string());
     FrameCard(form_->IndCard->GetCanvas());
     cards_.clear();

@@ -25,8 +25,7 @@ class TDisplayForm;
 
 class TDisplayForm : public QWidget, public IPerformanceDisplay {
 public:
-    TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
-                 QWidget* parent = nullptr);
+    TDisplayForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow, QWidget* parent = nullptr);
     ~TDisplayForm() override;
     // The two plot windows, made after this form.
     void SetPlotForms(TValveForm* valve, TFilmForm* film);
@@ -46,11 +45,11 @@ public:
     // The text of a control by name (empty for an unknown name).
     std::string Text(const std::string& control) const;
 
-    void BtnCloseClick();   // "Clear"
-    void BtPrintClick();    // "Print Form"
-    void BtValveClick();    // "More Detail"
-    void BtFilmClick();     // "Liquid film"
-    void BtKestrowClick();  // "Reset valvegear"
+    void BtnCloseClick();  // "Clear"
+    void BtPrintClick();   // "Print Form"
+    void BtValveClick();   // "More Detail"
+    void BtFilmClick();    // "Liquid film"
+    void BtKestrowClick(); // "Reset valvegear"
     // The card picture's menu: "Save picture…" (the card as it stands, PNG
     // or SVG by the extension) and "Save data…" (the last run's card, CSV).
     bool SaveCardPicture(const QString& path, QString& problem) const;

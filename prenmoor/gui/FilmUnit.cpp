@@ -36,8 +36,7 @@ bool TFilmForm::SavePicture(const QString& path, QString& problem) const
 
 bool TFilmForm::SaveData(const QString& path, QString& problem) const
 {
-    return SaveCurvesCsv(path, data_.FrontX, data_.FrontFilmMm, data_.BackX, data_.BackFilmMm, "film", "mm",
-                         problem);
+    return SaveCurvesCsv(path, data_.FrontX, data_.FrontFilmMm, data_.BackX, data_.BackFilmMm, "film", "mm", problem);
 }
 
 void TFilmForm::DrawPlot()
@@ -70,8 +69,7 @@ void TFilmForm::ShowScale()
     if (designedTop_.isNull())
         designedTop_ = form_->LbFilmTop->geometry();
     const int right = designedTop_.left() + designedTop_.width() + 1;
-    form_->LbFilmTop->setGeometry(extended ? QRect(0, designedTop_.top(), right, designedTop_.height())
-                                           : designedTop_);
+    form_->LbFilmTop->setGeometry(extended ? QRect(0, designedTop_.top(), right, designedTop_.height()) : designedTop_);
     form_->LbFilmTop->setAlignment(extended ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     form_->LbFilmScale->setText("The film is thicker than 0.1 mm: the scale goes up to " + top + " mm.");
     form_->LbFilmScale->setVisible(extended);

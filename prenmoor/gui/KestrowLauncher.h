@@ -28,10 +28,10 @@ public:
 
 // What the search for Kestrow has to go on.
 struct KestrowPlaces {
-    QString appDir;          // the folder of this program, canonical
+    QString appDir;            // the folder of this program, canonical
     bool besideExists = false; // appDir holds a kestrow
-    QString buildAppDir;     // the folder the build put prenmoor in, canonical; empty: not known
-    QString buildKestrow;    // the kestrow the build made; empty: none
+    QString buildAppDir;       // the folder the build put prenmoor in, canonical; empty: not known
+    QString buildKestrow;      // the kestrow the build made; empty: none
     bool buildKestrowExists = false;
 };
 

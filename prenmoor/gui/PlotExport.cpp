@@ -169,10 +169,10 @@ bool SaveCurvesCsv(const QString& path, const TDegreeArray& frontX, const TDegre
 {
     const std::string y = yName;
     plat::StudyTable table({{"crank_angle_deg", "deg"},
-                             {"x_front", "fraction of stroke"},
-                             {y + "_front", yUnit},
-                             {"x_back", "fraction of stroke"},
-                             {y + "_back", yUnit}});
+                            {"x_front", "fraction of stroke"},
+                            {y + "_front", yUnit},
+                            {"x_back", "fraction of stroke"},
+                            {y + "_back", yUnit}});
     for (std::size_t j = 1; j < 360; ++j)
         table.AddRow({static_cast<int>(j), frontX[j], frontY[j], backX[j], backY[j]});
     std::string error;

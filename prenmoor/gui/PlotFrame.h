@@ -21,8 +21,8 @@ struct TPlotFrame {
 
     // A frame over the whole image with the grid on, spans equal to the
     // ranges and no margins (as every plot of this program has it).
-    static TPlotFrame Make(int width, int height, double xMin, double xMax, double xDivisions, double yMin,
-                           double yMax, double yDivisions);
+    static TPlotFrame Make(int width, int height, double xMin, double xMax, double xDivisions, double yMin, double yMax,
+                           double yDivisions);
 
     // Pixel column and row of a world point, truncated toward zero.
     int Column(double x) const;

@@ -31,8 +31,7 @@ double FilmAxisTop(const std::vector<TFilmPlotData>& runs);
 // The curves are drawn in `curves` (the windows draw them solid; a picture
 // saved with several runs on it tells the runs apart by it).
 void DrawCard(plat::Canvas& canvas, const TCardData& card, plat::PenStyle curves = plat::PenStyle::Solid);
-void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& data,
-                      plat::PenStyle curves = plat::PenStyle::Solid);
+void DrawPressurePlot(plat::Canvas& canvas, const TValvePlotData& data, plat::PenStyle curves = plat::PenStyle::Solid);
 void DrawFilmPlot(plat::Canvas& canvas, const TFilmPlotData& data, double topMm = FilmDesignedTopMm,
                   plat::PenStyle curves = plat::PenStyle::Solid);
 

@@ -32,11 +32,11 @@ int main(int argc, char** argv)
         offscreen();
         return prenmoor::gui::SaveCardPictureFile(cards, path, problem);
     };
-    const prenmoor::study::MapPictureWriter writeMap =
-        [&](const std::vector<prenmoor::study::MapCell>& cells, bool loco, const std::string& heading,
-            const std::string& path, bool svg, std::string& problem) {
-            offscreen();
-            return prenmoor::gui::SaveMapPictureFile(cells, loco, heading, path, svg, problem);
-        };
+    const prenmoor::study::MapPictureWriter writeMap = [&](const std::vector<prenmoor::study::MapCell>& cells,
+                                                           bool loco, const std::string& heading,
+                                                           const std::string& path, bool svg, std::string& problem) {
+        offscreen();
+        return prenmoor::gui::SaveMapPictureFile(cells, loco, heading, path, svg, problem);
+    };
     return prenmoor::RunPrenmoorBatch(argc, argv, std::cout, std::cerr, writeCard, writeMap);
 }

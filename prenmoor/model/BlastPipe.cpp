@@ -5,12 +5,12 @@
 
 namespace prenmoor {
 
-TBlast BlastPipe(const TEngineInputs& e, const TChestSteam& chest, double kf, double atmRatio, double wbar,
-                 double mbar, plat::IUserInterface& ui)
+TBlast BlastPipe(const TEngineInputs& e, const TChestSteam& chest, double kf, double atmRatio, double wbar, double mbar,
+                 plat::IUserInterface& ui)
 {
     const double p0 = e.ChestMPa;
     const double hx = fp::Div(p0 * wbar * 1000 * chest.V0, mbar); // work per unit of steam, kJ/kg
-    const double he = chest.H0 - hx;                               // exhaust enthalpy
+    const double he = chest.H0 - hx;                              // exhaust enthalpy
     // A stationary engine exhausts through an unrestricted orifice: no
     // orifice ratio, so the back pressure is the exhaust pressure.
     const double kb = e.Loco ? fp::Div(e.Cd * e.PortPerimeterM * e.SteamLapM * e.Cylinders * 4,

@@ -5,8 +5,8 @@
 
 namespace prenmoor {
 
-TCylinderEnd::TCylinderEnd(const TEngineInputs& engine, const TPistonAndPorts& motion, const TPortFlow& flow,
-                           double kf, const double& backRatio, TSonicFlags& flags)
+TCylinderEnd::TCylinderEnd(const TEngineInputs& engine, const TPistonAndPorts& motion, const TPortFlow& flow, double kf,
+                           const double& backRatio, TSonicFlags& flags)
     : engine_(engine), motion_(motion), flow_(flow), kf_(kf), backRatio_(backRatio), flags_(flags)
 {
 }

@@ -22,9 +22,9 @@ struct TEngineInputs {
     double ChestMPa = 0;       // steam-chest pressure, absolute
     double SteamTempC = 0;     // chest steam temperature
     double BoreM = 0, StrokeM = 0;
-    double BlastOrificeM = 0;  // effective: sqrt(Cb) x the orifice diameter; 0 for a stationary engine
+    double BlastOrificeM = 0; // effective: sqrt(Cb) x the orifice diameter; 0 for a stationary engine
     double WheelM = 0;
-    double ExhaustMPa = 0;     // exhaust pressure of a stationary engine, absolute
+    double ExhaustMPa = 0; // exhaust pressure of a stationary engine, absolute
 };
 
 // The record converted field by field; `cb` is the blast discharge

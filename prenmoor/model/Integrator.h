@@ -12,7 +12,7 @@ public:
     static constexpr int NVar = IEquations::NVar;
     static constexpr int MaxSubSteps = 10000;
     static constexpr double Extrapolation = 0.06666666; // as written, not 1/15 to full precision
-    static constexpr int MaxRejections = 60; // faulting attempts in a row before the fault stands
+    static constexpr int MaxRejections = 60;            // faulting attempts in a row before the fault stands
 
     TStepDoubling(IEquations& equations, plat::IUserInterface& ui) : eq_(equations), ui_(ui) {}
 
@@ -25,8 +25,8 @@ public:
     // gives the step done and the next trial step. An attempt that faults,
     // or passes the error test with an extrapolated pressure ratio that is
     // not positive, is tried again with a quarter of its step.
-    void AdaptiveStep(double* y, const double* dydx, double& theta, double htry, double tolerance,
-                      const double* scale, double& hdid, double& hnext);
+    void AdaptiveStep(double* y, const double* dydx, double& theta, double htry, double tolerance, const double* scale,
+                      double& hdid, double& hnext);
 
     // One Runge-Kutta step of size h from (theta, y) with dydx given.
     void Rk4Step(const double* y, const double* dydx, double theta, double h, double* yout);

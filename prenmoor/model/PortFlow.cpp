@@ -15,10 +15,7 @@ double Bracket(double r, const TBracketPowers& k, plat::IUserInterface& ui)
     return fp::Pow(r, k.TwoOverK, ui) - fp::Pow(r, k.KPlusOneOverK, ui);
 }
 
-double CriticalRatio(double k, plat::IUserInterface& ui)
-{
-    return fp::Pow(fp::Div(2, k + 1), fp::Div(k, k - 1), ui);
-}
+double CriticalRatio(double k, plat::IUserInterface& ui) { return fp::Pow(fp::Div(2, k + 1), fp::Div(k, k - 1), ui); }
 
 // s sqrt|e|, s the sign of e: a reversed pressure difference reverses the flow.
 double SignedRoot(double e) { return (e >= 0 ? 1.0 : -1.0) * std::sqrt(std::fabs(e)); }
@@ -75,7 +72,8 @@ TPortFlowConstants PortFlowConstants(const TEngineInputs& e, const TChestSteam& 
 {
     const double kp = fp::Div(e.PortPerimeterM * e.Cd * e.SteamLapM * 4, units::Pi * (e.BoreM * e.BoreM));
     const double c0 = fp::Sqrt(1.3 * e.ChestMPa * 1e6 * chest.V0, ui);
-    const double omegaS = e.Loco ? fp::Div(e.StrokeM * speed, e.WheelM) * 0.285 : e.StrokeM * speed * 0.03333333333333333;
+    const double omegaS =
+        e.Loco ? fp::Div(e.StrokeM * speed, e.WheelM) * 0.285 : e.StrokeM * speed * 0.03333333333333333;
     TPortFlowConstants k;
     k.Kf = fp::Div(kp * c0, omegaS);
     k.AtmRatio = e.Loco ? fp::Div(0.1013, e.ChestMPa) : fp::Div(e.ExhaustMPa, e.ChestMPa);

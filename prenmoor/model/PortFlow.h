@@ -46,7 +46,6 @@ private:
     double exhaustPressurePower_;            // (n - 1) / 2n
     double inletCritical_, exhaustCritical_; // critical pressure ratios
     double inletChoked_, exhaustChoked_;     // the brackets e at the critical ratios
-
 };
 
 // Constants of a revolution, the same for both ends.

@@ -31,20 +31,20 @@ struct TRevolution {
     const TEngineInputs& Engine;
     const TPortFlow& Flow;
     const TCondensationConstants& Condensation;
-    double Kf;                // port-flow constant
-    const double& BackRatio;  // exhaust back pressure / chest pressure
-    double Tcover;            // deg C
+    double Kf;               // port-flow constant
+    const double& BackRatio; // exhaust back pressure / chest pressure
+    double Tcover;           // deg C
 };
 
 struct TEndResult {
-    double P = 0;     // final pressure ratio
-    double Film = 0;  // final film thickness, m
-    double Work = 0;  // MEP / chest pressure
-    double Steam = 0; // admitted steam
-    bool InletSonic = false;   // the inlet flag was set after some crank step
+    double P = 0;            // final pressure ratio
+    double Film = 0;         // final film thickness, m
+    double Work = 0;         // MEP / chest pressure
+    double Steam = 0;        // admitted steam
+    bool InletSonic = false; // the inlet flag was set after some crank step
     bool ExhaustSonic = false;
-    int GaveUpDegrees = 0;     // steps the integrator could not finish
-    int Rejections = 0;        // trial steps rejected as faulting
+    int GaveUpDegrees = 0; // steps the integrator could not finish
+    int Rejections = 0;    // trial steps rejected as faulting
     std::uint64_t Evaluations = 0;
 };
 

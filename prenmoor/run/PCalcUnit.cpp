@@ -20,8 +20,8 @@ namespace {
 // is made of.
 namespace figure {
 
-constexpr double LbPerKg = 2.204;  // 2.20462 to four digits
-constexpr double PsiPerMPa = 145;  // 145.038 to three digits, as the model's units take it
+constexpr double LbPerKg = 2.204;    // 2.20462 to four digits
+constexpr double PsiPerMPa = 145;    // 145.038 to three digits, as the model's units take it
 constexpr double GravityMps2 = 9.81; // a kilogram-force in newtons: with LbPerKg, a pound-force is 9.81 / 2.204 N
 constexpr double FtPerMetre = 3.281;
 constexpr double FtLbfPerMinPerHp = 33000;
@@ -60,8 +60,7 @@ constexpr bool Near(double a, double b, double within) { return a - b <= within 
 static_assert(Near(60 * 2 * Pi / 4 * LbPerKg, StationarySteamLbPerHourPerRpm, 0.05));
 static_assert(Near(1e6 / 2 * LbPerKg / GravityMps2, TractiveLbfPerMPa, 0.05));
 static_assert(Near(TractiveLbfPerMPa / MphLbfPerHp, LocoIhpPerMph, 0.005));
-static_assert(Near(Pi / 2 * 1e6 * LbPerKg / GravityMps2 * FtPerMetre / FtLbfPerMinPerHp, StationaryIhpPerRpm,
-                   0.0005));
+static_assert(Near(Pi / 2 * 1e6 * LbPerKg / GravityMps2 * FtPerMetre / FtLbfPerMinPerHp, StationaryIhpPerRpm, 0.0005));
 
 } // namespace figure
 
@@ -226,7 +225,8 @@ void TPCalcUnit::Run(const TRunRequest& request)
         perf_.Ihp = fp::Div(figure::LocoIhpPerMph * speed * nc * wbar * p0 * s * dp2, e.WheelM);
         perf_.TractiveEffort = fp::Div(figure::TractiveLbfPerMPa * nc * wbar * p0 * s * dp2, e.WheelM);
     } else {
-        perf_.SteamConsumption = fp::Div(figure::StationarySteamLbPerHourPerRpm * speed * nc * dp2 * s * mbar, chest_.V0);
+        perf_.SteamConsumption =
+            fp::Div(figure::StationarySteamLbPerHourPerRpm * speed * nc * dp2 * s * mbar, chest_.V0);
         perf_.Ihp = fp::Chk(figure::StationaryIhpPerRpm * speed * nc * p0 * wbar * dp2 * s);
         perf_.TractiveEffort = 0; // a stationary engine has no tractive effort
     }

@@ -48,9 +48,9 @@ public:
 // the working folder.
 struct TRunRequest {
     shed::PrenmoorEngine Engine{};
-    double Speed = 0;  // mph for a locomotive, rpm for a stationary engine
-    double Tcover = 0; // cylinder cover temperature, deg C
-    double Cb = 0;     // blast discharge coefficient (read for a locomotive only)
+    double Speed = 0;                          // mph for a locomotive, rpm for a stationary engine
+    double Tcover = 0;                         // cylinder cover temperature, deg C
+    double Cb = 0;                             // blast discharge coefficient (read for a locomotive only)
     TAdmission Admission = TAdmission::Inside; // of the gear whose valve travel it is
     // The valve travel table; null: read valve.bin in the calculator's folder.
     const shed::ValveTable* Valve = nullptr;

@@ -28,8 +28,7 @@ inline constexpr FigureKey Ihp{"ihp", "hp", "indicated horsepower"};
 inline constexpr FigureKey Efficiency{"efficiency_pct", "%", "indicated efficiency"};
 inline constexpr FigureKey Blastpipe{"blastpipe_psig", "psig", "blastpipe pressure"};
 inline constexpr FigureKey Mep{"mep_psi", "psi", "average mean effective pressure"};
-inline constexpr FigureKey TractiveEffort{"tractive_effort_lb", "lb",
-                                          "indicated tractive effort (locomotives only)"};
+inline constexpr FigureKey TractiveEffort{"tractive_effort_lb", "lb", "indicated tractive effort (locomotives only)"};
 inline constexpr FigureKey MepFront{"mep_front_ratio", "ratio", "MEP / steam-chest pressure of the front end"};
 inline constexpr FigureKey MepBack{"mep_back_ratio", "ratio", "MEP / steam-chest pressure of the back end"};
 inline constexpr FigureKey SteamFront{"steam_front_ratio", "ratio", "relative steam consumption of the front end"};
@@ -44,9 +43,10 @@ inline constexpr FigureKey GaveUp{"gave_up_deg", "deg", "crank degrees the integ
 
 // Every key above, in the order of the README's list.
 inline constexpr FigureKey All[] = {
-    Speed, SpeedUnit, Cover, Cutoff, Angle, CutoffFront, CutoffBack, Steam, SteamModified, SteamPerIhpHour, Ihp,
-    Efficiency, Blastpipe, Mep, TractiveEffort, MepFront, MepBack, SteamFront, SteamBack, AdmissionRatio,
-    BlastFlow, InletFlow, ExhaustFlow, Iterations, GaveUp,
+    Speed,          SpeedUnit,     Cover,           Cutoff,     Angle,      CutoffFront,    CutoffBack,
+    Steam,          SteamModified, SteamPerIhpHour, Ihp,        Efficiency, Blastpipe,      Mep,
+    TractiveEffort, MepFront,      MepBack,         SteamFront, SteamBack,  AdmissionRatio, BlastFlow,
+    InletFlow,      ExhaustFlow,   Iterations,      GaveUp,
 };
 
 } // namespace prenmoor::keys

@@ -24,13 +24,25 @@ constexpr int NoField = -1;
 constexpr int Of(shed::PrenmoorField f) { return static_cast<int>(f); }
 using P = shed::PrenmoorField;
 constexpr Box Boxes[RunFieldCount] = {
-    {Of(P::Lap), nullptr},    {Of(P::Lead), nullptr},   {Of(P::Lex), nullptr},
-    {Of(P::Pw), nullptr},     {Of(P::Perim), nullptr},  {Of(P::Cd), nullptr},
-    {Of(P::Xicv), nullptr},   {Of(P::N), nullptr},      {Of(P::M), nullptr},
-    {Of(P::CS), nullptr},     {Of(P::Po), nullptr},     {Of(P::Suptemp), nullptr},
-    {Of(P::Dp), nullptr},     {Of(P::Stroke), nullptr}, {Of(P::Nc), nullptr},
-    {Of(P::Db), nullptr},     {NoField, "Blast Disch. coeff."},
-    {Of(P::Wdia), nullptr},   {Of(P::Pex), nullptr},
+    {Of(P::Lap), nullptr},
+    {Of(P::Lead), nullptr},
+    {Of(P::Lex), nullptr},
+    {Of(P::Pw), nullptr},
+    {Of(P::Perim), nullptr},
+    {Of(P::Cd), nullptr},
+    {Of(P::Xicv), nullptr},
+    {Of(P::N), nullptr},
+    {Of(P::M), nullptr},
+    {Of(P::CS), nullptr},
+    {Of(P::Po), nullptr},
+    {Of(P::Suptemp), nullptr},
+    {Of(P::Dp), nullptr},
+    {Of(P::Stroke), nullptr},
+    {Of(P::Nc), nullptr},
+    {Of(P::Db), nullptr},
+    {NoField, "Blast Disch. coeff."},
+    {Of(P::Wdia), nullptr},
+    {Of(P::Pex), nullptr},
     {NoField, "Cover Temperature  (deg.C)"},
     {NoField, "Speed"},
     {Of(P::Loco), nullptr},
@@ -104,9 +116,10 @@ What WhatFailed(const TRunFault& f)
         return {"the wall condensation constant could not be worked out",
                 {F::Dp, F::Stroke, F::Xicv, F::Po, F::Suptemp, F::Speed}};
     case RunStage::FlowFunctions:
-        return {"the port flow of the expansion and compression indices could not be worked out "
-                "(neither index can be 0 or 1)",
-                {F::N, F::M}};
+        return {
+            "the port flow of the expansion and compression indices could not be worked out "
+            "(neither index can be 0 or 1)",
+            {F::N, F::M}};
     case RunStage::Revolution:
         switch (f.Place.What) {
         case TEndPlace::Condensation:
@@ -116,11 +129,13 @@ What WhatFailed(const TRunFault& f)
         case TEndPlace::Pressure:
             // A connecting rod shorter than half the stroke cannot turn the crank.
             if (!(e.ConrodRatio >= 0.5))
-                return {"the piston position could not be worked out (the connecting rod must be at least half "
-                        "the stroke)",
-                        {F::CS}, true};
-            return {"the cylinder pressure could not be integrated", {F::Lap, F::Lex, F::Pw, F::Xicv, F::N, F::M},
+                return {
+                    "the piston position could not be worked out (the connecting rod must be at least half "
+                    "the stroke)",
+                    {F::CS},
                     true};
+            return {
+                "the cylinder pressure could not be integrated", {F::Lap, F::Lex, F::Pw, F::Xicv, F::N, F::M}, true};
         }
         break;
     case RunStage::Efficiency:
@@ -167,18 +182,18 @@ std::string RunCauseText(const TRunFault& f)
     text += what.text;
     if (what.inRevolution)
         text += " at crank angle " + std::to_string(f.Place.Degree) + (f.Place.Degree == 1 ? " degree" : " degrees") +
-                " of the " +
-                (f.End == FrontEnd ? "front" : "back") + " end";
+                " of the " + (f.End == FrontEnd ? "front" : "back") + " end";
 
     // Before the engine is converted its values are not known.
     const std::vector<RunField> zero = f.Stage > RunStage::EngineInputs ? ZeroFields(f) : std::vector<RunField>{};
     if (!zero.empty())
         return text + ": " + List(zero) + " cannot be 0.";
     if (f.Valve != nullptr && f.Stage >= RunStage::Revolution && TravelMissesPorts(*f.Valve, e))
-        return text + (f.ValveFromFile ? ": the valve travel in valve.bin does not fit this engine's laps: press "
-                                         "Reset valvegear"
-                                       : ": the valve travel of the gear does not fit this engine's laps: choose "
-                                         "another gear or cut-off") +
+        return text +
+               (f.ValveFromFile ? ": the valve travel in valve.bin does not fit this engine's laps: press "
+                                  "Reset valvegear"
+                                : ": the valve travel of the gear does not fit this engine's laps: choose "
+                                  "another gear or cut-off") +
                ".";
     if (f.Stage == RunStage::ValveTravel)
         return text + (f.ValveFromFile ? ": valve.bin is damaged: press Reset valvegear." : ".");

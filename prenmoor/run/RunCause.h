@@ -41,7 +41,27 @@ struct TEndPlace {
 
 // The boxes of the engine-definition form a cause may name.
 enum class RunField : int {
-    Lap, Lead, Lex, Pw, Perim, Cd, Xicv, N, M, CS, Po, Suptemp, Dp, Stroke, Nc, Db, Cb, Wdia, Pex, Tcover, Speed,
+    Lap,
+    Lead,
+    Lex,
+    Pw,
+    Perim,
+    Cd,
+    Xicv,
+    N,
+    M,
+    CS,
+    Po,
+    Suptemp,
+    Dp,
+    Stroke,
+    Nc,
+    Db,
+    Cb,
+    Wdia,
+    Pex,
+    Tcover,
+    Speed,
     Loco,
 };
 inline constexpr int RunFieldCount = 22;

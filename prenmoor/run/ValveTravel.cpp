@@ -44,13 +44,15 @@ std::string WarnOfValveNote(const std::string& notePath, const shed::ValveTable&
     const std::optional<shed::ValveNote> note = shed::ReadValveNote(notePath, table);
     if (!note)
         return {};
-    std::string text = std::string(shed::ValveFileName) + " comes from a Kestrow sweep that was not reliable (engine \"" +
+    std::string text = std::string(shed::ValveFileName) +
+                       " comes from a Kestrow sweep that was not reliable (engine \"" +
                        plat::PrintableText(note->engine) + "\", lifting-arm angle " +
                        plat::FormatGeneral(note->armAngleDeg, 4) + " deg)";
     for (std::size_t i = 0; i < note->warnings.size(); ++i)
         text += (i == 0 ? ": " : " ") + plat::PrintableText(note->warnings[i]);
-    text += " The figures of this run rest on that valve travel. Run Kestrow (\"Reset valvegear\") at an angle "
-            "where the gear works and press \"Go\" for figures to rely on.";
+    text +=
+        " The figures of this run rest on that valve travel. Run Kestrow (\"Reset valvegear\") at an angle "
+        "where the gear works and press \"Go\" for figures to rely on.";
     ui.MessageBox(text, "Warning !", plat::Buttons::Ok);
     return text;
 }

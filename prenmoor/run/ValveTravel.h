@@ -28,8 +28,8 @@ struct TEventMarks {
 enum class TAdmission { Inside, Outside };
 
 struct TValveTravel {
-    TTravelTable Front{}; // m, value i at 2i degrees from the front end's dead centre
-    TTravelTable Back{};  // the back end's, made from the front one
+    TTravelTable Front{};  // m, value i at 2i degrees from the front end's dead centre
+    TTravelTable Back{};   // the back end's, made from the front one
     double Events[8] = {}; // fractions of stroke in file order: compression, admission, cut-off, release; front, back
     TEventMarks Marks[2];  // the events of the simulated front and back ends
 };

@@ -21,12 +21,12 @@ struct TDisplayFigure {
     const plat::FigureKey* key;
 };
 inline constexpr std::array<TDisplayFigure, 19> DisplayFigures{{
-    {"EdSpeed", &keys::Speed},        {"LblSpeed", &keys::SpeedUnit},   {"Ed_Tcover", &keys::Cover},
-    {"EdCutoff", &keys::CutoffFront}, {"LbBackCo", &keys::CutoffBack},  {"R_Stcons", &keys::Steam},
-    {"LbStmV", &keys::SteamModified}, {"R_Ihp", &keys::Ihp},            {"R_Effy", &keys::Efficiency},
-    {"R_Bpress", &keys::Blastpipe},   {"R_Mep", &keys::Mep},            {"R_Teff", &keys::TractiveEffort},
-    {"R_MepF", &keys::MepFront},      {"R_MepB", &keys::MepBack},       {"R_StmF", &keys::SteamFront},
-    {"R_StmB", &keys::SteamBack},     {"EdSonic", &keys::BlastFlow},    {"EdCrit", &keys::InletFlow},
+    {"EdSpeed", &keys::Speed},        {"LblSpeed", &keys::SpeedUnit},  {"Ed_Tcover", &keys::Cover},
+    {"EdCutoff", &keys::CutoffFront}, {"LbBackCo", &keys::CutoffBack}, {"R_Stcons", &keys::Steam},
+    {"LbStmV", &keys::SteamModified}, {"R_Ihp", &keys::Ihp},           {"R_Effy", &keys::Efficiency},
+    {"R_Bpress", &keys::Blastpipe},   {"R_Mep", &keys::Mep},           {"R_Teff", &keys::TractiveEffort},
+    {"R_MepF", &keys::MepFront},      {"R_MepB", &keys::MepBack},      {"R_StmF", &keys::SteamFront},
+    {"R_StmB", &keys::SteamBack},     {"EdSonic", &keys::BlastFlow},   {"EdCrit", &keys::InletFlow},
     {"EdCret", &keys::ExhaustFlow},
 }};
 

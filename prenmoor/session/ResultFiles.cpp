@@ -44,15 +44,11 @@ std::string ResultsColumnLine()
     return std::string("Cut-off\tSpeed\tSt.cons\tSt,cMod\tIHP\tBackP\tITE\tMEP\tEffy\tCover") + Eol;
 }
 
-std::string ResultsUnitLine()
-{
-    return std::string("  %\t mph\t lb/hr\t lb/hr \t \t psi\t  lb\t psi\t%\tdeg C") + Eol;
-}
+std::string ResultsUnitLine() { return std::string("  %\t mph\t lb/hr\t lb/hr \t \t psi\t  lb\t psi\t%\tdeg C") + Eol; }
 
 std::string DetailColumnLine()
 {
-    return std::string("Angle Thick     DelT            Xi                Cond          v//vo          Tcov.") +
-           Eol;
+    return std::string("Angle Thick     DelT            Xi                Cond          v//vo          Tcov.") + Eol;
 }
 
 std::string ResultRowText(const TPerformance& p)

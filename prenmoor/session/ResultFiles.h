@@ -30,8 +30,7 @@ std::string ResultRowText(const TPerformance& performance);
 
 // One row of detail.txt: angle, film, wall temperature difference, piston
 // position, condensation term, pressure ratio, cover temperature.
-std::string DetailRowText(int angle, double thick, double delT, double xi, double cond, double p,
-                          double cover);
+std::string DetailRowText(int angle, double thick, double delT, double xi, double cond, double p, double cover);
 
 // The lock that keeps two programs from writing Results.txt and detail.txt
 // of one folder at once is FileLock's for this name in the folder: the
@@ -108,7 +107,7 @@ private:
     bool RowsToKeep(std::vector<plat::NewFile>& keep);
 
     std::string folder_, resultsPath_, detailPath_, pairPath_;
-    int results_ = -1, detail_ = -1; // Appended: the open files
+    int results_ = -1, detail_ = -1;       // Appended: the open files
     std::string resultsText_, detailText_; // Whole: the kept contents
     plat::FileLock lock_;
     std::string problem_;

@@ -114,7 +114,7 @@ std::string RunLabel(const TRunRequest& request, char sep)
 
 std::string ValueText(double v, int digits)
 {
-    return std::isnan(v) ? std::string("NaN")
+    return std::isnan(v)   ? std::string("NaN")
            : std::isinf(v) ? std::string(v > 0 ? "+Inf" : "-Inf")
                            : plat::FormatGeneral(v, digits);
 }

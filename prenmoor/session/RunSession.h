@@ -80,8 +80,7 @@ public:
     // `engineName` (a pick of an engine), written as `how` says. False when
     // either cannot be written or another program holds them;
     // ResultFilesProblem() says why and neither file is then touched.
-    bool StartResultFiles(const std::string& engineName,
-                          TResultFiles::Writing how = TResultFiles::Writing::Appended);
+    bool StartResultFiles(const std::string& engineName, TResultFiles::Writing how = TResultFiles::Writing::Appended);
     // Closes them; a failure is shown in a box and gives false.
     bool CloseResultFiles();
     // Puts files written whole in place (appended ones are closed); false
@@ -118,7 +117,11 @@ public:
     explicit TPerformanceSession(plat::IUserInterface& ui, std::string folder = {});
 
     TRunSession& Runs() { return runs_; }
-    void SetDisplay(IPerformanceDisplay* display) { runs_.SetDisplay(display); display_ = display; }
+    void SetDisplay(IPerformanceDisplay* display)
+    {
+        runs_.SetDisplay(display);
+        display_ = display;
+    }
     void SetDecimalSeparator(char sep) { runs_.SetDecimalSeparator(sep); }
     void SetOutsideAdmission(bool outside) { outside_ = outside; }
     // Every run takes this table, read from valve.bin once, in place of

@@ -11,21 +11,21 @@
 
 namespace if97 {
 
-inline constexpr double R = 0.461526;      // specific gas constant, kJ/(kg K)
-inline constexpr double Tc = 647.096;      // critical temperature, K
-inline constexpr double pc = 22.064;       // critical pressure, MPa
-inline constexpr double rhoc = 322.0;      // critical density, kg/m3
-inline constexpr double T13 = 623.15;      // upper temperature of region 1, K
+inline constexpr double R = 0.461526; // specific gas constant, kJ/(kg K)
+inline constexpr double Tc = 647.096; // critical temperature, K
+inline constexpr double pc = 22.064;  // critical pressure, MPa
+inline constexpr double rhoc = 322.0; // critical density, kg/m3
+inline constexpr double T13 = 623.15; // upper temperature of region 1, K
 
 struct State {
-    double p = 0;   // MPa
-    double T = 0;   // K
-    double v = 0;   // m3/kg
-    double h = 0;   // kJ/kg
-    double s = 0;   // kJ/(kg K)
-    double u = 0;   // kJ/kg
-    double cp = 0;  // kJ/(kg K)
-    double w = 0;   // m/s
+    double p = 0;  // MPa
+    double T = 0;  // K
+    double v = 0;  // m3/kg
+    double h = 0;  // kJ/kg
+    double s = 0;  // kJ/(kg K)
+    double u = 0;  // kJ/kg
+    double cp = 0; // kJ/(kg K)
+    double w = 0;  // m/s
 };
 
 // Region 4: saturation pressure for 273.15 K <= T <= Tc and its inverse.

@@ -23,8 +23,7 @@ constexpr double MinPressure = 0.0007;
 
 } // namespace
 
-TStmData::TStmData(plat::IUserInterface& ui, const std::string& path, CloseFn closeFile)
-    : ui_(ui)
+TStmData::TStmData(plat::IUserInterface& ui, const std::string& path, CloseFn closeFile) : ui_(ui)
 {
     steamfile::Table table{};
     int error = 0;

@@ -74,8 +74,8 @@ std::string MapRequestProblem(const MapRequest& r, const MapSubjects& subjects, 
         if (!std::isfinite(c))
             return "a cut-off must be a number";
     for (const auto& s : r.speeds)
-        if (std::string why = RunNumberProblem(engineKnown ? SpeedNumberFor(r.engine.Loco != 0) : SpeedNumber,
-                                               subjects.speeds, s);
+        if (std::string why =
+                RunNumberProblem(engineKnown ? SpeedNumberFor(r.engine.Loco != 0) : SpeedNumber, subjects.speeds, s);
             !why.empty())
             return why;
     if (std::string why = RunNumberProblem(CoverNumber, subjects.cover, r.cover); !why.empty())
@@ -97,8 +97,7 @@ std::vector<MapGearRow> MapGearRows(const MapRequest& r, int threads, const std:
 {
     const ks::GearSweeper sweeper(r.gear);
     // The gear side from mid gear outwards, its angles swept side by side.
-    const std::vector<ks::GearPosition> side =
-        ks::DefaultSide(sweeper, r.reverse, plat::SideBySide(threads));
+    const std::vector<ks::GearPosition> side = ks::DefaultSide(sweeper, r.reverse, plat::SideBySide(threads));
 
     std::vector<MapGearRow> rows(r.cutoffs.size());
     std::atomic<int> done{0};
@@ -178,8 +177,8 @@ std::vector<MapCell> RunMap(const MapRequest& r, int threads, const MapProgress&
         const auto start = std::chrono::steady_clock::now();
         runCell(first);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const int workers = std::max(1, std::min(threads > 0 ? threads : tbb::this_task_arena::max_concurrency(),
-                                                 total - 1));
+        const int workers =
+            std::max(1, std::min(threads > 0 ? threads : tbb::this_task_arena::max_concurrency(), total - 1));
         estimate(seconds + seconds * (total - 1) / workers, workers);
     }
     plat::ParallelFor(total, threads, [&](int i) {

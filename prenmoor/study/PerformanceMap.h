@@ -24,37 +24,37 @@
 namespace prenmoor::study {
 
 struct MapRequest {
-    shed::PrenmoorEngine engine{};     // as stored in eng_cyl.dat
-    shed::KestrowEngine gear{};        // as stored in wal_data.dat
-    std::vector<double> cutoffs;       // percent of stroke
-    std::vector<std::string> speeds;   // as typed into the speed box (mph or rpm)
-    std::string cover;                 // cylinder cover temperature as typed, deg C
-    std::string cb = "0.9";            // blast discharge coefficient as typed
+    shed::PrenmoorEngine engine{};   // as stored in eng_cyl.dat
+    shed::KestrowEngine gear{};      // as stored in wal_data.dat
+    std::vector<double> cutoffs;     // percent of stroke
+    std::vector<std::string> speeds; // as typed into the speed box (mph or rpm)
+    std::string cover;               // cylinder cover temperature as typed, deg C
+    std::string cb = "0.9";          // blast discharge coefficient as typed
     kestrow::study::CutoffEnd end = kestrow::study::CutoffEnd::Mean;
-    bool reverse = false;              // back gear
-    bool outsideAdmission = false;     // as prenmoor --outside-admission
-    std::string folder;                // holds BINPSTM.BIN; empty: the working folder
+    bool reverse = false;          // back gear
+    bool outsideAdmission = false; // as prenmoor --outside-admission
+    std::string folder;            // holds BINPSTM.BIN; empty: the working folder
 };
 
 // One cell: where it lies on the map and its run's figures, unrounded.
 struct MapCell {
-    double cutoffPct = 0;  // the cut-off asked for
+    double cutoffPct = 0; // the cut-off asked for
     bool angleFound = false;
-    double angleDeg = 0;   // the finder's lifting-arm angle
+    double angleDeg = 0; // the finder's lifting-arm angle
     std::string speedText;
     double speed = 0;
-    bool loco = false;     // speed in mph (else rpm); tractive effort only for a locomotive
+    bool loco = false; // speed in mph (else rpm); tractive effort only for a locomotive
     bool ok = false;
-    std::string error;     // why the cell failed
-    std::string warnings;  // boxes a finished run showed
-    TPerformance figures;  // of a cell that is ok
+    std::string error;    // why the cell failed
+    std::string warnings; // boxes a finished run showed
+    TPerformance figures; // of a cell that is ok
 };
 
 // The cut-off of a map row turned into a gear position.
 struct MapGearRow {
     double cutoffPct = 0;
     bool found = false;
-    std::string error;                    // why no angle was found
+    std::string error;                     // why no angle was found
     kestrow::study::GearPosition position; // the sweep at the angle found
 };
 

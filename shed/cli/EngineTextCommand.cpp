@@ -29,12 +29,20 @@ std::string Usage(const std::string& program, const std::string& recordFile)
 {
     const std::string p = program;
     return "Usage:\n"
-           "  " + p + " --export FILE.json [--engine NAME ...] [--dir FOLDER]\n"
-           "  " + p + " --import FILE.json [--replace] [--as-stored] [--dir FOLDER]\n"
+           "  " +
+           p +
+           " --export FILE.json [--engine NAME ...] [--dir FOLDER]\n"
+           "  " +
+           p +
+           " --import FILE.json [--replace] [--as-stored] [--dir FOLDER]\n"
            "\n"
-           "Engines as text. --export writes the engines of " + recordFile + " in the\n"
+           "Engines as text. --export writes the engines of " +
+           recordFile +
+           " in the\n"
            "working folder (or FOLDER), or those named, to FILE.json; --import adds the\n"
-           "engines of FILE.json to " + recordFile + " (made when missing).\n"
+           "engines of FILE.json to " +
+           recordFile +
+           " (made when missing).\n"
            "\n"
            "The file is a JSON array of engine objects: \"name\", every field of the\n"
            "engine record by its key, snake_case with the unit (\"conrod_in\"; a\n"

@@ -65,8 +65,8 @@ public:
                 all_ += line + '\n';
                 return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                     std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd p{err_, POLLIN, 0};
@@ -119,15 +119,15 @@ TEST(MapStop, SignalsStopTheMapAndTheFinishedCellsAreWritten)
         // Then a progress line every few seconds.
         ASSERT_TRUE(map.NextLine(line, std::chrono::seconds(120))) << map.ErrorText();
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, std::regex("^performance map: ([0-9]+) of " + std::to_string(total) +
-                                                          " runs")))
+        ASSERT_TRUE(
+            std::regex_search(line, m, std::regex("^performance map: ([0-9]+) of " + std::to_string(total) + " runs")))
             << line;
         EXPECT_GE(std::stoi(m[1]), 1);
         map.Signal(sig);
         EXPECT_EQ(map.Wait(), 128 + sig) << map.ErrorText();
-        EXPECT_NE(map.ErrorText().find(std::string("the map was stopped by ") +
-                                       (sig == SIGTERM ? "SIGTERM" : "SIGINT")),
-                  std::string::npos)
+        EXPECT_NE(
+            map.ErrorText().find(std::string("the map was stopped by ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT")),
+            std::string::npos)
             << map.ErrorText();
 
         const nlohmann::json cells = nlohmann::json::parse(f.Read("map.json"));

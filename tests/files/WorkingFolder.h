@@ -36,7 +36,7 @@ struct Outcome {
 // "kestrow ARGS" or "prenmoor ARGS" through the programs' command-line entry
 // points; `replacer` writes Prenmoor's result files.
 inline Outcome Command(const std::string& program, std::vector<std::string> args,
-                   plat::FileReplacer& replacer = plat::FileReplacer::Default())
+                       plat::FileReplacer& replacer = plat::FileReplacer::Default())
 {
     args.insert(args.begin(), program);
     std::vector<char*> argv;

@@ -39,10 +39,21 @@ TEST(FigureKeys, AreSnakeCaseWithTheUnitLastAndEachOnce)
 {
     // The word a key ends with for each unit of measure.
     const std::map<std::string, std::string> suffix = {
-        {"in", "_in"},         {"deg", "_deg"},         {"rad", "_rad"},   {"% of stroke", "_pct"},
-        {"%", "_pct"},         {"lb/h", "_lb_per_h"},   {"lb/(ihp h)", "_lb_per_ihp_h"},
-        {"hp", "hp"},          {"psig", "_psig"},       {"psi", "_psi"},   {"lb", "_lb"},
-        {"deg C", "_c"},       {"s", "_s"},             {"ratio", "_ratio"}, {"fraction", "_fraction"},
+        {"in", "_in"},
+        {"deg", "_deg"},
+        {"rad", "_rad"},
+        {"% of stroke", "_pct"},
+        {"%", "_pct"},
+        {"lb/h", "_lb_per_h"},
+        {"lb/(ihp h)", "_lb_per_ihp_h"},
+        {"hp", "hp"},
+        {"psig", "_psig"},
+        {"psi", "_psi"},
+        {"lb", "_lb"},
+        {"deg C", "_c"},
+        {"s", "_s"},
+        {"ratio", "_ratio"},
+        {"fraction", "_fraction"},
     };
     const std::regex snake("[a-z][a-z0-9]*(_[a-z0-9]+)*");
     for (const Program& p : Programs) {

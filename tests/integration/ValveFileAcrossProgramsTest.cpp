@@ -88,16 +88,17 @@ TEST(ValveFileAcrossPrograms, AValveBinFromASweepThatIsNotReliableIsNeverUsedSil
     const std::string warning = ui.shown[0].text;
     ASSERT_EQ(warning.rfind("The gear cannot be assembled at step", 0), 0u) << warning;
     const std::string note = folder.Read("valve.bin.note");
-    EXPECT_EQ(note, "Kestrow: the sweep that wrote valve.bin was not reliable\r\n"
-                    "valve.bin checksum: " +
-                        [&] {
-                            shed::ValveTable t{};
-                            std::size_t got = 0;
-                            shed::ReadValveFile(folder.File("valve.bin"), t, got);
-                            return shed::ValveFileChecksum(t);
-                        }() +
-                        "\r\nengine: 4-6-0 19x28 suspension link\r\nlifting-arm angle: -35 deg\r\nwarning: " +
-                        warning + "\r\n");
+    EXPECT_EQ(
+        note,
+        "Kestrow: the sweep that wrote valve.bin was not reliable\r\n"
+        "valve.bin checksum: " +
+            [&] {
+                shed::ValveTable t{};
+                std::size_t got = 0;
+                shed::ReadValveFile(folder.File("valve.bin"), t, got);
+                return shed::ValveFileChecksum(t);
+            }() +
+            "\r\nengine: 4-6-0 19x28 suspension link\r\nlifting-arm angle: -35 deg\r\nwarning: " + warning + "\r\n");
     // The pair as a sweep writes it: the note changes neither.
     EXPECT_EQ(folder.Read("valve.bin").size(), 1560u);
     EXPECT_EQ(folder.Read("results.txt").rfind("4-6-0 19x28 suspension link: Lifting arm at -35.0 deg\r\n", 0), 0u);
@@ -114,7 +115,9 @@ TEST(ValveFileAcrossPrograms, AValveBinFromASweepThatIsNotReliableIsNeverUsedSil
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(ui.shown[0].caption, "Warning !");
     EXPECT_EQ(ui.shown[0].text.rfind("valve.bin comes from a Kestrow sweep that was not reliable (engine \"4-6-0 "
-                                     "19x28 suspension link\", lifting-arm angle -35 deg): " + warning, 0),
+                                     "19x28 suspension link\", lifting-arm angle -35 deg): " +
+                                         warning,
+                                     0),
               0u)
         << ui.shown[0].text;
     if (out) {

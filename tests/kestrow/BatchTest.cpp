@@ -56,15 +56,40 @@ TEST(Batch, JsonHoldsTheLabelTextsTheFiguresAndTheWarnings)
     ASSERT_EQ(r.status, 0) << r.err;
     // The texts of the results form and the unrounded figures, by the keys
     // of the figures.
-    for (const char* key : {"engine", "angle_deg", "shown", "mid_gear_arm_angle_text", "die_deflection_in",
-                            "ecc_rod_length_in", "return_crank_length_in", "return_crank_phase_text",
-                            "return_crank_phase_deg", "link_min_deg", "link_max_deg", "admission_back_pct",
-                            "admission_front_pct", "cutoff_back_pct", "cutoff_front_pct", "release_back_pct",
-                            "release_front_pct", "compression_back_pct", "compression_front_pct", "lead_back_in",
-                            "lead_front_in", "port_opening_back_in", "port_opening_front_in", "values",
-                            "return_crank_angle_rad", "link_min_rad", "link_max_rad", "mid_gear_arm_angle_rad",
-                            "arm_angle_rad", "valve_travel_max_in", "valve_travel_min_in", "valve_travel_centre_in",
-                            "crank_direction", "warnings"})
+    for (const char* key : {"engine",
+                            "angle_deg",
+                            "shown",
+                            "mid_gear_arm_angle_text",
+                            "die_deflection_in",
+                            "ecc_rod_length_in",
+                            "return_crank_length_in",
+                            "return_crank_phase_text",
+                            "return_crank_phase_deg",
+                            "link_min_deg",
+                            "link_max_deg",
+                            "admission_back_pct",
+                            "admission_front_pct",
+                            "cutoff_back_pct",
+                            "cutoff_front_pct",
+                            "release_back_pct",
+                            "release_front_pct",
+                            "compression_back_pct",
+                            "compression_front_pct",
+                            "lead_back_in",
+                            "lead_front_in",
+                            "port_opening_back_in",
+                            "port_opening_front_in",
+                            "values",
+                            "return_crank_angle_rad",
+                            "link_min_rad",
+                            "link_max_rad",
+                            "mid_gear_arm_angle_rad",
+                            "arm_angle_rad",
+                            "valve_travel_max_in",
+                            "valve_travel_min_in",
+                            "valve_travel_centre_in",
+                            "crank_direction",
+                            "warnings"})
         EXPECT_TRUE(Has(r.out, std::string("\"") + key + "\": ")) << key;
     EXPECT_TRUE(Has(r.out, "\"cutoff_front_pct\": \"78.28\""));
     EXPECT_TRUE(Has(r.out, "\"mid_gear_arm_angle_text\": \" down 9.854 deg. \""));
@@ -77,8 +102,8 @@ TEST(Batch, JsonHoldsTheLabelTextsTheFiguresAndTheWarnings)
     // that its results are not reliable.
     std::remove(f.dir.File("results.txt").c_str());
     std::remove(f.dir.File("valve.bin").c_str());
-    const auto w = Kestrow({"--batch", "--engine", "4-6-0 19x28 suspension link", "--angle", "-35", "--json",
-                            "--dir", f.dir.Path()});
+    const auto w = Kestrow(
+        {"--batch", "--engine", "4-6-0 19x28 suspension link", "--angle", "-35", "--json", "--dir", f.dir.Path()});
     EXPECT_EQ(w.status, 3);
     EXPECT_FALSE(ReadBytes(f.dir.File("results.txt")).empty());
     EXPECT_EQ(ReadBytes(f.dir.File("valve.bin")).size(), 1560u);
@@ -109,17 +134,27 @@ TEST(Batch, ErrorsGoToStandardErrorWithAStatus)
         int status;
         const char* err;
     } cases[] = {
-        {"engine not found", {"--batch", "--engine", "Atlantic", "--angle", "30", "--dir", dir}, 1,
+        {"engine not found",
+         {"--batch", "--engine", "Atlantic", "--angle", "30", "--dir", dir},
+         1,
          "[Message] Engine not found"},
-        {"angle not a number", {"--batch", "--engine", "Pacific 20x28", "--angle", "thirty", "--dir", dir}, 2,
+        {"angle not a number",
+         {"--batch", "--engine", "Pacific 20x28", "--angle", "thirty", "--dir", dir},
+         2,
          "kestrow: --angle: 'thirty' is not a valid floating point value"},
-        {"angle beyond a double", {"--batch", "--engine", "Pacific 20x28", "--angle", "1e309", "--dir", dir}, 2,
+        {"angle beyond a double",
+         {"--batch", "--engine", "Pacific 20x28", "--angle", "1e309", "--dir", dir},
+         2,
          "kestrow: --angle: '1e309' is not a valid floating point value"},
-        {"angle not finite", {"--batch", "--engine", "Pacific 20x28", "--angle", "nan", "--dir", dir}, 2,
+        {"angle not finite",
+         {"--batch", "--engine", "Pacific 20x28", "--angle", "nan", "--dir", dir},
+         2,
          "kestrow: --angle: 'nan' is not a valid floating point value"},
         {"no engine file", {"--list", "--dir", dir + "/nowhere"}, 1, "cannot read the engine file"},
         {"no angle", {"--batch", "--engine", "Pacific 20x28", "--dir", dir}, 2, "--batch needs"},
-        {"unknown argument", {"--batch", "--engine", "Pacific 20x28", "--angle", "3", "--fast"}, 2,
+        {"unknown argument",
+         {"--batch", "--engine", "Pacific 20x28", "--angle", "3", "--fast"},
+         2,
          "unknown argument '--fast'"},
         {"nothing to do", {}, 2, "nothing to do"},
     };
@@ -139,8 +174,7 @@ TEST(Batch, AngleOutsideItsRangeIsAWrongCommandLine)
         const char* angle;
         int status;
     } cases[] = {
-        {"90.0001", 2}, {"-100", 2}, {"1000", 2}, {"1e300", 2}, {"-1E3", 2},
-        {"90", 0}, {"-90", 0}, {"-0", 0},
+        {"90.0001", 2}, {"-100", 2}, {"1000", 2}, {"1e300", 2}, {"-1E3", 2}, {"90", 0}, {"-90", 0}, {"-0", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -223,8 +257,8 @@ TEST(Batch, NamesAsTheFormHasThem)
     const auto cutoff = Kestrow({"--cutoff", "40", "--engine", "Esc\x1b[31mRed", "--dir", dir.Path()});
     EXPECT_EQ(cutoff.status, 0) << cutoff.err;
     EXPECT_TRUE(Has(cutoff.out, "ENGINE: " + escaped + "\n"));
-    const auto schedule = Kestrow({"--schedule", "--engine", "Esc\x1b[31mRed", "--from", "0", "--to", "10",
-                                   "--step", "5", "--dir", dir.Path()});
+    const auto schedule = Kestrow(
+        {"--schedule", "--engine", "Esc\x1b[31mRed", "--from", "0", "--to", "10", "--step", "5", "--dir", dir.Path()});
     EXPECT_EQ(schedule.status, 0) << schedule.err;
     EXPECT_TRUE(Has(schedule.out, "ENGINE: " + escaped + "\n"));
     for (const auto* r : {&list, &found, &control, &cutoff, &schedule})

@@ -48,8 +48,7 @@ TEST(IntersectCircles, FindsThePointOnTheChosenSideOrNone)
         SCOPED_TRACE(c.what);
         plat::RecordingUi ui;
         double px = Stale, py = -Stale;
-        const int found =
-            IntersectCircles(ui, c.selector, px, py, c.r1, c.x1, c.y1, c.r0, c.x0, c.y0);
+        const int found = IntersectCircles(ui, c.selector, px, py, c.r1, c.x1, c.y1, c.r0, c.x0, c.y0);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_NEAR(px, c.px, c.tol);
@@ -94,8 +93,7 @@ TEST(IntersectLineCircle, FindsTheChosenRootOrNone)
         SCOPED_TRACE(c.what);
         plat::RecordingUi ui;
         double px = Stale, py = -Stale;
-        const int found =
-            IntersectLineCircle(ui, c.selector, px, py, c.r, c.cx, c.cy, c.ax, c.ay, c.bx, c.by);
+        const int found = IntersectLineCircle(ui, c.selector, px, py, c.r, c.cx, c.cy, c.ax, c.ay, c.bx, c.by);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_NEAR(px, c.px, 1e-12);
@@ -112,10 +110,8 @@ TEST(IntersectCircles, NotANumberIsAFault)
 {
     plat::RecordingUi ui;
     double px = 0, py = 0;
-    EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, std::nan(""), 0, 1, 0, 0),
-                 plat::EInvalidOp);
-    EXPECT_THROW(IntersectLineCircle(ui, 1, px, py, std::nan(""), 0, 0, 0, 0, 1, 1),
-                 plat::EInvalidOp);
+    EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, std::nan(""), 0, 1, 0, 0), plat::EInvalidOp);
+    EXPECT_THROW(IntersectLineCircle(ui, 1, px, py, std::nan(""), 0, 0, 0, 0, 1, 1), plat::EInvalidOp);
 }
 
 // Points so far apart that a squared distance is infinite: an overflow,
@@ -127,8 +123,7 @@ TEST(IntersectCircles, SquaredDistanceTooGreatIsAnOverflow)
     EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, 1e200, 0, 1, 0, 0), plat::EOverflow);
     EXPECT_THROW(IntersectCircles(ui, 1, px, py, 1, 0, -1e160, 1, 0, 1e160), plat::EOverflow);
     // A line far above the circle: its discriminant is minus infinity.
-    EXPECT_THROW(IntersectLineCircle(ui, 1, px, py, 5, 0, 0, -10, 1e200, 10, 1e200),
-                 plat::EOverflow);
+    EXPECT_THROW(IntersectLineCircle(ui, 1, px, py, 5, 0, 0, -10, 1e200, 10, 1e200), plat::EOverflow);
     EXPECT_EQ(px, Stale);
     EXPECT_EQ(py, -Stale);
     EXPECT_TRUE(ui.shown.empty()) << "no math-error box: the square root is not reached";

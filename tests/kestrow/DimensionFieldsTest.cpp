@@ -17,13 +17,13 @@ DimensionForm PacificForm() { return ShowDimensions(test::Pacific(), '.'); }
 TEST(DimensionBoxes, ValuesGoThroughTheFormsNumberFormat)
 {
     shed::KestrowEngine e = test::Pacific();
-    e.Conrod = 126.04;   // shown as 126
-    e.Mcrank = 12.3456;  // main crank shown as 6.173, stored back as 12.346
-    e.Rcrank = 12.346;   // 12.35
-    e.Bset = 23456;      // 2.346E4
-    e.Susp = 1.23456;    // a slot-and-die engine keeps the record's values
+    e.Conrod = 126.04;  // shown as 126
+    e.Mcrank = 12.3456; // main crank shown as 6.173, stored back as 12.346
+    e.Rcrank = 12.346;  // 12.35
+    e.Bset = 23456;     // 2.346E4
+    e.Susp = 1.23456;   // a slot-and-die engine keeps the record's values
     e.Susploc = 9.87654;
-    e.ValveType = 0;     // anything but 1 is outside admission
+    e.ValveType = 0; // anything but 1 is outside admission
     shed::KestrowEngine r{};
     ASSERT_EQ(ThroughDimensionBoxes(e, r), Complete);
     EXPECT_EQ(r.Conrod, 126.0);
@@ -58,8 +58,8 @@ TEST(DimensionBoxes, WhatAPickShows)
     e.Susp = 14.00001;
     const DimensionForm f = ShowDimensions(e, ',');
     EXPECT_EQ(f.name, "4-6-0 19x28 suspension link");
-    EXPECT_EQ(f.Box(B::EdMcrank), "6");           // half the stroke
-    EXPECT_EQ(f.Box(B::EdRcrank), "10,13");       // the user's separator
+    EXPECT_EQ(f.Box(B::EdMcrank), "6");     // half the stroke
+    EXPECT_EQ(f.Box(B::EdRcrank), "10,13"); // the user's separator
     EXPECT_EQ(f.Box(B::EdCrtoLt), "123,5");
     EXPECT_EQ(f.Box(B::EdSusp), "14");
     EXPECT_EQ(f.Box(B::EdSusploc), "60");
@@ -181,8 +181,11 @@ TEST(DimensionFields, ABoxThatIsNotANumberIsNamedByItsLabel)
     const struct {
         B box;
         const char* label;
-    } cases[] = {{B::EdConrod, "Connecting rod"}, {B::EdBset, "Backset angle (deg)"}, {B::EdLarm, "Lifting Arm"},
-                 {B::EdElap, "Exhaust Lap"}, {B::EdSusploc, "Location of suspension point"}};
+    } cases[] = {{B::EdConrod, "Connecting rod"},
+                 {B::EdBset, "Backset angle (deg)"},
+                 {B::EdLarm, "Lifting Arm"},
+                 {B::EdElap, "Exhaust Lap"},
+                 {B::EdSusploc, "Location of suspension point"}};
     for (const auto& c : cases) {
         DimensionForm f = PacificForm();
         f.radiusRod = SuspensionLink;

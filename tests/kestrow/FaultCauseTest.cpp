@@ -44,8 +44,9 @@ void ExpectBoxes(const std::vector<Box>& got, const std::vector<Box>& want)
     }
 }
 
-const std::string LiftingArmCause = "The lifting arm cannot reach the radius rod in mid gear: check Lifting Arm, "
-                                    "Radius rod, Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v).";
+const std::string LiftingArmCause =
+    "The lifting arm cannot reach the radius rod in mid gear: check Lifting Arm, "
+    "Radius rod, Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v).";
 
 shed::KestrowEngine With(shed::KestrowEngine e, double shed::KestrowEngine::*field, double value)
 {
@@ -68,9 +69,13 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
         const char* angle; // null: the mid-gear construction of "GET    RESULTS" alone
         std::vector<Box> boxes;
     } cases[] = {
-        {"lifting arm of 1", With(pacific, &E::Larm, 1), nullptr,
+        {"lifting arm of 1",
+         With(pacific, &E::Larm, 1),
+         nullptr,
          {{Kind::MathError, "asin: DOMAIN error", LiftingArmCause}, {Kind::Error, invalid, LiftingArmCause}}},
-        {"combination lever shorter than the crank", With(pacific, &E::Comb, 10), nullptr,
+        {"combination lever shorter than the crank",
+         With(pacific, &E::Comb, 10),
+         nullptr,
          {{Kind::MathError, "sqrt: DOMAIN error",
            "The radius-rod pin cannot be placed on the combination lever: the lever below it is shorter than the "
            "main crank in mid gear: check Main crank and Combination lever."},
@@ -78,40 +83,50 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
            "The radius-rod pin cannot be placed on the combination lever: the lever below it is shorter than the "
            "main crank in mid gear: check Main crank and Combination lever."}}},
         {"outside admission: the lever below the radius-rod pin is less its top section",
-         With(mogul, &E::CombTop, mogul.Comb - 3), nullptr,
+         With(mogul, &E::CombTop, mogul.Comb - 3),
+         nullptr,
          {{Kind::MathError, "sqrt: DOMAIN error",
            "The radius-rod pin cannot be placed on the combination lever: the lever below it is shorter than the "
            "main crank in mid gear: check Main crank, Combination lever and Comb. lev. top section."},
           {Kind::Error, invalid,
            "The radius-rod pin cannot be placed on the combination lever: the lever below it is shorter than the "
            "main crank in mid gear: check Main crank, Combination lever and Comb. lev. top section."}}},
-        {"radius rod of 1", With(pacific, &E::Radrod, 1), nullptr,
+        {"radius rod of 1",
+         With(pacific, &E::Radrod, 1),
+         nullptr,
          {{Kind::MathError, "asin: DOMAIN error",
            "The radius rod cannot reach from the link trunnion to the combination lever in mid gear: check Radius "
            "rod, Crankshaft to Link trunnion (v), Piston rod - valve spindle (v) and Comb. lev. top section."},
           {Kind::Error, invalid,
            "The radius rod cannot reach from the link trunnion to the combination lever in mid gear: check Radius "
            "rod, Crankshaft to Link trunnion (v), Piston rod - valve spindle (v) and Comb. lev. top section."}}},
-        {"suspension link of 0.5", With(test::SuspensionEngine(), &E::Susp, 0.5), nullptr,
+        {"suspension link of 0.5",
+         With(test::SuspensionEngine(), &E::Susp, 0.5),
+         nullptr,
          {{Kind::MathError, "asin: DOMAIN error",
            "The lifting arm and the suspension link cannot meet in mid gear: check Lifting Arm, Suspension link, "
            "Location of suspension point, Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v)."},
           {Kind::Error, invalid,
            "The lifting arm and the suspension link cannot meet in mid gear: check Lifting Arm, Suspension link, "
            "Location of suspension point, Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v)."}}},
-        {"connecting rod shorter than the crank", test::ShortConrod(), "30",
+        {"connecting rod shorter than the crank",
+         test::ShortConrod(),
+         "30",
          {{Kind::MathError, "sqrt: DOMAIN error",
            "The connecting rod is shorter than the main crank at crank angle 70 degrees: check Connecting rod and "
            "Main crank."},
           {Kind::Error, invalid,
            "The connecting rod is shorter than the main crank at crank angle 70 degrees: check Connecting rod and "
            "Main crank."}}},
-        {"link of 1: the valve runs away", With(pacific, &E::TtoT, 1), "30",
+        {"link of 1: the valve runs away",
+         With(pacific, &E::TtoT, 1),
+         "30",
          {{Kind::Error, overflow,
            "No valve position makes the radius rod fit between the link and the combination lever at lifting-arm "
            "angle 30 degrees, crank angle 10 degrees: check Radius rod, Link trunnion to tail pin, Combination "
            "lever, Comb. lev. top section and Lifting Arm."}}},
-        {"return crank of 60: the eccentric rod cannot reach, then the valve runs away", With(pacific, &E::Rcrank, 60),
+        {"return crank of 60: the eccentric rod cannot reach, then the valve runs away",
+         With(pacific, &E::Rcrank, 60),
          "5",
          {{Kind::Message, UnassembledWarning(5, Construction::TailPin),
            "The eccentric rod cannot reach the tail pin of the expansion link at lifting-arm angle 5 degrees, crank "
@@ -121,7 +136,8 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
            "No valve position makes the radius rod fit between the link and the combination lever at lifting-arm "
            "angle 5 degrees, crank angle 154 degrees: check Radius rod, Link trunnion to tail pin, Combination "
            "lever, Comb. lev. top section and Lifting Arm."}}},
-        {"connecting rod of 10 in full gear: the warning between keeps its own details", With(pacific, &E::Conrod, 10),
+        {"connecting rod of 10 in full gear: the warning between keeps its own details",
+         With(pacific, &E::Conrod, 10),
          "90",
          {{Kind::MathError, "sqrt: DOMAIN error",
            "The connecting rod is shorter than the main crank at crank angle 46 degrees: check Connecting rod and "
@@ -132,22 +148,34 @@ TEST(FaultCauses, EachFailingConstructionNamesItselfWhereAndWhatToCheck)
           {Kind::Error, invalid,
            "The connecting rod is shorter than the main crank at crank angle 46 degrees: check Connecting rod and "
            "Main crank."}}},
-        {"suspension link of 5: a warning, no fault", With(test::SuspensionEngine(), &E::Susp, 5), "25",
+        {"suspension link of 5: a warning, no fault",
+         With(test::SuspensionEngine(), &E::Susp, 5),
+         "25",
          {{Kind::Message, UnassembledWarning(0, Construction::SuspensionPin),
            "The suspension link cannot reach the radius rod at lifting-arm angle 25 degrees, crank angle 0 degrees: "
            "check Suspension link, Location of suspension point and Lifting Arm."}}},
-        {"anchor link of 5: a warning, no fault", With(pacific, &E::Alink, 5), "8",
+        {"anchor link of 5: a warning, no fault",
+         With(pacific, &E::Alink, 5),
+         "8",
          {{Kind::Message, UnassembledWarning(39, Construction::LeverFoot),
            "The anchor link cannot reach the foot of the combination lever at lifting-arm angle 8 degrees, crank "
            "angle 78 degrees: check Anchor link, Drop link, Little end to drop arm, Combination lever, Comb. lev. "
            "top section and Piston rod - valve spindle (v)."}}},
         // A stroke or a steam lap of 0 is outside its range: refused before
         // the oval diagram could divide by it.
-        {"no stroke", With(pacific, &E::Mcrank, 0), nullptr,
-         {{Kind::Message, "Engine \"Pacific 20x28\": Main crank = 0 is outside its range 0 .. 500 in, 0 excluded", ""}}},
-        {"no steam lap", With(pacific, &E::Slap, 0), nullptr,
-         {{Kind::Message, "Engine \"Pacific 20x28\": Steam Lap = 0 is outside its range 0 .. 1000 in, 0 excluded", ""}}},
-        {"an angle past any number", pacific, "1e308",
+        {"no stroke",
+         With(pacific, &E::Mcrank, 0),
+         nullptr,
+         {{Kind::Message, "Engine \"Pacific 20x28\": Main crank = 0 is outside its range 0 .. 500 in, 0 excluded",
+           ""}}},
+        {"no steam lap",
+         With(pacific, &E::Slap, 0),
+         nullptr,
+         {{Kind::Message, "Engine \"Pacific 20x28\": Steam Lap = 0 is outside its range 0 .. 1000 in, 0 excluded",
+           ""}}},
+        {"an angle past any number",
+         pacific,
+         "1e308",
          {{Kind::Error, overflow,
            "The lifting-arm angle is too large to work with: type an angle between -90 and 90 degrees."}}},
     };
@@ -212,14 +240,22 @@ TEST(FaultCauses, TheCommandLinePrintsTheCauseAsOneMoreLine)
         int status;
         std::string err;
     } cases[] = {
-        {"the sweep", {"--batch", "--engine", "Pacific arm 1", "--angle", "8", "--dir", dir}, 1,
+        {"the sweep",
+         {"--batch", "--engine", "Pacific arm 1", "--angle", "8", "--dir", dir},
+         1,
          "kestrow: [kestrow] asin: DOMAIN error\n"
          "kestrow: error: Invalid floating point operation\n"
-         "kestrow: cause: " + LiftingArmCause + "\n"},
-        {"the cut-off finder", {"--cutoff", "25", "--engine", "Pacific arm 1", "--dir", dir}, 2,
+         "kestrow: cause: " +
+             LiftingArmCause + "\n"},
+        {"the cut-off finder",
+         {"--cutoff", "25", "--engine", "Pacific arm 1", "--dir", dir},
+         2,
          "kestrow: the gear gives no mean cut-off in fore gear\n"
-         "kestrow: cause: " + LiftingArmCause + "\n"},
-        {"the schedule", {"--schedule", "--engine", "Pacific arm 1", "--dir", dir}, 0,
+         "kestrow: cause: " +
+             LiftingArmCause + "\n"},
+        {"the schedule",
+         {"--schedule", "--engine", "Pacific arm 1", "--dir", dir},
+         0,
          "kestrow: cause: " + LiftingArmCause + "\n"},
     };
     for (const auto& c : cases) {

@@ -18,10 +18,7 @@ using test::OutsideSuspensionBigLap;
 using test::Pacific;
 using test::SuspensionEngine;
 
-std::unique_ptr<TValveGear> NewGear(plat::IUserInterface& ui)
-{
-    return std::make_unique<TValveGear>(ui);
-}
+std::unique_ptr<TValveGear> NewGear(plat::IUserInterface& ui) { return std::make_unique<TValveGear>(ui); }
 
 double Dist(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
@@ -113,7 +110,8 @@ TEST(MidGear, FourKindsOfGear)
         EXPECT_NEAR(g->Results().linkAngle, 0, 1e-12);
         EXPECT_NEAR(g->Joints().x[0][SlotCentre], x6, 1e-9);
         EXPECT_NEAR(g->Joints().y[0][SlotCentre], y6, 1e-9);
-        EXPECT_NEAR(Dist(g->Joints().x[0][CrankPin], g->Joints().y[0][CrankPin], g->Joints().x[0][ReturnCrankPin], g->Joints().y[0][ReturnCrankPin]),
+        EXPECT_NEAR(Dist(g->Joints().x[0][CrankPin], g->Joints().y[0][CrankPin], g->Joints().x[0][ReturnCrankPin],
+                         g->Joints().y[0][ReturnCrankPin]),
                     g->Mid().returnCrankLength, 1e-9);
         EXPECT_NEAR(g->Joints().x[0][ArmEnd], ax, 1e-9);
         EXPECT_NEAR(g->Joints().y[0][ArmEnd], ay, 1e-9);
@@ -163,10 +161,8 @@ TEST(Sweep, DirectionFollowsTheSignOfTheAngle)
         int direction;
         const char* header;
     } cases[] = {
-        {"0", -1, "Pacific 20x28: Lifting arm at   0.0 deg"},
-        {"-0", -1, "Pacific 20x28: Lifting arm at  -0.0 deg"},
-        {"1e-9", 1, "Pacific 20x28: Lifting arm at   0.0 deg"},
-        {"30", 1, "Pacific 20x28: Lifting arm at  30.0 deg"},
+        {"0", -1, "Pacific 20x28: Lifting arm at   0.0 deg"},     {"-0", -1, "Pacific 20x28: Lifting arm at  -0.0 deg"},
+        {"1e-9", 1, "Pacific 20x28: Lifting arm at   0.0 deg"},   {"30", 1, "Pacific 20x28: Lifting arm at  30.0 deg"},
         {"-12.5", -1, "Pacific 20x28: Lifting arm at -12.5 deg"},
     };
     for (const auto& c : cases) {
@@ -215,23 +211,31 @@ TEST(Step, CrankPinsAndLeverOrderOfTheTwoValveTypes)
         EXPECT_EQ(gi->Joints().x[s][CrankPin], -go->Joints().x[s][CrankPin]);
         EXPECT_EQ(gi->Joints().y[s][CrankPin], -go->Joints().y[s][CrankPin]);
         for (auto* g : {gi.get(), go.get()})
-            EXPECT_NEAR(std::hypot(g->Joints().x[s][ReturnCrankPin], g->Joints().y[s][ReturnCrankPin]), inside.Rcrank, 1e-12);
+            EXPECT_NEAR(std::hypot(g->Joints().x[s][ReturnCrankPin], g->Joints().y[s][ReturnCrankPin]), inside.Rcrank,
+                        1e-12);
 
-        const double foot = Dist(gi->Joints().x[s][LeverFoot], gi->Joints().y[s][LeverFoot], gi->Joints().x[s][ValvePin], gi->Joints().y[s][ValvePin]);
-        const double whole = Dist(gi->Joints().x[s][LeverFoot], gi->Joints().y[s][LeverFoot], gi->Joints().x[s][RadiusRodPin], gi->Joints().y[s][RadiusRodPin]);
+        const double foot = Dist(gi->Joints().x[s][LeverFoot], gi->Joints().y[s][LeverFoot],
+                                 gi->Joints().x[s][ValvePin], gi->Joints().y[s][ValvePin]);
+        const double whole = Dist(gi->Joints().x[s][LeverFoot], gi->Joints().y[s][LeverFoot],
+                                  gi->Joints().x[s][RadiusRodPin], gi->Joints().y[s][RadiusRodPin]);
         // (The valve pin is the iteration's final value, the lever the last
         // pass's, a settling step apart.)
         EXPECT_NEAR(foot, inside.Comb - inside.CombTop, 1e-3) << "inside: foot, valve pin, radius-rod pin";
         EXPECT_NEAR(whole, inside.Comb, 1e-9);
-        const double footO = Dist(go->Joints().x[s][LeverFoot], go->Joints().y[s][LeverFoot], go->Joints().x[s][ValvePin], go->Joints().y[s][ValvePin]);
-        const double rodO = Dist(go->Joints().x[s][LeverFoot], go->Joints().y[s][LeverFoot], go->Joints().x[s][RadiusRodPin], go->Joints().y[s][RadiusRodPin]);
+        const double footO = Dist(go->Joints().x[s][LeverFoot], go->Joints().y[s][LeverFoot],
+                                  go->Joints().x[s][ValvePin], go->Joints().y[s][ValvePin]);
+        const double rodO = Dist(go->Joints().x[s][LeverFoot], go->Joints().y[s][LeverFoot],
+                                 go->Joints().x[s][RadiusRodPin], go->Joints().y[s][RadiusRodPin]);
         EXPECT_NEAR(footO, outside.Comb, 1e-3) << "outside: foot, radius-rod pin, valve pin";
         EXPECT_NEAR(rodO, outside.Comb - outside.CombTop, 1e-9);
         for (auto* g : {gi.get(), go.get()}) {
             EXPECT_EQ(g->Joints().y[s][ValvePin], inside.PrVs);
-            EXPECT_NEAR(Dist(g->Joints().x[s][RadiusRodPin], g->Joints().y[s][RadiusRodPin], g->Joints().x[s][Die], g->Joints().y[s][Die]),
-                        inside.Radrod, 1e-3) << "the iteration has closed the radius rod";
-            EXPECT_NEAR(Dist(g->Joints().x[s][LeverFoot], g->Joints().y[s][LeverFoot], g->Joints().x[s][DropArmPin], g->Joints().y[s][DropArmPin]),
+            EXPECT_NEAR(Dist(g->Joints().x[s][RadiusRodPin], g->Joints().y[s][RadiusRodPin], g->Joints().x[s][Die],
+                             g->Joints().y[s][Die]),
+                        inside.Radrod, 1e-3)
+                << "the iteration has closed the radius rod";
+            EXPECT_NEAR(Dist(g->Joints().x[s][LeverFoot], g->Joints().y[s][LeverFoot], g->Joints().x[s][DropArmPin],
+                             g->Joints().y[s][DropArmPin]),
                         inside.Alink, 1e-9);
         }
     }

@@ -107,8 +107,7 @@ TEST(Ranges, AFieldOutsideItsRangeIsNamedAndNothingIsWritten)
          suspension + "Location of suspension point = 0 is outside its range " + length},
         {test::Pacific(), "Larm", NaN, pacific + "Larm = NaN is not a finite number (its range is " + length + ")",
          pacific + "Lifting Arm = NaN is not a finite number (its range is " + length + ")"},
-        {test::Pacific(), "PrVs", -Inf,
-         pacific + "PrVs = -Inf is not a finite number (its range is -1000 .. 1000 in)",
+        {test::Pacific(), "PrVs", -Inf, pacific + "PrVs = -Inf is not a finite number (its range is -1000 .. 1000 in)",
          pacific + "Piston rod - valve spindle (v) = -Inf is not a finite number (its range is -1000 .. 1000 in)"},
         // A slot-and-die gear takes no part of its suspension link, but a
         // damaged value there is named all the same.

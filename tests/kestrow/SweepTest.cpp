@@ -394,8 +394,7 @@ TEST(Faults, WhatIsAndIsNotWritten)
     // anywhere before writes neither.
     const FaultCase cases[] = {
         // Found in the revolution: nothing is written.
-        {"connecting rod shorter than the crank", shortRod,
-         {"sqrt: DOMAIN error", "Invalid floating point operation"}},
+        {"connecting rod shorter than the crank", shortRod, {"sqrt: DOMAIN error", "Invalid floating point operation"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,13 +441,25 @@ TEST(Faults, RevolutionStopsAtTheStepOfTheFault)
     } cases[] = {
         {"short link", shortLink, "30", 5, {"Floating point overflow"}},
         {"short link, less gear", shortLink, "20", 5, {"Floating point overflow"}},
-        {"long return crank", longReturnCrank, "5", 77,
+        {"long return crank",
+         longReturnCrank,
+         "5",
+         77,
          {UnassembledWarning(5, Construction::TailPin), "Floating point overflow"}},
-        {"long lever top", longLeverTop, "-30", 8,
+        {"long lever top",
+         longLeverTop,
+         "-30",
+         8,
          {UnassembledWarning(3, Construction::LeverFoot), UnsettledWarning(0), "Floating point overflow"}},
-        {"connecting rod of 10", conrod10, "90", 23,
+        {"connecting rod of 10",
+         conrod10,
+         "90",
+         23,
          {"sqrt: DOMAIN error", UnassembledWarning(0, Construction::Die), "Invalid floating point operation"}},
-        {"connecting rod of 10, less gear", conrod10, "75", 23,
+        {"connecting rod of 10, less gear",
+         conrod10,
+         "75",
+         23,
          {"sqrt: DOMAIN error", UnassembledWarning(0, Construction::Die), "Invalid floating point operation"}},
     };
     for (const auto& c : cases) {
@@ -475,8 +486,7 @@ TEST(Faults, RevolutionStopsAtTheStepOfTheFault)
         for (int s = c.step + 1; s < TableRows; ++s) {
             EXPECT_EQ(g->PistonPositions()[s], 0.0) << "step " << s;
             for (int p = 0; p < PointCount; ++p)
-                ASSERT_TRUE(g->Joints().x[s][p] == 0.0 && g->Joints().y[s][p] == 0.0)
-                    << "step " << s << " point " << p;
+                ASSERT_TRUE(g->Joints().x[s][p] == 0.0 && g->Joints().y[s][p] == 0.0) << "step " << s << " point " << p;
         }
     }
 }
@@ -569,7 +579,8 @@ TEST(Files, RealFolders)
         g.LoadEngine(test::Pacific());
         EXPECT_THROW(g.Go("30"), plat::EAbort);
         EXPECT_EQ(ui.Texts(),
-                  std::vector<std::string>{"Can't open Results file: /nonexistent/kestrow/results.txt: No such file or directory"});
+                  std::vector<std::string>{
+                      "Can't open Results file: /nonexistent/kestrow/results.txt: No such file or directory"});
     }
     // valve.bin is a folder: neither file is written.
     {
@@ -579,8 +590,8 @@ TEST(Files, RealFolders)
         Form g(ui, dir.Path());
         g.LoadEngine(test::Pacific());
         EXPECT_THROW(g.Go("30"), plat::EAbort);
-        EXPECT_EQ(ui.Texts(),
-                  std::vector<std::string>{"Cannot open Valve data file: " + dir.File("valve.bin") + ": Is a directory"});
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Cannot open Valve data file: " + dir.File("valve.bin") +
+                                                       ": Is a directory"});
         EXPECT_FALSE(test::Exists(dir.File("results.txt")));
     }
 }

@@ -63,8 +63,8 @@ std::vector<nlohmann::json> ScheduleOver(const std::string& dir, const std::stri
     const int whole = static_cast<int>(std::ceil(std::fabs(fullGear))) - 1;
     std::vector<nlohmann::json> rows;
     const auto run = [&](double from, double to) {
-        const nlohmann::json j = Json(Kestrow({"--schedule", "--engine", engine, "--from", study::AngleText(from), "--to",
-                                               study::AngleText(to), "--json", "--dir", dir}));
+        const nlohmann::json j = Json(Kestrow({"--schedule", "--engine", engine, "--from", study::AngleText(from),
+                                               "--to", study::AngleText(to), "--json", "--dir", dir}));
         std::vector<nlohmann::json> r(j.begin(), j.end());
         if (sign < 0)
             std::reverse(r.begin(), r.end());
@@ -147,8 +147,10 @@ TEST_P(SampleDesign, IsImprovedAndEveryLimitHoldsWhenMeasuredAgainOnTheSavedEngi
         for (double cut = lo;; cut = std::min(cut + 1, hi)) {
             const nlohmann::json b = CutoffAt(f.Path(), c.engine, cut, reverse);
             const nlohmann::json a = CutoffAt(f.Path(), saved, cut, reverse);
-            worstBefore = std::max(worstBefore, std::fabs(b["cutoff_front_pct"].get<double>() - b["cutoff_back_pct"].get<double>()));
-            worstAfter = std::max(worstAfter, std::fabs(a["cutoff_front_pct"].get<double>() - a["cutoff_back_pct"].get<double>()));
+            worstBefore = std::max(worstBefore,
+                                   std::fabs(b["cutoff_front_pct"].get<double>() - b["cutoff_back_pct"].get<double>()));
+            worstAfter = std::max(worstAfter,
+                                  std::fabs(a["cutoff_front_pct"].get<double>() - a["cutoff_back_pct"].get<double>()));
             if (cut == hi)
                 break;
         }
@@ -169,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleDesign,
                                            SampleCase{"4-6-0 19x28 suspension link", "both"},
                                            SampleCase{"4-6-0 19x28 suspension link", "fore"}),
                          [](const ::testing::TestParamInfo<SampleCase>& info) {
-                             std::string name = info.param.engine.substr(0, info.param.engine.find(' ')) + "_" +
-                                                info.param.gear;
+                             std::string name =
+                                 info.param.engine.substr(0, info.param.engine.find(' ')) + "_" + info.param.gear;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
@@ -200,9 +202,9 @@ TEST(Design, TheProposalIsTheSameWhateverTheOrderOfTheVariablesAndTheThreads)
              {"CrtoLt,CrtoLtv,CrtoLa,CrtoLav,Radrod,Larm", "1"},
              {"Larm,Radrod,CrtoLav,CrtoLa,CrtoLtv,CrtoLt", "2"},
          }) {
-        nlohmann::json j = Json(Kestrow({"--design", "--engine", "Mogul 18x26 slide valves", "--gear", "back",
-                                         "--cutoffs", "25,55", "--vary", vary, "--threads", threads, "--json", "--dir",
-                                         f.Path()}));
+        nlohmann::json j =
+            Json(Kestrow({"--design", "--engine", "Mogul 18x26 slide valves", "--gear", "back", "--cutoffs", "25,55",
+                          "--vary", vary, "--threads", threads, "--json", "--dir", f.Path()}));
         EXPECT_TRUE(j["improved"].get<bool>());
         proposals.push_back(j["proposal"]);
     }
@@ -221,9 +223,9 @@ TEST(Design, OnlyTheVariedFieldsChangeAndThoseAtTheDesignResolution)
     ScratchFolder dir;
     std::vector<std::uint8_t> file = Record(hidden);
     test::WriteBytes(dir.File("wal_data.dat"), file);
-    const nlohmann::json j = Json(Kestrow({"--design", "--engine", "Hidden", "--gear", "fore", "--cutoffs", "25,55",
-                                           "--vary", "Radrod,Larm,CrtoLtv", "--save-as", "Hidden even", "--json",
-                                           "--threads", "2", "--dir", dir.Str()}));
+    const nlohmann::json j = Json(
+        Kestrow({"--design", "--engine", "Hidden", "--gear", "fore", "--cutoffs", "25,55", "--vary",
+                 "Radrod,Larm,CrtoLtv", "--save-as", "Hidden even", "--json", "--threads", "2", "--dir", dir.Str()}));
     ASSERT_TRUE(j["improved"].get<bool>());
     const shed::KestrowEngine saved = Stored(dir.Str(), "Hidden even");
     for (const auto& field : shed::KestrowFields()) {
@@ -286,8 +288,8 @@ TEST(Design, ANameThatIsStoredIsRefusedAndTheFileLeftAsItWas)
 {
     SampleFolder f;
     const auto before = ReadBytes(f.dir.File("wal_data.dat"));
-    const auto r = Kestrow({"--design", "--engine", "Pacific 20x28", "--save-as", "Mogul 18x26 slide valves",
-                            "--dir", f.Path()});
+    const auto r =
+        Kestrow({"--design", "--engine", "Pacific 20x28", "--save-as", "Mogul 18x26 slide valves", "--dir", f.Path()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Mogul 18x26 slide valves"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(f.dir.File("wal_data.dat")), before);
@@ -298,8 +300,8 @@ TEST(Design, VariablesHeldAtTheirValuesAreNotAnImprovement)
 {
     SampleFolder f;
     const auto before = ReadBytes(f.dir.File("wal_data.dat"));
-    const auto r = Kestrow({"--design", "--engine", "Pacific 20x28", "--range", "0", "--save-as", "Pacific held",
-                            "--dir", f.Path()});
+    const auto r = Kestrow(
+        {"--design", "--engine", "Pacific 20x28", "--range", "0", "--save-as", "Pacific held", "--dir", f.Path()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Not improved"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Nothing saved."), std::string::npos) << r.out;

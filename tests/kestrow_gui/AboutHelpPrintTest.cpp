@@ -28,7 +28,8 @@ using steam::test::Named;
 // A small ELF file with one section of the given name and bytes.
 void WriteElf(const std::string& file, const std::string& section, const std::vector<std::uint8_t>& bytes)
 {
-    const std::string names = std::string("\0", 1) + section + std::string("\0", 1) + ".shstrtab" + std::string("\0", 1);
+    const std::string names =
+        std::string("\0", 1) + section + std::string("\0", 1) + ".shstrtab" + std::string("\0", 1);
     Elf64_Ehdr eh{};
     std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
     eh.e_ident[EI_CLASS] = ELFCLASS64;
@@ -133,12 +134,14 @@ TEST(Splash, ThePictureIsStoredWithTheProgram)
     ASSERT_NE(Named<QLabel>(splash, "Image1")->pixmap().isNull(), true);
     EXPECT_EQ(Named<QLabel>(splash, "Image1")->pixmap().size(), QSize(384, 332));
     EXPECT_EQ(splash.windowTitle(), "Loading");
-    EXPECT_GE(Named<QLabel>(splash, "Label1")->width(), Named<QLabel>(splash, "Label1")->fontMetrics().horizontalAdvance("Kestrow Valvegear"));
+    EXPECT_GE(Named<QLabel>(splash, "Label1")->width(),
+              Named<QLabel>(splash, "Label1")->fontMetrics().horizontalAdvance("Kestrow Valvegear"));
     // The caption under the picture: at its place and size, its text whole
     // within it and within the picture's width.
     const QLabel* caption = Named<QLabel>(splash, "Label2");
     EXPECT_EQ(caption->geometry(), QRect(85, 397, 295, 13));
-    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width()) << caption->text().toStdString();
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
+        << caption->text().toStdString();
     EXPECT_LE(caption->geometry().right(), Named<QLabel>(splash, "Image1")->geometry().right());
 }
 
@@ -169,9 +172,9 @@ TEST(Help, CoversTheScheduleTheCutoffFinderAndTheDesignWindowAndEscapeClosesIt)
     THelpWindow help;
     ASSERT_TRUE(ShowHelp(help, KESTROW_HELP_FILE, "main", ui));
     const QString text = help.toPlainText();
-    for (const char* words : {"Schedule", "Whole range", "Find angle for cut-off", "Use this angle",
-                              "Even the cut-offs…", "Mean cut-offs (%)", "Full gear (deg)", "Save as new engine…",
-                              "NOT RELIABLE", "valve.bin.note"})
+    for (const char* words :
+         {"Schedule", "Whole range", "Find angle for cut-off", "Use this angle", "Even the cut-offs…",
+          "Mean cut-offs (%)", "Full gear (deg)", "Save as new engine…", "NOT RELIABLE", "valve.bin.note"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
     for (const char* topic : {"#schedule", "#design"})
         EXPECT_TRUE(help.toHtml().contains(QString::fromLatin1(topic))) << topic;

@@ -66,12 +66,19 @@ struct AnimaFixture : ::testing::Test {
     }
     QPoint OvalPoint(int step) const
     {
-        return {results.OvalX(results.Session().OvalCurvePoint(step).x), results.OvalY(results.Session().OvalCurvePoint(step).y)};
+        return {results.OvalX(results.Session().OvalCurvePoint(step).x),
+                results.OvalY(results.Session().OvalCurvePoint(step).y)};
     }
     // The oval's picture, and the oval as its control shows it on the screen
     // (with whatever lies over the picture).
-    QImage OvalPixels() const { return Named<plat::ImageBox>(results, "Oval")->Image().convertToFormat(QImage::Format_RGB32); }
-    QImage OvalOnScreen() const { return Named<plat::ImageBox>(results, "Oval")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage OvalPixels() const
+    {
+        return Named<plat::ImageBox>(results, "Oval")->Image().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage OvalOnScreen() const
+    {
+        return Named<plat::ImageBox>(results, "Oval")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     // `picture` with a red disc drawn on it as the canvas draws the ellipse
     // (x - r, y - r)-(x + r, y + r).
     static QImage WithDisc(QImage picture, const QPoint& at, int r)
@@ -94,9 +101,9 @@ struct AnimaFixture : ::testing::Test {
                     first = {x, y};
         if (n == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << n << " pixels differ, the first at (" << first.x() << ","
-                                             << first.y() << "): " << a.pixelColor(first).name().toStdString()
-                                             << " against " << b.pixelColor(first).name().toStdString();
+        return ::testing::AssertionFailure() << n << " pixels differ, the first at (" << first.x() << "," << first.y()
+                                             << "): " << a.pixelColor(first).name().toStdString() << " against "
+                                             << b.pixelColor(first).name().toStdString();
     }
     // Runs the animation until `frames` more frames are drawn, then stops it.
     void Run(int frames, int pauseMs)
@@ -202,7 +209,8 @@ TEST_F(AnimaFixture, TheMarkerRunsOverTheOvalAndLeavesThePictureAsGoDrewIt)
     const int step = anima.StepShown();
     EXPECT_TRUE(SamePixels(OvalPixels(), drawn));
     ASSERT_NE(Named<plat::ImageBox>(results, "Oval")->GetCanvas().Recorded(), nullptr);
-    EXPECT_TRUE(Named<plat::ImageBox>(results, "Oval")->GetCanvas().Recorded()->Marks() == marks) << "the vectors of the picture";
+    EXPECT_TRUE(Named<plat::ImageBox>(results, "Oval")->GetCanvas().Recorded()->Marks() == marks)
+        << "the vectors of the picture";
 
     ASSERT_TRUE(results.Marker().Shown()) << "the marker stays where the gear stopped";
     EXPECT_EQ(results.Marker().Centre(), OvalPoint(step));

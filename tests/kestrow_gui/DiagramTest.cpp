@@ -140,7 +140,8 @@ TEST_F(DiagramFixture, CentreLinesTakeTheLastColourAndTheClearingStopsAtBlack)
         stillBlack += Pixel(d.Grid(45, 0).x(), y) == clBlack;
     EXPECT_EQ(stillBlack, black);
     EXPECT_EQ(Pixel(225, 100), clWhite);
-    EXPECT_FALSE(MidHas(272.5, 243, 272.5, 268, clGreen) || MidHas(272.5, 243, 272.5, 268, clRed)) << "green lines reached by the fill are blanked";
+    EXPECT_FALSE(MidHas(272.5, 243, 272.5, 268, clGreen) || MidHas(272.5, 243, 272.5, 268, clRed))
+        << "green lines reached by the fill are blanked";
 
     // A second diagram draws its centre lines in the colour last used
     // (blue, from the piston-rod to valve-spindle line).
@@ -260,7 +261,8 @@ TEST(DiagramHighlight, EachBoxTurnsItsOwnLineRedAndLeavingItPutsBackItsNormalCol
                 std::vector<Seg> line = c.red;
                 line.insert(line.end(), c.partly.begin(), c.partly.end());
                 const auto onLine = [&](int x, int y) {
-                    return std::any_of(line.begin(), line.end(), [&](const Seg& s) { return Distance(d, x, y, s) <= 2; });
+                    return std::any_of(line.begin(), line.end(),
+                                       [&](const Seg& s) { return Distance(d, x, y, s) <= 2; });
                 };
                 // Pixels that differ from `from`: each on the box's line and
                 // of the colour `ok` allows.
@@ -295,12 +297,14 @@ TEST(DiagramHighlight, EachBoxTurnsItsOwnLineRedAndLeavingItPutsBackItsNormalCol
 
                 const QImage before = image.copy();
                 d.DrawDimension(c.box, true, valveType, radiusRod);
-                expectChangesOnLine(before, [&](const QColor& p) { return p == clRed || p == c.normal; }, "entered");
+                expectChangesOnLine(
+                    before, [&](const QColor& p) { return p == clRed || p == c.normal; }, "entered");
                 expectAlong(clRed, "entered");
 
                 const QImage entered = image.copy();
                 d.DrawDimension(c.box, false, valveType, radiusRod);
-                expectChangesOnLine(before, [&](const QColor& p) { return p == c.normal; }, "left");
+                expectChangesOnLine(
+                    before, [&](const QColor& p) { return p == c.normal; }, "left");
                 expectAlong(c.normal, "left");
                 int red = 0;
                 for (int y = 0; y < image.height(); ++y)

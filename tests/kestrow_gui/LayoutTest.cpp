@@ -127,8 +127,8 @@ TEST_F(KestrowLayout, EveryWindowIsTidyInEveryState)
     ExpectTidyLayout(splash, "start");
     ExpectTidy("nothing picked");
 
-    for (const QString& name : {QString("Pacific 20x28"), QString("Mogul 18x26 slide valves"),
-                                QString("4-6-0 19x28 suspension link")}) {
+    for (const QString& name :
+         {QString("Pacific 20x28"), QString("Mogul 18x26 slide valves"), QString("4-6-0 19x28 suspension link")}) {
         SCOPED_TRACE(name.toStdString());
         Pick(name);
         RunAngles(name.toStdString());
@@ -155,10 +155,12 @@ TEST_F(KestrowLayout, LongNamesShowTheirStartWithTheWholeNameInTheTooltip)
     ASSERT_EQ(Named<QLineEdit>(*main, "EdName")->text(), mogul);
     EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 0) << "CURRENT ENGINE shows the start of the name";
     EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->toolTip(), mogul);
-    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->lineEdit()->cursorPosition(), 0) << "SELECT ENGINE shows the start of the name";
+    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->lineEdit()->cursorPosition(), 0)
+        << "SELECT ENGINE shows the start of the name";
     EXPECT_TRUE(Named<QComboBox>(*main, "CB_Engines")->toolTip().contains(mogul));
     const int at = Named<QComboBox>(*main, "CB_Engines")->findText(mogul);
-    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->itemData(at, Qt::ToolTipRole).toString(), mogul) << "the list's item";
+    EXPECT_EQ(Named<QComboBox>(*main, "CB_Engines")->itemData(at, Qt::ToolTipRole).toString(), mogul)
+        << "the list's item";
 
     Named<QLineEdit>(*main, "EdNewEng")->setText(WideName);
     EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->cursorPosition(), 0);
@@ -179,7 +181,8 @@ TEST_F(KestrowLayout, LongNamesShowTheirStartWithTheWholeNameInTheTooltip)
     Named<QPushButton>(*main, "BtResults")->click();
     EXPECT_EQ(Named<QLabel>(*results, "LbName")->toolTip(), WideName);
     const QFontMetrics fm(Named<QLabel>(*results, "LbName")->font());
-    EXPECT_LE(Named<QLabel>(*results, "LbName")->x() + fm.horizontalAdvance(Named<QLabel>(*results, "LbName")->text()), 358)
+    EXPECT_LE(Named<QLabel>(*results, "LbName")->x() + fm.horizontalAdvance(Named<QLabel>(*results, "LbName")->text()),
+              358)
         << "ends before the angle's caption";
     EXPECT_TRUE(Named<QLabel>(*results, "LbName")->text().startsWith("WWW"));
 }

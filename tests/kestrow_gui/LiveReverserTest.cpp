@@ -29,10 +29,10 @@ using namespace kestrow::gui;
 using steam::test::Named;
 using test::Pump;
 
-const char* const FigureLabels[] = {"LbMid_deg", "LbDieDef", "LbEccRod", "LbRetcrank", "LbAngleText",
-                                    "LbAngle",   "LbLinkmin", "LbLinkmax", "LbAdmB",    "LbAdmF",
-                                    "LbCoB",     "LbCoF",     "LbExB",     "LbExF",     "LbCpB",
-                                    "LbCpF",     "LbLeadB",   "LbLeadF",   "LbPopB",    "LbPopF"};
+const char* const FigureLabels[] = {"LbMid_deg", "LbDieDef",  "LbEccRod",  "LbRetcrank", "LbAngleText",
+                                    "LbAngle",   "LbLinkmin", "LbLinkmax", "LbAdmB",     "LbAdmF",
+                                    "LbCoB",     "LbCoF",     "LbExB",     "LbExF",      "LbCpB",
+                                    "LbCpF",     "LbLeadB",   "LbLeadF",   "LbPopB",     "LbPopF"};
 
 // A results form with an engine shown.
 struct Results {
@@ -40,7 +40,10 @@ struct Results {
     FormGroup group;
     TResultForm form{FormContext{ui, group}};
 
-    explicit Results(int sample) { form.ShowEngine(kestrow::SampleEngines().at(static_cast<std::size_t>(sample)).record); }
+    explicit Results(int sample)
+    {
+        form.ShowEngine(kestrow::SampleEngines().at(static_cast<std::size_t>(sample)).record);
+    }
     void Go(const QString& angle)
     {
         Named<QLineEdit>(form, "EdLa_ang")->setText(angle);
@@ -163,8 +166,8 @@ TEST(LiveReverser, KeysOfTheAngleBoxStepTheAngle)
         int key;
         const char* angle;
         int slider; // tenths
-    } steps[] = {{Qt::Key_Up, "8.5", 85},      {Qt::Key_Up, "9", 90},         {Qt::Key_PageUp, "14", 140},
-                 {Qt::Key_Down, "13.5", 135},  {Qt::Key_PageDown, "8.5", 85}, {Qt::Key_PageDown, "3.5", 35},
+    } steps[] = {{Qt::Key_Up, "8.5", 85},        {Qt::Key_Up, "9", 90},         {Qt::Key_PageUp, "14", 140},
+                 {Qt::Key_Down, "13.5", 135},    {Qt::Key_PageDown, "8.5", 85}, {Qt::Key_PageDown, "3.5", 35},
                  {Qt::Key_PageDown, "-1.5", -15}};
     int moves = 0;
     for (const Step& s : steps) {

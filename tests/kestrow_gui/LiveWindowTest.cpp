@@ -79,7 +79,8 @@ TEST_F(LiveFixture, TheMenuOpensTheWindowForTheEngineOfTheForm)
         ASSERT_NE(w->SliderOf(d.field), nullptr) << d.field;
         EXPECT_EQ(w->SliderOf(d.field)->value(), kestrow::live::SliderPositions / 2) << d.field;
         EXPECT_EQ(w->BoxOf(d.field)->text().toStdString(), kestrow::DimensionText(d.stored, '.'));
-        EXPECT_TRUE(Named<QLabel>(*w, ("LbLive" + d.field).c_str())->text().startsWith(QString::fromStdString(d.label)));
+        EXPECT_TRUE(
+            Named<QLabel>(*w, ("LbLive" + d.field).c_str())->text().startsWith(QString::fromStdString(d.label)));
     }
     EXPECT_TRUE(w->Frame().usable) << w->Frame().status;
     EXPECT_TRUE(w->Fine().ok) << w->Fine().text;

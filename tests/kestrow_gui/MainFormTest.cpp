@@ -75,8 +75,8 @@ QJsonObject Batch(const std::string& dir, const QString& engine, const QString& 
 {
     std::filesystem::copy_file(std::string(KESTROW_SAMPLES_DIR) + "/wal_data.dat", dir + "/wal_data.dat");
     QProcess p;
-    p.start(KESTROW_PROGRAM, {"--batch", "--engine", engine, "--angle", angle, "--json", "--dir",
-                              QString::fromStdString(dir)});
+    p.start(KESTROW_PROGRAM,
+            {"--batch", "--engine", engine, "--angle", angle, "--json", "--dir", QString::fromStdString(dir)});
     p.waitForFinished(30000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -133,7 +133,8 @@ TEST_F(MainFixture, AWholeSessionGivesTheHeadlessRunsFilesAndLabels)
 
     // The oval: every step's point that lies on the picture is red.
     for (int i = 0; i < 180; ++i) {
-        const int x = results.OvalX(results.Session().OvalCurvePoint(i).x), y = results.OvalY(results.Session().OvalCurvePoint(i).y);
+        const int x = results.OvalX(results.Session().OvalCurvePoint(i).x),
+                  y = results.OvalY(results.Session().OvalCurvePoint(i).y);
         if (x < 280 && y < 183) {
             ASSERT_EQ(Named<plat::ImageBox>(results, "Oval")->Image().pixelColor(x, y), clRed) << i;
         }
@@ -180,8 +181,8 @@ TEST_F(MainFixture, ANewEngineIsSavedIntoTheListAndLeavesTheFormEmptyThenDeleted
     Named<QPushButton>(*main, "BtSave")->click();
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Are you sure?", "Test engine", "Records stored"}));
     EXPECT_EQ(ui.shown[1].caption, "Saving ");
-    EXPECT_EQ(Names(), (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28",
-                                    "Test engine"}));
+    EXPECT_EQ(Names(),
+              (QStringList{"4-6-0 19x28 suspension link", "Mogul 18x26 slide valves", "Pacific 20x28", "Test engine"}));
     EXPECT_EQ(Named<QLineEdit>(*main, "EdName")->text(), "");
     EXPECT_EQ(Named<QLineEdit>(*main, "EdNewEng")->text(), "");
     EXPECT_EQ(Text(B::EdConrod), "");
@@ -290,8 +291,9 @@ TEST_F(MainFixture, AFieldOutsideItsRangeIsNamedByItsLabelAndTheResultsFormStays
         {B::EdLarm, "-5", "Lifting Arm = -5 is outside its range 0 .. 1000 in, 0 excluded"},
         {B::EdMcrank, "-7", "Main crank = -7 is outside its range 0 .. 500 in, 0 excluded"},
         {B::EdBset, "50", "Backset angle (deg) = 50 is outside its range -45 .. 45 deg"},
-        {B::EdCombTop, "45", "Comb. lev. top section = 45 in must be shorter than the combination lever, "
-                             "Combination lever = 40 in"},
+        {B::EdCombTop, "45",
+         "Comb. lev. top section = 45 in must be shorter than the combination lever, "
+         "Combination lever = 40 in"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -320,8 +322,9 @@ TEST_F(MainFixture, ANonNumberInTheRecordFileIsNamedWhenPickedAndItsBoxLeftEmpty
     TearDown();
     SetUp();
     Pick("Pacific 20x28");
-    ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Engine \"Pacific 20x28\": Lifting Arm = NaN is not a finite number "
-                                                    "(its range is 0 .. 1000 in, 0 excluded)"}));
+    ASSERT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Engine \"Pacific 20x28\": Lifting Arm = NaN is not a finite number "
+                                        "(its range is 0 .. 1000 in, 0 excluded)"}));
     EXPECT_EQ(ui.shown[0].caption, "Message");
     EXPECT_EQ(Text(B::EdLarm), "");
     EXPECT_EQ(Text(B::EdConrod), "126");
@@ -362,8 +365,9 @@ TEST_F(MainFixture, AGearThatCannotBeBuiltSaysWhatToCheckBehindItsBoxes)
     EXPECT_EQ(ui.shown[0].text, "asin: DOMAIN error");
     EXPECT_EQ(ui.shown[1].kind, plat::ShownBox::Kind::Error);
     EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
-    const std::string cause = "The lifting arm cannot reach the radius rod in mid gear: check Lifting Arm, Radius rod, "
-                              "Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v).";
+    const std::string cause =
+        "The lifting arm cannot reach the radius rod in mid gear: check Lifting Arm, Radius rod, "
+        "Crankshaft to Weighshaft (h) and Crankshaft to Weighshaft (v).";
     EXPECT_EQ(ui.shown[0].detail, cause);
     EXPECT_EQ(ui.shown[1].detail, cause);
 }
@@ -378,8 +382,8 @@ TEST_F(MainFixture, LeavingAnEditedEngineAsksToSaveDiscardOrCancel)
     const struct {
         const char* how;
         plat::Answer answer;
-        bool left;    // the window closed, or the other engine picked
-        bool stored;  // the change in wal_data.dat
+        bool left;   // the window closed, or the other engine picked
+        bool stored; // the change in wal_data.dat
     } cases[] = {
         {"EXIT", plat::Answer::Cancel, false, false},  {"EXIT", plat::Answer::Discard, true, false},
         {"EXIT", plat::Answer::Save, true, true},      {"close", plat::Answer::Cancel, false, false},
@@ -496,10 +500,10 @@ TEST_F(MainFixture, EnterMovesThroughTheBoxesInTabOrderSkippingDisabledOnesToSav
     QApplication::setActiveWindow(main);
     main->Dim(B::EdConrod)->setFocus(Qt::TabFocusReason);
     Pump(10);
-    const std::vector<std::string> expected = {
-        "EdMcrank", "EdRcrank", "EdLarm",    "EdRadrod",  "EdComb",   "EdCombTop", "EdDlink",
-        "EdAlink",  "EdSlap",   "EdElap",    "EdTtoT",    "EdBset",   "EdLetoDa",  "EdPrVs",
-        "EdCrtoLt", "EdCrtoLtv", "EdCrtoLa", "EdCrtoLav", "EdPort",   "BtSave"};
+    const std::vector<std::string> expected = {"EdMcrank",  "EdRcrank", "EdLarm",    "EdRadrod", "EdComb",
+                                               "EdCombTop", "EdDlink",  "EdAlink",   "EdSlap",   "EdElap",
+                                               "EdTtoT",    "EdBset",   "EdLetoDa",  "EdPrVs",   "EdCrtoLt",
+                                               "EdCrtoLtv", "EdCrtoLa", "EdCrtoLav", "EdPort",   "BtSave"};
     for (const std::string& next : expected) {
         QWidget* from = QApplication::focusWidget();
         ASSERT_NE(from, nullptr);
@@ -515,7 +519,9 @@ TEST_F(MainFixture, EnterMovesThroughTheBoxesInTabOrderSkippingDisabledOnesToSav
             bool red = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    red |= Named<plat::ImageBox>(main->DataForm(), "Img_Scantlings")->Image().pixelColor(p.x() + dx, p.y() + dy) == clRed;
+                    red |= Named<plat::ImageBox>(main->DataForm(), "Img_Scantlings")
+                               ->Image()
+                               .pixelColor(p.x() + dx, p.y() + dy) == clRed;
             EXPECT_TRUE(red);
         }
     }
@@ -537,7 +543,8 @@ TEST_F(MainFixture, PickingAnEngineAfterANewNameEmptiesTheNameBoxAndKeepsTheDiag
     EXPECT_FALSE(Named<QCheckBox>(*main, "ChBDims")->isChecked());
     EXPECT_TRUE(main->Dim(B::EdSusp)->isEnabled());
     EXPECT_FALSE(Text(B::EdSusploc).isEmpty());
-    EXPECT_EQ(main->Diagram().SpindleRow, Named<plat::RadioGroup>(*main, "RadioGroup1")->ItemIndex() == kestrow::InsideAdmission ? 100 : 70);
+    EXPECT_EQ(main->Diagram().SpindleRow,
+              Named<plat::RadioGroup>(*main, "RadioGroup1")->ItemIndex() == kestrow::InsideAdmission ? 100 : 70);
 }
 
 } // namespace

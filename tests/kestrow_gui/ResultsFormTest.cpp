@@ -111,9 +111,9 @@ TEST_F(ResultsFixture, EveryGoAddsItsOvalUntilClearFillsInsideTheBlueBorder)
         for (int x = 2; x < img.width() - 2; ++x)
             ASSERT_EQ(img.pixelColor(x, y), clWhite) << x << "," << y;
     EXPECT_EQ(Pixel(145, 0), clBlue) << "the border stays";
-    for (const char* name : {"LbAngleText", "LbAngle", "LbLinkmin", "LbLinkmax", "LbRetcrank", "LbAdmB", "LbAdmF",
-                             "LbCoB", "LbCoF", "LbExB", "LbExF", "LbCpB", "LbCpF", "LbLeadB", "LbLeadF", "LbPopB",
-                             "LbPopF", "LbEccRod"})
+    for (const char* name :
+         {"LbAngleText", "LbAngle", "LbLinkmin", "LbLinkmax", "LbRetcrank", "LbAdmB", "LbAdmF", "LbCoB", "LbCoF",
+          "LbExB", "LbExF", "LbCpB", "LbCpF", "LbLeadB", "LbLeadF", "LbPopB", "LbPopF", "LbEccRod"})
         EXPECT_EQ(Label(name), QString()) << name;
     EXPECT_NE(Label("LbDieDef"), QString()) << "kept";
     EXPECT_NE(Label("LbMid_deg"), QString()) << "kept";
@@ -165,7 +165,9 @@ TEST_F(ResultsFixture, MidGearZeroShowsUpAndTheNameComesFromTheDataEntryForm)
     form.hide();
     form.show();
     EXPECT_EQ(Named<QLabel>(form, "LbName")->text(), QString("A name longer than twenty-nine characters").left(29));
-    EXPECT_LE(Named<QLabel>(form, "LbName")->x() + Named<QLabel>(form, "LbName")->fontMetrics().horizontalAdvance(Named<QLabel>(form, "LbName")->text()), 358)
+    EXPECT_LE(Named<QLabel>(form, "LbName")->x() +
+                  Named<QLabel>(form, "LbName")->fontMetrics().horizontalAdvance(Named<QLabel>(form, "LbName")->text()),
+              358)
         << "ends before the angle's caption";
     EXPECT_TRUE(Label("LbMid_deg").startsWith(" down ") || Label("LbMid_deg").startsWith(" up "));
     EXPECT_TRUE(Label("LbMid_deg").endsWith(" deg. "));
@@ -328,8 +330,9 @@ TEST_F(ResultsFixture, TheOvalIsSavedAsPngAndSvgHoldingTheCurveAndItsPointsAsCsv
 
     ASSERT_TRUE(form.SaveOvalData("oval.csv", problem)) << problem.toStdString();
     const std::string csv = ReadAll("oval.csv");
-    const std::string header = "step (-),crank_angle_deg (deg),piston_from_mid_stroke_in (in),valve_travel_in (in),"
-                               "diagram_x (0..1),diagram_y (0..1)\r\n";
+    const std::string header =
+        "step (-),crank_angle_deg (deg),piston_from_mid_stroke_in (in),valve_travel_in (in),"
+        "diagram_x (0..1),diagram_y (0..1)\r\n";
     EXPECT_EQ(csv.substr(0, header.size()), header);
     std::size_t lines = 0;
     for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2))

@@ -38,10 +38,11 @@ TEST(LiveReverser, KeysStepByHalfAndFiveDegreesUpToAQuarterTurn)
         ReverserKey key;
         int to;
     } cases[] = {
-        {0, ReverserKey::Up, 5},          {0, ReverserKey::Down, -5},      {0, ReverserKey::PageUp, 50},
-        {0, ReverserKey::PageDown, -50},  {123, ReverserKey::Up, 128},     {-123, ReverserKey::PageUp, -73},
-        {897, ReverserKey::Up, 900},      {880, ReverserKey::PageUp, 900}, {-898, ReverserKey::Down, -900},
-        {-880, ReverserKey::PageDown, -900},
+        {0, ReverserKey::Up, 5},         {0, ReverserKey::Down, -5},
+        {0, ReverserKey::PageUp, 50},    {0, ReverserKey::PageDown, -50},
+        {123, ReverserKey::Up, 128},     {-123, ReverserKey::PageUp, -73},
+        {897, ReverserKey::Up, 900},     {880, ReverserKey::PageUp, 900},
+        {-898, ReverserKey::Down, -900}, {-880, ReverserKey::PageDown, -900},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SteppedTenths(c.from, c.key), c.to) << c.from << " key " << static_cast<int>(c.key);

@@ -96,7 +96,8 @@ TEST(DesignWindowTest, DesignsShowsTheFiguresAndSavesTheProposalUnderANewName)
     }());
     cli = r.proposal;
     for (const auto& v : r.vary)
-        EXPECT_EQ(kestrow::design::FieldValue(cli, v.field), kestrow::design::FieldValue(saved, v.field)) << kestrow::design::FieldName(v.field);
+        EXPECT_EQ(kestrow::design::FieldValue(cli, v.field), kestrow::design::FieldValue(saved, v.field))
+            << kestrow::design::FieldName(v.field);
 }
 
 // A suspension-link gear offers its suspension link; a slot-and-die gear does not.

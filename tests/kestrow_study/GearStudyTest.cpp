@@ -253,7 +253,8 @@ TEST(GearStudyTest, CsvNamesEachColumnWithItsUnitAndHoldsTheRows)
         rows.push_back(line);
     ASSERT_EQ(rows.size(), 4u);
     const GearPosition p = GearSweeper(Stored(f, Pacific)).Sweep(1);
-    EXPECT_EQ(rows[2].rfind("1,true,true," + plat::JsonNumber(p.Events().percent[CutOffFront]) + ",", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2].rfind("1,true,true," + plat::JsonNumber(p.Events().percent[CutOffFront]) + ",", 0), 0u)
+        << rows[2];
 
     // A range that runs backwards is an input error.
     o.from = 3;
@@ -286,8 +287,7 @@ TEST(ScheduleSessionTest, FindsAnAngleForTheResultsFormAndDrawsOnlyWorkingRows)
     // The text typed into the angle box gives the cut-off in a "Go".
     const json go = BatchGo(f, Suspension, s.AngleForResultsForm());
     const json& v = go["values"];
-    EXPECT_NEAR((v["cutoff_front_pct"].get<double>() + v["cutoff_back_pct"].get<double>()) / 2,
-                40, CutoffTolerancePct);
+    EXPECT_NEAR((v["cutoff_front_pct"].get<double>() + v["cutoff_back_pct"].get<double>()) / 2, 40, CutoffTolerancePct);
 }
 
 } // namespace
@@ -323,7 +323,8 @@ TEST(StudyCommandLineTest, TheProgramRunsTheStudiesAndRefusesWrongCommandLines)
         {{"--schedule", "--cutoff", "30", "--engine", Pacific}, "either --schedule or --cutoff"},
         {{"--schedule"}, "needs --engine"},
         {{"--schedule", "--engine", Pacific, "--from", "5"}, "--from and --to go together"},
-        {{"--schedule", "--engine", Pacific, "--from", "x", "--to", "3"}, "--from: 'x' is not a valid floating point value"},
+        {{"--schedule", "--engine", Pacific, "--from", "x", "--to", "3"},
+         "--from: 'x' is not a valid floating point value"},
         {{"--schedule", "--engine", Pacific, "--from", "-95", "--to", "3"}, "-90 .. 90"},
         {{"--schedule", "--engine", Pacific, "--from", "0", "--to", "3", "--step", "0"}, "step"},
         {{"--schedule", "--engine", Pacific, "--reverse"}, "go with --cutoff"},

@@ -46,7 +46,8 @@ TEST(ScheduleWindowTest, ShowsTheScheduleFindsAnAngleAndHandsItOver)
     w.SetEngine(gear);
     const auto whole = study::DefaultSchedule(study::GearSweeper(gear));
     ASSERT_EQ(Named<QTableWidget>(w, "Table")->rowCount(), static_cast<int>(whole.size()));
-    EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(0, 0)->text().toStdString(), plat::FormatGeneral(whole.front().angleDeg, 4));
+    EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(0, 0)->text().toStdString(),
+              plat::FormatGeneral(whole.front().angleDeg, 4));
     const auto series = Named<QChartView>(w, "Chart")->chart()->series();
     ASSERT_EQ(series.size(), 2);
     EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), static_cast<int>(whole.size()));
@@ -64,7 +65,8 @@ TEST(ScheduleWindowTest, ShowsTheScheduleFindsAnAngleAndHandsItOver)
     // Out of reach: said why, nothing to use.
     Named<QLineEdit>(w, "EdCutoff")->setText("99");
     Named<QPushButton>(w, "BtFind")->click();
-    EXPECT_TRUE(Named<QLabel>(w, "LbFound")->text().contains("out of reach in fore gear")) << Named<QLabel>(w, "LbFound")->text().toStdString();
+    EXPECT_TRUE(Named<QLabel>(w, "LbFound")->text().contains("out of reach in fore gear"))
+        << Named<QLabel>(w, "LbFound")->text().toStdString();
     EXPECT_FALSE(Named<QPushButton>(w, "BtUse")->isEnabled());
 
     QSignalSpy chosen(&w, &ScheduleWindow::AngleChosen);
@@ -107,9 +109,9 @@ TEST(ScheduleWindowTest, EscapeClosesIt)
     ScheduleWindow w;
     w.show();
     w.SetEngine(Stored(f, "Pacific 20x28"));
-    for (QWidget* focus : std::initializer_list<QWidget*>{Named<QLineEdit>(w, "EdCutoff"),
-                                                          Named<QDoubleSpinBox>(w, "EdFrom"),
-                                                          Named<QTableWidget>(w, "Table"), &w}) {
+    for (QWidget* focus :
+         std::initializer_list<QWidget*>{Named<QLineEdit>(w, "EdCutoff"), Named<QDoubleSpinBox>(w, "EdFrom"),
+                                         Named<QTableWidget>(w, "Table"), &w}) {
         w.show();
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(focus, &escape);

@@ -43,8 +43,8 @@ inline void ExpectPartsFollowTheWindow(QWidget& window, const std::vector<QWidge
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string what = parts[i]->metaObject()->className();
         EXPECT_TRUE(parts[i]->width() < opened[i].width() || parts[i]->height() < opened[i].height()) << what;
-        EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(QRect(parts[i]->mapTo(&window, QPoint(0, 0)),
-                                                                       parts[i]->size())))
+        EXPECT_TRUE(QRect(QPoint(0, 0), window.size())
+                        .contains(QRect(parts[i]->mapTo(&window, QPoint(0, 0)), parts[i]->size())))
             << what;
     }
 }

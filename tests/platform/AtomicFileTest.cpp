@@ -26,7 +26,10 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::size_t EntriesInDir() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
+    std::size_t EntriesInDir() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
 
     ScratchFolder scratch; // its write permission is given back before it goes
     fs::path dir = scratch.Path();
@@ -203,8 +206,8 @@ TEST_F(AtomicFileTest, NewFileKeepsTheOldPermissions)
     fs::remove(path);
     std::string error;
     ASSERT_TRUE(plat::FileReplacer::Default().Replace(path, Bytes("c"), error)) << error;
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
-                                                  fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(AtomicFileTest, MissingFolderFails)
@@ -280,17 +283,17 @@ TEST(TemporaryNameTest, OnlyThisFilesOwnPatternIsRecognised)
     const Case cases[] = {
         {"data.dat.new-1234-aZ09xY", true, 1234},
         {"data.dat.new-1-AAAAAA", true, 1},
-        {"data.dat.new-1234-aZ09x", false, 0},     // five letters
-        {"data.dat.new-1234-aZ09xYz", false, 0},   // seven
-        {"data.dat.new-1234-aZ0.xY", false, 0},    // not a letter or digit
-        {"data.dat.new--aZ09xY", false, 0},        // no process id
+        {"data.dat.new-1234-aZ09x", false, 0},   // five letters
+        {"data.dat.new-1234-aZ09xYz", false, 0}, // seven
+        {"data.dat.new-1234-aZ0.xY", false, 0},  // not a letter or digit
+        {"data.dat.new--aZ09xY", false, 0},      // no process id
         {"data.dat.new-12a4-aZ09xY", false, 0},
         {"data.dat.new-12345678901-aZ09xY", false, 0}, // eleven digits
         {"data.dat.new-1234", false, 0},
         {"data.dat", false, 0},
         {"data.dat.bak", false, 0},
-        {"data.dat.aZ09xY", false, 0},             // another program's pattern
-        {"other.dat.new-1234-aZ09xY", false, 0},   // another file's
+        {"data.dat.aZ09xY", false, 0},           // another program's pattern
+        {"other.dat.new-1234-aZ09xY", false, 0}, // another file's
         {"xdata.dat.new-1234-aZ09xY", false, 0},
     };
     for (const Case& c : cases) {
@@ -327,11 +330,11 @@ TEST_F(AtomicFileTest, LeftoversOfEndedProcessesOnlyAreRemoved)
     const std::string running = std::to_string(::getpid());
     const std::set<std::string> kept = {
         "data.dat",
-        "data.dat.new-" + running + "-abcDEF", // a replacement still under way
+        "data.dat.new-" + running + "-abcDEF",  // a replacement still under way
         "eng_cyl.dat.new-" + ended + "-abcDEF", // another file's
         "data.dat.new-" + ended + "-abc",       // not the pattern
         "data.dat.backup",
-        "data.dat.new-" + ended + "-dirABC",    // a folder, not a file
+        "data.dat.new-" + ended + "-dirABC", // a folder, not a file
     };
     const std::set<std::string> gone = {"data.dat.new-" + ended + "-abcDEF", "data.dat.new-" + ended + "-Zz0099"};
     for (const auto& n : kept)

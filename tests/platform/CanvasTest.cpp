@@ -518,7 +518,8 @@ TEST(ImageBox, OnADeviceOfAnotherResolutionThePictureIsDrawnAtThatResolutionNotE
         EXPECT_EQ(shown, ReplayedAt(box, scale)) << scale;
         // Not the bitmap enlarged: the slanting line has more steps than the
         // bitmap's pixels.
-        const QImage enlarged = box.Image().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        const QImage enlarged = box.Image()
+                                    .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
         EXPECT_NE(shown.convertToFormat(QImage::Format_RGB32), enlarged) << scale;
         // Within the device pixels of one picture pixel the slanting line

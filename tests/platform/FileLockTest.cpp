@@ -27,10 +27,7 @@ protected:
         path = (dir / "files").string();
         FileLock::SetWaitMilliseconds(50);
     }
-    void TearDown() override
-    {
-        FileLock::SetWaitMilliseconds(5000);
-    }
+    void TearDown() override { FileLock::SetWaitMilliseconds(5000); }
 
     bool Take(FileLock& lock, Mode mode)
     {

@@ -85,8 +85,8 @@ TEST(FloatFaults, HandlerIsAbandonedAtTheFaultAndTheErrorBoxShown)
     EXPECT_FALSE(finished);
     EXPECT_FALSE(reachedAfterFault);
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[0], (ShownBox{ShownBox::Kind::MathError, "sqrt: DOMAIN error", "", plat::Buttons::Ok,
-                                     plat::Answer::Ok}));
+    EXPECT_EQ(ui.shown[0],
+              (ShownBox{ShownBox::Kind::MathError, "sqrt: DOMAIN error", "", plat::Buttons::Ok, plat::Answer::Ok}));
     EXPECT_EQ(ui.shown[1].kind, ShownBox::Kind::Error);
     EXPECT_EQ(ui.shown[1].text, "Invalid floating point operation");
 }
@@ -117,15 +117,21 @@ TEST(FaultCauses, ADomainErrorAndItsFaultCarryTheCauseOfWhereTheDomainWasLeft)
             throw;
         }
     };
-    EXPECT_FALSE(plat::RunHandler(ui, [&] { cause.Begin(); calculation(-1.0); }));
+    EXPECT_FALSE(plat::RunHandler(ui, [&] {
+        cause.Begin();
+        calculation(-1.0);
+    }));
     // A new operation forgets the earlier domain error: a fault without one
     // has the cause of where it happens.
-    EXPECT_FALSE(plat::RunHandler(ui, [&] { cause.Begin(); calculation(9.0); }));
+    EXPECT_FALSE(plat::RunHandler(ui, [&] {
+        cause.Begin();
+        calculation(9.0);
+    }));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"sqrt: DOMAIN error", "Invalid floating point operation",
                                                     "Floating point division by zero"}));
-    EXPECT_EQ(ui.Details(), (std::vector<std::string>{"The rod cannot reach: check Rod.",
-                                                      "The rod cannot reach: check Rod.",
-                                                      "The lever cannot be placed: check Lever."}));
+    EXPECT_EQ(ui.Details(),
+              (std::vector<std::string>{"The rod cannot reach: check Rod.", "The rod cannot reach: check Rod.",
+                                        "The lever cannot be placed: check Lever."}));
     // A fault that has its cause keeps it; other errors have none.
     EXPECT_FALSE(plat::RunHandler(ui, [&] {
         plat::EOverflow e;

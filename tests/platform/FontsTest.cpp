@@ -21,10 +21,9 @@ TEST(EmbeddedFonts, TheFormsAndTheApplicationUseTheEmbeddedFaces)
         const char* family;
         bool bold;
     };
-    for (const Case& c : {Case{plat::FormFont(10), "Liberation Sans", false},
-                          Case{plat::FormFont(11, true), "Liberation Sans", true},
-                          Case{plat::SerifFont(30), "Liberation Serif", false},
-                          Case{QApplication::font(), "Liberation Sans", false}}) {
+    for (const Case& c :
+         {Case{plat::FormFont(10), "Liberation Sans", false}, Case{plat::FormFont(11, true), "Liberation Sans", true},
+          Case{plat::SerifFont(30), "Liberation Serif", false}, Case{QApplication::font(), "Liberation Sans", false}}) {
         const QFontInfo info(c.font);
         EXPECT_EQ(info.family().toStdString(), c.family);
         EXPECT_EQ(info.bold(), c.bold) << c.family;

@@ -37,13 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounding works on the exact value of the double; an exact half goes
         // away from zero.
         FormatCase{1.125, 3, "1.13"}, FormatCase{-1.125, 3, "-1.13"},
-        FormatCase{1.065, 3, "1.06"},      // the double lies just below 1.065
-        FormatCase{2.675, 3, "2.67"},      // likewise
-        FormatCase{0.5, 1, "0.5"}, FormatCase{2.5, 1, "3"}, FormatCase{-2.5, 1, "-3"},
-        FormatCase{12.3456, 4, "12.35"}, FormatCase{225.0, 3, "225"},
+        FormatCase{1.065, 3, "1.06"}, // the double lies just below 1.065
+        FormatCase{2.675, 3, "2.67"}, // likewise
+        FormatCase{0.5, 1, "0.5"}, FormatCase{2.5, 1, "3"}, FormatCase{-2.5, 1, "-3"}, FormatCase{12.3456, 4, "12.35"},
+        FormatCase{225.0, 3, "225"},
         // Trailing zeros and a bare separator are dropped.
-        FormatCase{1.5, 4, "1.5"}, FormatCase{100.0, 3, "100"}, FormatCase{2.0, 4, "2"},
-        FormatCase{1.999999, 4, "2"},
+        FormatCase{1.5, 4, "1.5"}, FormatCase{100.0, 3, "100"}, FormatCase{2.0, 4, "2"}, FormatCase{1.999999, 4, "2"},
         // Zero, negative zero.
         FormatCase{0.0, 4, "0"}, FormatCase{-0.0, 4, "0"}, FormatCase{-0.0, 3, "0"},
         // Fixed notation down to 0.0001, judged after rounding.
@@ -104,10 +103,21 @@ TEST(FormatGeneral, TheLargestDoubleReadsBackToItself)
 // holds that many digits: subnormal ones hold fewer).
 TEST(FormatGeneral, EveryTextItWritesReadsBack)
 {
-    const double values[] = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                             2.2250738585072009e-308, 1.0 / 3, 0.1, 9.9995, 99999.5, 1e15, 123456789012345678.0,
-                             8.98846567431158e307, 1.7976931348623155e308, std::nextafter(1e308, HUGE_VAL),
-                             -4.9406564584124654e-324, 5e-5, 9.99949999e-5};
+    const double values[] = {std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::min(),
+                             2.2250738585072009e-308,
+                             1.0 / 3,
+                             0.1,
+                             9.9995,
+                             99999.5,
+                             1e15,
+                             123456789012345678.0,
+                             8.98846567431158e307,
+                             1.7976931348623155e308,
+                             std::nextafter(1e308, HUGE_VAL),
+                             -4.9406564584124654e-324,
+                             5e-5,
+                             9.99949999e-5};
     for (const double x : values) {
         const std::string exact = FormatGeneral(x, 17);
         EXPECT_EQ(StrToFloat(exact), x) << exact;
@@ -127,17 +137,31 @@ struct FloatCase {
 TEST(StrToFloat, AcceptsSignSeparatorAndExponent)
 {
     const FloatCase cases[] = {
-        {"12", '.', 12.0},      {"-2.5", '.', -2.5},    {"+0.75", '.', 0.75},  {" 14 ", '.', 14.0},
-        {"1.", '.', 1.0},       {".5", '.', 0.5},       {"1E4", '.', 1.0e4},   {"1.23E-5", '.', 1.23e-5},
-        {"-2.5e+3", '.', -2500.0}, {"1,5", ',', 1.5},   {"-0,0125", ',', -0.0125}, {"1,23E3", ',', 1230.0},
+        {"12", '.', 12.0},
+        {"-2.5", '.', -2.5},
+        {"+0.75", '.', 0.75},
+        {" 14 ", '.', 14.0},
+        {"1.", '.', 1.0},
+        {".5", '.', 0.5},
+        {"1E4", '.', 1.0e4},
+        {"1.23E-5", '.', 1.23e-5},
+        {"-2.5e+3", '.', -2500.0},
+        {"1,5", ',', 1.5},
+        {"-0,0125", ',', -0.0125},
+        {"1,23E3", ',', 1230.0},
         {"0", '.', 0.0},
         // Roundings of the largest double to the digits written read as it.
-        {"1.798E308", '.', DBL_MAX}, {"-1.798e308", '.', -DBL_MAX}, {"1.7977E308", '.', DBL_MAX},
-        {"2E308", '.', DBL_MAX},   {"18E307", '.', DBL_MAX},    {"0.00018E312", '.', DBL_MAX},
+        {"1.798E308", '.', DBL_MAX},
+        {"-1.798e308", '.', -DBL_MAX},
+        {"1.7977E308", '.', DBL_MAX},
+        {"2E308", '.', DBL_MAX},
+        {"18E307", '.', DBL_MAX},
+        {"0.00018E312", '.', DBL_MAX},
         {"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878"
          "171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075"
          "868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026"
-         "184124858368.4", '.', DBL_MAX},
+         "184124858368.4",
+         '.', DBL_MAX},
         {"1,798E308", ',', DBL_MAX},
     };
     for (const auto& c : cases)
@@ -147,12 +171,28 @@ TEST(StrToFloat, AcceptsSignSeparatorAndExponent)
 TEST(StrToFloat, RefusesTextThatIsNotANumber)
 {
     const FloatCase cases[] = {
-        {"", '.', 0}, {" ", '.', 0},   {"abc", '.', 0}, {"1.2.3", '.', 0}, {"1e", '.', 0},
-        {"1e+", '.', 0}, {"--1", '.', 0}, {"1,5", '.', 0}, {"1.5", ',', 0}, {"E5", '.', 0},
-        {".", '.', 0}, {"12a", '.', 0}, {"1e999", '.', 0},
+        {"", '.', 0},
+        {" ", '.', 0},
+        {"abc", '.', 0},
+        {"1.2.3", '.', 0},
+        {"1e", '.', 0},
+        {"1e+", '.', 0},
+        {"--1", '.', 0},
+        {"1,5", '.', 0},
+        {"1.5", ',', 0},
+        {"E5", '.', 0},
+        {".", '.', 0},
+        {"12a", '.', 0},
+        {"1e999", '.', 0},
         // Beyond the largest double by more than the text's last digit rounds.
-        {"1.7978E308", '.', 0}, {"1.800E308", '.', 0}, {"1.799E308", '.', 0}, {"3E308", '.', 0},
-        {"-3E308", '.', 0}, {"1E309", '.', 0}, {"0.2E310", '.', 0}, {"1.7976931348623159E308", '.', 0},
+        {"1.7978E308", '.', 0},
+        {"1.800E308", '.', 0},
+        {"1.799E308", '.', 0},
+        {"3E308", '.', 0},
+        {"-3E308", '.', 0},
+        {"1E309", '.', 0},
+        {"0.2E310", '.', 0},
+        {"1.7976931348623159E308", '.', 0},
         {"1e99999999999999999999", '.', 0},
     };
     for (const auto& c : cases) {

@@ -15,20 +15,23 @@ TEST(PlotScale, AnAxisKeepsItsDesignedEndWhileTheDataFitAndGrowsToARoundNumberOt
         double designed, largest, top;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case k : {Case{0.1, 0.05, 0.1}, Case{0.1, 0.1, 0.1}, Case{0.1, 0.0, 0.1}, Case{0.1, -3, 0.1},
-                         Case{0.1, 0.22, 0.25}, Case{0.1, 0.21, 0.25}, Case{0.1, 0.2, 0.2},
-                         Case{0.1, 0.1000001, 0.15}, Case{0.1, 0.117, 0.15}, Case{0.1, 0.26, 0.3},
-                         Case{0.1, 0.33, 0.4}, Case{0.1, 0.43, 0.5}, Case{0.1, 0.51, 0.6}, Case{0.1, 0.7, 0.8},
-                         Case{0.1, 0.81, 1.0}, Case{0.1, 3.7, 4.0}, Case{0.1, 12, 15}, Case{1.2, 1.3, 1.5},
-                         Case{0.1, nan, 0.1},
-                         Case{0.1, std::numeric_limits<double>::infinity(), 0.1}})
+    for (const Case k : {Case{0.1, 0.05, 0.1},   Case{0.1, 0.1, 0.1},
+                         Case{0.1, 0.0, 0.1},    Case{0.1, -3, 0.1},
+                         Case{0.1, 0.22, 0.25},  Case{0.1, 0.21, 0.25},
+                         Case{0.1, 0.2, 0.2},    Case{0.1, 0.1000001, 0.15},
+                         Case{0.1, 0.117, 0.15}, Case{0.1, 0.26, 0.3},
+                         Case{0.1, 0.33, 0.4},   Case{0.1, 0.43, 0.5},
+                         Case{0.1, 0.51, 0.6},   Case{0.1, 0.7, 0.8},
+                         Case{0.1, 0.81, 1.0},   Case{0.1, 3.7, 4.0},
+                         Case{0.1, 12, 15},      Case{1.2, 1.3, 1.5},
+                         Case{0.1, nan, 0.1},    Case{0.1, std::numeric_limits<double>::infinity(), 0.1}})
         EXPECT_DOUBLE_EQ(plat::AxisTop(k.designed, k.largest), k.top) << k.designed << " " << k.largest;
 }
 
 TEST(PlotScale, TicksFallOnRoundStepsAcrossTheRange)
 {
-    for (const auto& [v, up] : {std::pair{0.22, 0.25}, std::pair{0.3, 0.5}, std::pair{0.02, 0.02},
-                                std::pair{7.0, 10.0}, std::pair{0.0, 0.0}})
+    for (const auto& [v, up] :
+         {std::pair{0.22, 0.25}, std::pair{0.3, 0.5}, std::pair{0.02, 0.02}, std::pair{7.0, 10.0}, std::pair{0.0, 0.0}})
         EXPECT_DOUBLE_EQ(plat::RoundUp(v), up) << v;
     EXPECT_DOUBLE_EQ(plat::TickStep(1.2, 6), 0.2);
     EXPECT_DOUBLE_EQ(plat::TickStep(0.1, 5), 0.02);

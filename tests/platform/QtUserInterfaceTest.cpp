@@ -38,8 +38,8 @@ protected:
     {
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box != nullptr && event->type() == QEvent::Show) {
-            SeenBox s{box->windowTitle().toStdString(), box->text().toStdString(),
-                      box->informativeText().toStdString(), false};
+            SeenBox s{box->windowTitle().toStdString(), box->text().toStdString(), box->informativeText().toStdString(),
+                      false};
             for (QAbstractButton* b : box->buttons())
                 s.detailsButton |= box->buttonRole(b) == QMessageBox::ActionRole;
             seen.push_back(s);
@@ -113,8 +113,7 @@ TEST(QtUserInterface, EnterAnswersOkAndTheDetailIsInTheBoxsText)
 {
     BoxAnswerer answerer;
     plat::QtUserInterface ui("prenmoor");
-    EXPECT_EQ(ui.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel, "Why it is asked."),
-              plat::Answer::Ok);
+    EXPECT_EQ(ui.MessageBox("Are you sure?", "Message", plat::Buttons::OkCancel, "Why it is asked."), plat::Answer::Ok);
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0], (SeenBox{"Message", "Are you sure?", "Why it is asked.", false}));
 }

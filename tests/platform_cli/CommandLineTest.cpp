@@ -100,9 +100,10 @@ TEST(ConsoleUi, BoxesGoToTheErrorStreamAndAreAnsweredOk)
     EXPECT_EQ(ui.MessageBox("Open new file?", "Query", plat::Buttons::OkCancel), plat::Answer::Ok);
     ui.MathErrorBox("sqrt: DOMAIN error");
     ui.ErrorBox("Invalid floating point operation");
-    EXPECT_EQ(err.str(), "prog: [Query] Open new file?\n"
-                         "prog: [prog] sqrt: DOMAIN error\n"
-                         "prog: error: Invalid floating point operation\n");
+    EXPECT_EQ(err.str(),
+              "prog: [Query] Open new file?\n"
+              "prog: [prog] sqrt: DOMAIN error\n"
+              "prog: error: Invalid floating point operation\n");
     EXPECT_EQ(ui.Warnings(), (std::vector<std::string>{"Open new file?", "sqrt: DOMAIN error"}));
     EXPECT_EQ(ui.Errors(), std::vector<std::string>{"Invalid floating point operation"});
 }
@@ -129,7 +130,8 @@ TEST(ConsoleUi, CausesFollowAsOneMoreLine)
              ui.MathErrorBox("sqrt: DOMAIN error", "Rod too short.");
              ui.ErrorBox("Invalid floating point operation");
          },
-         "prog: [prog] sqrt: DOMAIN error\nprog: error: Invalid floating point operation\nprog: cause: Rod too short.\n"},
+         "prog: [prog] sqrt: DOMAIN error\nprog: error: Invalid floating point operation\nprog: cause: Rod too "
+         "short.\n"},
         {"a warning with details between them",
          [](ConsoleUi& ui) {
              ui.MathErrorBox("sqrt: DOMAIN error", "Rod too short.");
@@ -192,10 +194,8 @@ TEST(Display, AnyOfTheDisplayVariablesGivesADisplay)
         const char* platform;
         bool has;
     } cases[] = {
-        {nullptr, nullptr, nullptr, false},
-        {"", "", "", false},
-        {":0", nullptr, nullptr, true},
-        {nullptr, "wayland-0", nullptr, true},
+        {nullptr, nullptr, nullptr, false},    {"", "", "", false},
+        {":0", nullptr, nullptr, true},        {nullptr, "wayland-0", nullptr, true},
         {nullptr, nullptr, "offscreen", true},
     };
     for (const auto& c : cases) {

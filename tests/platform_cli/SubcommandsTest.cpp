@@ -41,12 +41,12 @@ TEST(Subcommands, TheFirstAskedForRunsAndTheLastTakesTheRest)
         {{"--engine", "X", "--design"}, 1},
         {{"--cutoff", "25", "--engine", "X"}, 2},
         {{"--cutoff=25", "--engine", "X"}, 2},
-        {{"--schedule", "--design"}, 1},      // the earlier row wins, wherever it stands
+        {{"--schedule", "--design"}, 1}, // the earlier row wins, wherever it stands
         {{"--export=a.json"}, 3},
         {{"--import", "a.json", "--cutoff=5"}, 2},
-        {{"--design=yes"}, 4},                // a flag is not recognised with a value
-        {{"--cutoffs", "25"}, 4},             // nor an option that only begins like one
-        {{"--engine", "--design"}, 1},        // an argument that names a subcommand asks for it
+        {{"--design=yes"}, 4},         // a flag is not recognised with a value
+        {{"--cutoffs", "25"}, 4},      // nor an option that only begins like one
+        {{"--engine", "--design"}, 1}, // an argument that names a subcommand asks for it
         {{"--batch", "--list"}, 4},
         {{"--help"}, 4},
         {{"--bogus"}, 4},

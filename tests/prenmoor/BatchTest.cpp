@@ -80,7 +80,7 @@ TEST_F(BatchTest, HelpExplainsTheRun)
 
 TEST_F(BatchTest, UnusableCommandLinesAreRefused)
 {
-    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55"}), 2); // no cover temperature
+    EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55"}), 2);        // no cover temperature
     EXPECT_EQ(Run({"--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 2); // no --batch
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150", "--fast"}), 2);
     EXPECT_NE(err.str().find("unknown argument '--fast'"), std::string::npos);
@@ -112,10 +112,10 @@ TEST_F(BatchTest, NamesAsTheFormHasThem)
     const std::string forty = "Pacific 20x28 and a name of forty chars";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--batch", "--engine", forty, "--speed", "55", "--cover", "150"},
-          std::vector<std::string>{"--map", "--engine", forty, "--gear", "Pacific 20x28", "--cutoffs", "30",
-                                   "--speeds", "50", "--cover", "150"},
-          std::vector<std::string>{"--map", "--engine", "Pacific 20x28", "--gear", forty, "--cutoffs", "30",
-                                   "--speeds", "50", "--cover", "150"}}) {
+          std::vector<std::string>{"--map", "--engine", forty, "--gear", "Pacific 20x28", "--cutoffs", "30", "--speeds",
+                                   "50", "--cover", "150"},
+          std::vector<std::string>{"--map", "--engine", "Pacific 20x28", "--gear", forty, "--cutoffs", "30", "--speeds",
+                                   "50", "--cover", "150"}}) {
         out.str("");
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0] << "\n" << err.str();
@@ -128,12 +128,11 @@ TEST_F(BatchTest, PrintsTheDisplayFiguresWithTheirLabels)
 {
     ASSERT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "55", "--cover", "150"}), 0) << err.str();
     const std::string text = out.str();
-    for (const char* label : {"ENGINE:\tPacific 20x28\n", "Speed\t55\tmph\n", "Cut-off %  Front\t30\t Back\t",
-                              "Cover temp\t150\n", "Steam Consumption  (lb/hr)\t", "Indicated Horsepower  \t",
-                              "Indicated Efficiency   (%)\t", "Blastpipe  Pressure (psig)\t",
-                              "Average MEP              (psi)  \t", "Indicated Tractive Effort (lb)\t",
-                              "MEP/Steam chest pressure\tFront\t", "Relative steam consumption\tFront\t",
-                              "FLOW CHARACTERISTICS :\t"})
+    for (const char* label :
+         {"ENGINE:\tPacific 20x28\n", "Speed\t55\tmph\n", "Cut-off %  Front\t30\t Back\t", "Cover temp\t150\n",
+          "Steam Consumption  (lb/hr)\t", "Indicated Horsepower  \t", "Indicated Efficiency   (%)\t",
+          "Blastpipe  Pressure (psig)\t", "Average MEP              (psi)  \t", "Indicated Tractive Effort (lb)\t",
+          "MEP/Steam chest pressure\tFront\t", "Relative steam consumption\tFront\t", "FLOW CHARACTERISTICS :\t"})
         EXPECT_NE(text.find(label), std::string::npos) << label;
     EXPECT_TRUE(err.str().empty()) << err.str();
 }
@@ -154,10 +153,11 @@ TEST_F(BatchTest, AValveBinFromASweepThatWasNotReliableEndsWithStatus3)
 
     ASSERT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40,55", "--cover", "150", "--json"}), 3)
         << err.str();
-    const std::string warning = "[Warning !] valve.bin comes from a Kestrow sweep that was not reliable (engine "
-                                "\"4-6-0 19x28 suspension link\", lifting-arm angle 70 deg): The gear cannot be "
-                                "assembled at step 12 (crank angle 24 deg.): ... The figures of this run rest on that "
-                                "valve travel.";
+    const std::string warning =
+        "[Warning !] valve.bin comes from a Kestrow sweep that was not reliable (engine "
+        "\"4-6-0 19x28 suspension link\", lifting-arm angle 70 deg): The gear cannot be "
+        "assembled at step 12 (crank angle 24 deg.): ... The figures of this run rest on that "
+        "valve travel.";
     const std::string e = err.str();
     const std::size_t first = e.find(warning);
     ASSERT_NE(first, std::string::npos) << e;
@@ -222,11 +222,13 @@ TEST_F(BatchTest, AFaultPrintsItsCauseAsOneMoreLine)
     WriteValveFile(folder.File("valve.bin"), TValveTable{});
     EXPECT_EQ(Run({"--batch", "--engine", "Pacific 20x28", "--speed", "40", "--cover", "150"}), 1);
     const std::string e = err.str();
-    const std::string head = "prenmoor: error: Invalid floating point operation\n"
-                             "prenmoor: cause: Run of Pacific 20x28 at 40 mph, cover temperature 150 deg C: ";
+    const std::string head =
+        "prenmoor: error: Invalid floating point operation\n"
+        "prenmoor: cause: Run of Pacific 20x28 at 40 mph, cover temperature 150 deg C: ";
     EXPECT_EQ(e.substr(0, head.size()), head) << e;
-    const std::string tail = ": the valve travel in valve.bin does not fit this engine's laps: press Reset "
-                             "valvegear.\n";
+    const std::string tail =
+        ": the valve travel in valve.bin does not fit this engine's laps: press Reset "
+        "valvegear.\n";
     ASSERT_GE(e.size(), tail.size());
     EXPECT_EQ(e.substr(e.size() - tail.size()), tail) << e;
     EXPECT_EQ(Lines(e), 2);
@@ -334,14 +336,17 @@ TEST_F(BatchTest, NumbersOutsideTheirRangeAreRefused)
         {"--speed", "40,-1", "--speed -1 is outside the speeds above 0"},
         {"--speed", "40,abc", "--speed: 'abc' is not a valid floating point value"},
         {"--speed", "40,", "--speed: '' is not a valid floating point value"},
-        {"--cover", "-300", "--cover -300 is outside -273.15 .. 374, -273.15 excluded (the cover temperature in deg C)"},
+        {"--cover", "-300",
+         "--cover -300 is outside -273.15 .. 374, -273.15 excluded (the cover temperature in deg C)"},
         {"--cover", "-273.15", "--cover -273.15 is outside -273.15 .. 374, -273.15 excluded"},
         {"--cover", "1e5", "--cover 1e5 is outside -273.15 .. 374, -273.15 excluded"},
-        {"--cover", "371", "--cover 371 is above the steam temperature of engine \"Pacific 20x28\" (Suptemp = 370 "
-                           "degC), whose steam heats the covers"},
+        {"--cover", "371",
+         "--cover 371 is above the steam temperature of engine \"Pacific 20x28\" (Suptemp = 370 "
+         "degC), whose steam heats the covers"},
         // Below the floor at which the model's figures are physical.
-        {"--speed", "0.5", "--speed 0.5 is outside the speeds from 2 mph up (a locomotive's speed in mph; below it "
-                           "the model's wall condensation outweighs the steam admitted)"},
+        {"--speed", "0.5",
+         "--speed 0.5 is outside the speeds from 2 mph up (a locomotive's speed in mph; below it "
+         "the model's wall condensation outweighs the steam admitted)"},
         {"--speed", "40,1.99", "--speed 1.99 is outside the speeds from 2 mph up"},
         {"--cover", "hot", "--cover: 'hot' is not a valid floating point value"},
         {"--cb", "0", "--cb 0 is outside 0 .. 1, 0 excluded (the blast discharge coefficient)"},
@@ -391,20 +396,39 @@ TEST_F(BatchTest, NothingIsTouchedUntilEverythingIsChecked)
         const char* says;
     } cases[] = {
         {"speed text", [] {}, [] {}, {"--speed", "abc"}, 2, "'abc' is not a valid floating point value"},
-        {"no valve.bin", [&] { std::filesystem::remove(folder.File("valve.bin")); }, [&] { write("valve.bin", valve); },
-         {}, 1, "Can't open valve data file"},
-        {"short valve.bin", [&] { write("valve.bin", valve.substr(0, 800)); }, [&] { write("valve.bin", valve); }, {},
-         1, "incomplete (800 of 1560 bytes)"},
-        {"no steam table", [&] { std::filesystem::remove(folder.File("BINPSTM.BIN")); },
-         [&] { write("BINPSTM.BIN", steam); }, {}, 1, "Failed to open steam file"},
-        {"short steam table", [&] { write("BINPSTM.BIN", steam.substr(0, 20000)); },
-         [&] { write("BINPSTM.BIN", steam); }, {}, 1, "is incomplete"},
+        {"no valve.bin",
+         [&] { std::filesystem::remove(folder.File("valve.bin")); },
+         [&] { write("valve.bin", valve); },
+         {},
+         1,
+         "Can't open valve data file"},
+        {"short valve.bin",
+         [&] { write("valve.bin", valve.substr(0, 800)); },
+         [&] { write("valve.bin", valve); },
+         {},
+         1,
+         "incomplete (800 of 1560 bytes)"},
+        {"no steam table",
+         [&] { std::filesystem::remove(folder.File("BINPSTM.BIN")); },
+         [&] { write("BINPSTM.BIN", steam); },
+         {},
+         1,
+         "Failed to open steam file"},
+        {"short steam table",
+         [&] { write("BINPSTM.BIN", steam.substr(0, 20000)); },
+         [&] { write("BINPSTM.BIN", steam); },
+         {},
+         1,
+         "is incomplete"},
         {"detail.txt not writable",
          [&] {
              std::filesystem::remove(folder.File("detail.txt"));
              std::filesystem::create_directory(folder.File("detail.txt"));
          },
-         [&] { std::filesystem::remove(folder.File("detail.txt")); }, {}, 1, "cannot write Results.txt and detail.txt"},
+         [&] { std::filesystem::remove(folder.File("detail.txt")); },
+         {},
+         1,
+         "cannot write Results.txt and detail.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,8 +504,8 @@ protected:
         const bool loco = engine.Loco != 0;
         out.str("");
         err.str("");
-        return Run({"--batch", "--engine", shed::NameText(engine.Name), "--speed", loco ? "40" : "60", "--cover",
-                    "150"});
+        return Run(
+            {"--batch", "--engine", shed::NameText(engine.Name), "--speed", loco ? "40" : "60", "--cover", "150"});
     }
 };
 
@@ -631,12 +655,15 @@ TEST_F(RangeTest, AValveTableNoGearMakesIsNamedAndNothingIsWritten)
         double value;
         std::string message;
     } cases[] = {
-        {10, 1e308, "slot 10 (the valve travel at 20 deg) = 1E308 is outside its range -14 .. 14 in (half the "
-                    "stroke, 28 in)"},
-        {50, -14.5, "slot 50 (the valve travel at 100 deg) = -14.5 is outside its range -14 .. 14 in (half the "
-                    "stroke, 28 in)"},
-        {0, NaN, "slot 0 (the valve travel at 0 deg) = NaN is not a finite number (its range is -14 .. 14 in "
-                 "(half the stroke, 28 in))"},
+        {10, 1e308,
+         "slot 10 (the valve travel at 20 deg) = 1E308 is outside its range -14 .. 14 in (half the "
+         "stroke, 28 in)"},
+        {50, -14.5,
+         "slot 50 (the valve travel at 100 deg) = -14.5 is outside its range -14 .. 14 in (half the "
+         "stroke, 28 in)"},
+        {0, NaN,
+         "slot 0 (the valve travel at 0 deg) = NaN is not a finite number (its range is -14 .. 14 in "
+         "(half the stroke, 28 in))"},
         {181, std::numeric_limits<double>::infinity(),
          "slot 181 (the travel after 360 deg) = +Inf is not a finite number (its range is -14 .. 14 in (half "
          "the stroke, 28 in))"},
@@ -690,8 +717,7 @@ TEST(Figures, FiguresNoEngineGivesFailTheRun)
         TPerformance bad = p;
         bad.*c.figure = c.value;
         EXPECT_EQ(FiguresProblem(request, bad), std::string("The run of \"Pacific 20x28\" at 0.5 mph failed: ") +
-                                                     c.says +
-                                                     ", which no engine gives; nothing was shown or written.");
+                                                    c.says + ", which no engine gives; nothing was shown or written.");
     }
 }
 

@@ -93,8 +93,8 @@ TEST_F(CylinderEndTest, PistonSpeedIsTheSlopeOfItsPosition)
 TEST_F(CylinderEndTest, PortOpensOnlyBeyondTheLapAndNoFurtherThanThePort)
 {
     struct Case {
-        double travel;  // inches
-        double steam;   // opening in steam laps
+        double travel; // inches
+        double steam;  // opening in steam laps
         double exhaust;
     };
     const double cap = 1.75 / 1.6;
@@ -234,7 +234,7 @@ namespace {
 // a given angle.
 class Falling : public IEquations {
 public:
-    double rate = -1;       // dP/dtheta
+    double rate = -1;         // dP/dtheta
     double faultBeyond = 1e9; // angles beyond this fault
     plat::IUserInterface* ui = nullptr;
     int evaluations = 0;

@@ -104,7 +104,7 @@ TEST(EngineFieldsTest, EmptyNameReadsNothingAndABadBoxStopsThere)
         EXPECT_STREQ(err.what(), "Discharge coefficient: '0,8' is not a valid floating point value");
         EXPECT_EQ(err.Control(), "Ed_Cd");
     }
-    EXPECT_EQ(e.Lap, 9);   // before the bad box: taken
+    EXPECT_EQ(e.Lap, 9);     // before the bad box: taken
     EXPECT_EQ(e.Xicv, 0.09); // after it: untouched
 }
 

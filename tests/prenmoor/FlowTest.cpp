@@ -81,7 +81,7 @@ TEST_F(FlowTest, InletChokesBelowTheTextbookCriticalRatio)
 
 TEST_F(FlowTest, InletAtExactlyTheCriticalRatioIsSubsonic)
 {
-        const double rc = std::pow(2 / (n + 1), n / (n - 1));
+    const double rc = std::pow(2 / (n + 1), n / (n - 1));
     Inlet(rc);
     EXPECT_EQ(flags.Inlet, 0);
     Inlet(std::nextafter(rc, 0.0));
@@ -92,7 +92,7 @@ TEST_F(FlowTest, ChokedInletPassesTheSameMassWhateverTheCylinderPressure)
 {
     // F x P is the mass flow over the chest's; choked, it no longer depends on P,
     // and it joins the sub-sonic branch without a step.
-        const double rc = std::pow(2 / (n + 1), n / (n - 1));
+    const double rc = std::pow(2 / (n + 1), n / (n - 1));
     const double atRc = Inlet(rc) * rc;
     for (double p : {std::nextafter(rc, 0.0), 0.4, 0.2, 0.05}) {
         SCOPED_TRACE(p);
@@ -112,7 +112,7 @@ TEST_F(FlowTest, InletFlowIsZeroAtChestPressureAndReversesAboveIt)
 
 TEST_F(FlowTest, SubsonicFlowFunctionsHaveTheirPublishedForm)
 {
-        for (double p : {0.6, 0.85, 0.99}) {
+    for (double p : {0.6, 0.85, 0.99}) {
         SCOPED_TRACE(p);
         const double fin = std::sqrt((std::pow(p, 2 / n) - std::pow(p, (n + 1) / n)) * 2 / (n - 1)) / p;
         EXPECT_NEAR(Inlet(p), fin, 1e-14 * fin);
@@ -142,7 +142,7 @@ TEST_F(FlowTest, ChokedExhaustDependsOnTheCylinderPressureAlone)
     EXPECT_EQ(flags.Exhaust, 1);
     const double f2 = Exhaust(0.3);
     EXPECT_EQ(flags.Exhaust, 1);
-        EXPECT_NEAR(f1 / f2, std::pow(0.9 / 0.3, (n - 1) / (2 * n)), 1e-14);
+    EXPECT_NEAR(f1 / f2, std::pow(0.9 / 0.3, (n - 1) / (2 * n)), 1e-14);
     Exhaust(0.15);
     EXPECT_EQ(flags.Exhaust, 0);
 }

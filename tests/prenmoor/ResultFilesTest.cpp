@@ -26,9 +26,9 @@ TEST(ResultFilesTest, FixedFormatMatchesPrintfInTheCLocale)
         int width, precision;
     };
     const Case cases[] = {
-        {0, 5, 0},       {-0.3, 5, 0},      {2.5, 5, 0},       {3.5, 4, 0},     {0.125, 4, 2},
-        {3.456, 4, 2},   {-1.25, 4, 1},     {1e-7, 10, 6},     {5e-7, 10, 6},   {123456.789, 4, 1},
-        {0.9533101, 10, 6}, {25693.6, 5, 0}, {1e21, 5, 0},      {-0.0, 4, 1},    {99.95, 4, 1},
+        {0, 5, 0},          {-0.3, 5, 0},    {2.5, 5, 0},   {3.5, 4, 0},   {0.125, 4, 2},
+        {3.456, 4, 2},      {-1.25, 4, 1},   {1e-7, 10, 6}, {5e-7, 10, 6}, {123456.789, 4, 1},
+        {0.9533101, 10, 6}, {25693.6, 5, 0}, {1e21, 5, 0},  {-0.0, 4, 1},  {99.95, 4, 1},
     };
     for (const Case c : cases) {
         char expected[512];
@@ -170,8 +170,8 @@ TEST(ResultFilesTest, FilesWrittenWholeReplaceTheOldOnesOnlyWhenComplete)
         const bool finished = files.Finish();
         EXPECT_EQ(finished, room > Detail360.size() + 1000);
         if (finished) {
-            EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() +
-                                                      "row\r\n");
+            EXPECT_EQ(folder.Read("Results.txt"),
+                      ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() + "row\r\n");
             EXPECT_EQ(folder.Read("detail.txt"), ResultsHeadingLine("P") + DetailColumnLine() + Detail360);
         } else {
             EXPECT_NE(files.Problem().find(": No space left on device"), std::string::npos) << files.Problem();
@@ -273,9 +273,11 @@ TEST(ResultFilesTest, FilesOpenOnTheFormAreBusyForOthers)
     TResultFiles other;
     ASSERT_TRUE(other.Start(folder.Str(), "Q", TResultFiles::Writing::Whole));
     EXPECT_FALSE(other.Finish());
-    EXPECT_EQ(other.Problem(), "it is in use by another program (its lock file " + folder.File("prenmoor-results.lock") +
+    EXPECT_EQ(other.Problem(), "it is in use by another program (its lock file " +
+                                   folder.File("prenmoor-results.lock") +
                                    " was not free within 200 ms); try again when that program is done with it");
-    EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() + "row\r\n");
+    EXPECT_EQ(folder.Read("Results.txt"),
+              ResultsHeadingLine("P") + ResultsColumnLine() + ResultsUnitLine() + "row\r\n");
     ASSERT_TRUE(form.Close());
     ASSERT_TRUE(other.Start(folder.Str(), "Q", TResultFiles::Writing::Whole));
     EXPECT_TRUE(other.Finish()) << other.Problem();

@@ -125,8 +125,7 @@ TEST(RunCauses, ATravelMadeInMemoryIsNamedAsTheGears)
     const auto p = With(Pacific(), &shed::PrenmoorEngine::Lap, 5);
     plat::RecordingUi ui;
     const TEngineInputs e = EngineInputs(p, 0.9, ui);
-    const TValveTravel travel =
-        ValveTravel(HarmonicValveTravel(1.6, 0.25, 0, 0.30, p.CS), TAdmission::Inside);
+    const TValveTravel travel = ValveTravel(HarmonicValveTravel(1.6, 0.25, 0, 0.30, p.CS), TAdmission::Inside);
     TRunFault f{e};
     f.Speed = 25;
     f.Tcover = 150;
@@ -134,9 +133,10 @@ TEST(RunCauses, ATravelMadeInMemoryIsNamedAsTheGears)
     f.Valve = &travel;
     f.ValveFromFile = false;
     f.Stage = RunStage::Efficiency;
-    EXPECT_EQ(RunCauseText(f), "Run of Pacific 20x28 at 25 mph, cover temperature 150 deg C: no steam was admitted "
-                               "to the cylinder, so the efficiency could not be worked out: the valve travel of the "
-                               "gear does not fit this engine's laps: choose another gear or cut-off.");
+    EXPECT_EQ(RunCauseText(f),
+              "Run of Pacific 20x28 at 25 mph, cover temperature 150 deg C: no steam was admitted "
+              "to the cylinder, so the efficiency could not be worked out: the valve travel of the "
+              "gear does not fit this engine's laps: choose another gear or cut-off.");
 }
 
 } // namespace

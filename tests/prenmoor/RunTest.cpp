@@ -9,7 +9,6 @@
 #include "PrenmoorSamples.h"
 #include "RunFiles.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,8 +79,8 @@ struct Figures {
 };
 Figures Of(const TPerformance& p)
 {
-    return {p.SteamConsumption, p.Ihp,         p.Efficiency,  p.BlastPsig,      p.Mep,
-            p.TractiveEffort,   p.Work[Front], p.Work[Back],  p.Steam[Front],   p.Steam[Back],
+    return {p.SteamConsumption, p.Ihp,         p.Efficiency, p.BlastPsig,    p.Mep,
+            p.TractiveEffort,   p.Work[Front], p.Work[Back], p.Steam[Front], p.Steam[Back],
             p.AdmissionRatio,   p.BackRatio,   p.Iterations};
 }
 
@@ -270,11 +269,13 @@ TEST_F(RunTest, RunsAppendTheirRowsToTheResultFilesByteForByte)
 {
     StartFiles();
     ASSERT_TRUE(Run(Pacific(), 40));
-    std::string results = "Engine: Pacific 20x28\r\n"
-                          "Cut-off\tSpeed\tSt.cons\tSt,cMod\tIHP\tBackP\tITE\tMEP\tEffy\tCover\r\n"
-                          "  %\t mph\t lb/hr\t lb/hr \t \t psi\t  lb\t psi\t%\tdeg C\r\n";
-    std::string detail = "Engine: Pacific 20x28\r\n"
-                         "Angle Thick     DelT            Xi                Cond          v//vo          Tcov.\r\n";
+    std::string results =
+        "Engine: Pacific 20x28\r\n"
+        "Cut-off\tSpeed\tSt.cons\tSt,cMod\tIHP\tBackP\tITE\tMEP\tEffy\tCover\r\n"
+        "  %\t mph\t lb/hr\t lb/hr \t \t psi\t  lb\t psi\t%\tdeg C\r\n";
+    std::string detail =
+        "Engine: Pacific 20x28\r\n"
+        "Angle Thick     DelT            Xi                Cond          v//vo          Tcov.\r\n";
     const auto addRows = [&] {
         const TPerformance& c = P();
         results += Printf("%4.1f\t%4.1f\t%5.0f\t%5.0f\t%4.0f\t%4.2f\t%5.0f\t%4.1f\t%4.1f\t%4.0f\r\n",
@@ -410,7 +411,8 @@ TEST_F(RunTest, RunsWhoseTrialStepsFaultFinishBetweenTheirNeighbours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.faulting);
-        std::filesystem::copy_file(c.valve, folder.File("valve.bin"), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(c.valve, folder.File("valve.bin"),
+                                   std::filesystem::copy_options::overwrite_existing);
         // The record as the form's boxes give it back.
         auto e = c.engine;
         TEngineFields fields;

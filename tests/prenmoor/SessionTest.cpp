@@ -44,7 +44,8 @@ TEST_F(SessionTest, PickShowsTheEngineAndStartsBothResultFiles)
     ASSERT_TRUE(session.Pick(SampleEngines()[0], fields));
     EXPECT_EQ(fields.EdName, "Pacific 20x28");
     EXPECT_EQ(fields.Ed_m, "1.3");
-    EXPECT_EQ(folder.Read("Results.txt"), ResultsHeadingLine("Pacific 20x28") + ResultsColumnLine() + ResultsUnitLine());
+    EXPECT_EQ(folder.Read("Results.txt"),
+              ResultsHeadingLine("Pacific 20x28") + ResultsColumnLine() + ResultsUnitLine());
     EXPECT_EQ(folder.Read("detail.txt"), ResultsHeadingLine("Pacific 20x28") + DetailColumnLine());
 }
 
@@ -97,11 +98,21 @@ TEST_F(SessionTest, GetPerformanceGivesTheFiguresTheDisplayShowsAndAppendsTheRow
         const char* control;
         std::string text;
     } shown[] = {
-        {"EdSpeed", "40"},          {"Ed_Tcover", "150"},         {"LbEngName", "Pacific 20x28"},
-        {"LblSpeed", "mph"},        {"EdCutoff", g(f.CutOffFront())}, {"LbBackCo", g(f.CutOffBack())},
-        {"R_Stcons", g(f.SteamConsumption)}, {"R_Ihp", g(f.Ihp)}, {"R_Effy", g(f.Efficiency)},
-        {"R_Bpress", g(f.BlastPsig)},   {"R_Mep", g(f.Mep)}, {"R_Teff", g(f.TractiveEffort)},
-        {"R_MepF", g(f.Work[FrontEnd])}, {"R_MepB", g(f.Work[BackEnd])}, {"R_StmF", g(f.Steam[FrontEnd])},
+        {"EdSpeed", "40"},
+        {"Ed_Tcover", "150"},
+        {"LbEngName", "Pacific 20x28"},
+        {"LblSpeed", "mph"},
+        {"EdCutoff", g(f.CutOffFront())},
+        {"LbBackCo", g(f.CutOffBack())},
+        {"R_Stcons", g(f.SteamConsumption)},
+        {"R_Ihp", g(f.Ihp)},
+        {"R_Effy", g(f.Efficiency)},
+        {"R_Bpress", g(f.BlastPsig)},
+        {"R_Mep", g(f.Mep)},
+        {"R_Teff", g(f.TractiveEffort)},
+        {"R_MepF", g(f.Work[FrontEnd])},
+        {"R_MepB", g(f.Work[BackEnd])},
+        {"R_StmF", g(f.Steam[FrontEnd])},
         {"R_StmB", g(f.Steam[BackEnd])},
     };
     for (const auto& s : shown) {
@@ -151,8 +162,9 @@ TEST_F(SessionTest, ARunWhoseRowsCannotBeWrittenSaysSo)
         ASSERT_TRUE(session.GetPerformance(fields).has_value());
     }
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "The rows of this run could not be written: " + folder.File("detail.txt") +
-                                    ": No space left on device. Results.txt and detail.txt end with the run before it.");
+    EXPECT_EQ(ui.shown[0].text,
+              "The rows of this run could not be written: " + folder.File("detail.txt") +
+                  ": No space left on device. Results.txt and detail.txt end with the run before it.");
     EXPECT_EQ(ui.shown[0].caption, "Warning !");
     EXPECT_EQ(display.Text("EdSpeed"), "55");
     EXPECT_NE(display.Text("R_Ihp"), "");

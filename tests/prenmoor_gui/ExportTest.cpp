@@ -135,13 +135,14 @@ TEST_F(PrenmoorExport, CardPressureAndFilmAreSavedAsPicturesAndData)
     Perform();
     Named<QPushButton>(*p.display, "BtValve")->click();
     Named<QPushButton>(*p.display, "BtFilm")->click();
-    const std::string pressure = "crank_angle_deg (deg),x_front (fraction of stroke),p_ratio_front (cylinder / chest "
-                                 "pressure),x_back (fraction of stroke),p_ratio_back (cylinder / chest pressure)";
+    const std::string pressure =
+        "crank_angle_deg (deg),x_front (fraction of stroke),p_ratio_front (cylinder / chest "
+        "pressure),x_back (fraction of stroke),p_ratio_back (cylinder / chest pressure)";
     {
         SCOPED_TRACE("indicator card");
         TDisplayForm* d = p.display;
-        ExpectSavedPictures([d](const QString& f, QString& e) { return d->SaveCardPicture(f, e); },
-                            d->CardPicture(), Named<plat::ImageBox>(*d, "IndCard")->Image(), folder);
+        ExpectSavedPictures([d](const QString& f, QString& e) { return d->SaveCardPicture(f, e); }, d->CardPicture(),
+                            Named<plat::ImageBox>(*d, "IndCard")->Image(), folder);
         EXPECT_EQ(d->CardPicture().title, "Indicator card: Pacific 20x28, 40 mph");
         ASSERT_TRUE(d->CardPicture().y2.has_value()) << "the pressure also in psig";
         EXPECT_NEAR(d->CardPicture().y2->from, -14.7, 0.1) << "0 absolute";
@@ -180,7 +181,7 @@ TEST_F(PrenmoorExport, TheCardSvgFollowsTheCardThroughClearAndTheRunsDrawnOverIt
     Named<QPushButton>(*p.main, "BtnPerform")->click();
     ASSERT_TRUE(p.ui.Texts().empty()) << p.ui.Texts().front();
     Named<QPushButton>(*p.display, "BtnClose")->click(); // the card flooded white and framed in maroon
-    Perform();                    // drawn over the cleared card
+    Perform();                                           // drawn over the cleared card
     QString problem;
     ASSERT_TRUE(p.display->SaveCardPicture("card.svg", problem)) << problem.toStdString();
     EXPECT_EQ(p.display->CardRuns().size(), 1u) << "the runs since Clear";

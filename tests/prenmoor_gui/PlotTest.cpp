@@ -29,18 +29,18 @@ TEST(PrenmoorPlotFrame, MapsWorldPointsTruncatingTowardZero)
         double x, y;
         int col, row;
     };
-    for (const Case k : {Case{0, 1.2, 0, 0}, Case{1, 0, 221, 163}, Case{0.5, 0.6, 110, 81},
-                         Case{0.1, 0.1, 22, 149}, Case{0.999, 1.0, 220, 27}, Case{0, -0.05, 0, 169}}) {
+    for (const Case k : {Case{0, 1.2, 0, 0}, Case{1, 0, 221, 163}, Case{0.5, 0.6, 110, 81}, Case{0.1, 0.1, 22, 149},
+                         Case{0.999, 1.0, 220, 27}, Case{0, -0.05, 0, 169}}) {
         EXPECT_EQ(card.Column(k.x), k.col) << k.x;
         EXPECT_EQ(card.Row(k.y), k.row) << k.y;
     }
     TPlotFrame margins = card;
     margins.XMargin = 0.1;
     margins.YMargin = 0.1;
-    EXPECT_EQ(margins.Column(0), 22);   // 0.1 of the width kept free
+    EXPECT_EQ(margins.Column(0), 22); // 0.1 of the width kept free
     EXPECT_EQ(margins.Column(1), 198);
-    EXPECT_EQ(margins.Row(0), 146);     // (1 - 0.1) of the height
-    EXPECT_EQ(margins.Row(1.2), 16);    // (1 - 0.1 - 0.8) of the height
+    EXPECT_EQ(margins.Row(0), 146);  // (1 - 0.1) of the height
+    EXPECT_EQ(margins.Row(1.2), 16); // (1 - 0.1 - 0.8) of the height
 }
 
 TCardData FlatCard()

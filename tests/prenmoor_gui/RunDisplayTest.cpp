@@ -67,9 +67,9 @@ TEST_F(PrenmoorRunDisplay, ARunShowsTheHeadlessRunsTextsAndWritesTheSameFiles)
         const char* cb;
         bool outside;
     };
-    for (const Case c : {Case{"Pacific 20x28", "40", "150", "0.9", false},
-                         Case{"Pacific 20x28", "55", "120", "0.85", true},
-                         Case{"Mill engine 18x36", "90", "110", "0.9", false}}) {
+    for (const Case c :
+         {Case{"Pacific 20x28", "40", "150", "0.9", false}, Case{"Pacific 20x28", "55", "120", "0.85", true},
+          Case{"Mill engine 18x36", "90", "110", "0.9", false}}) {
         SCOPED_TRACE(std::string(c.engine) + " at " + c.speed);
         p.Type(Named<QLineEdit>(f(), "Ed_Cb"), c.cb);
         Named<QCheckBox>(f(), "CbOutside")->setChecked(c.outside);
@@ -226,8 +226,8 @@ TEST_F(PrenmoorRunDisplay, AFailedRunAfterAGoodOneLeavesTheDisplayThePlotsAndThe
     const auto trace = [&] {
         RunTrace t;
         for (const char* c : {"LbEngName", "EdSpeed", "LblSpeed", "EdCutoff", "LbBackCo", "Ed_Tcover", "R_Stcons",
-                              "LbStmV", "R_Ihp", "R_Effy", "R_Bpress", "R_Mep", "R_Teff", "R_MepF", "R_MepB", "R_StmF",
-                              "R_StmB", "EdSonic", "EdCrit", "EdCret"})
+                              "LbStmV",    "R_Ihp",   "R_Effy",   "R_Bpress", "R_Mep",    "R_Teff",    "R_MepF",
+                              "R_MepB",    "R_StmF",  "R_StmB",   "EdSonic",  "EdCrit",   "EdCret"})
             t.texts[c] = d().Text(c);
         t.card = Named<plat::ImageBox>(d(), "IndCard")->Image();
         t.valve = p.valve->Data();
@@ -311,8 +311,8 @@ TEST_F(PrenmoorRunDisplay, ClearEmptiesTheFiguresFillsTheCardAndFramesItInMaroon
     Perform("Pacific 20x28", "40", "150");
     const std::string backCutOff = d().Text("LbBackCo");
     Named<QPushButton>(d(), "BtnClose")->click();
-    for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB",
-                             "R_Teff", "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
+    for (const char* name : {"R_Bpress", "R_Effy", "R_Ihp", "R_Mep", "R_MepF", "R_MepB", "R_StmF", "R_StmB", "R_Teff",
+                             "R_Stcons", "LbStmV", "EdSpeed", "EdCutoff", "LbEngName"})
         EXPECT_EQ(d().Text(name), "") << name;
     EXPECT_EQ(d().Text("LbBackCo"), backCutOff);
     EXPECT_EQ(d().Text("Ed_Tcover"), "150");
@@ -403,13 +403,11 @@ TEST_F(PrenmoorRunDisplay, ThePlotWindowsDrawTheRunsArraysAndClear)
         clear->click();
     }
     for (const plat::ImageBox* box : {im, fim})
-        EXPECT_EQ(box->Image().convertToFormat(QImage::Format_RGB32),
-                  [&] {
-                      QImage white(box->Image().size(), QImage::Format_RGB32);
-                      white.fill(Qt::white);
-                      return white;
-                  }())
-            << "nothing blue is drawn, so Clear whitens the whole image";
+        EXPECT_EQ(box->Image().convertToFormat(QImage::Format_RGB32), [&] {
+            QImage white(box->Image().size(), QImage::Format_RGB32);
+            white.fill(Qt::white);
+            return white;
+        }()) << "nothing blue is drawn, so Clear whitens the whole image";
 
     Named<QPushButton>(*p.film, "BtPrint")->click();
     ASSERT_EQ(p.printer.printed.size(), 1u);

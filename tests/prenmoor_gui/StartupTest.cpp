@@ -156,9 +156,13 @@ TEST(PrenmoorKestrowStart, KestrowBesideThisProgramFirstAndTheBuildsOnlyForTheBu
         {"copied without kestrow: the build's is not taken", {app, false, build, buildKestrow, true}, {}, {beside}},
         {"copied, no build known", {app, false, {}, {}, false}, {}, {beside}},
         {"in the build folder", {build, false, build, buildKestrow, true}, buildKestrow, {besideInBuild, buildKestrow}},
-        {"in the build folder, kestrow not built", {build, false, build, buildKestrow, false}, {},
+        {"in the build folder, kestrow not built",
+         {build, false, build, buildKestrow, false},
+         {},
          {besideInBuild, buildKestrow}},
-        {"in the build folder with a kestrow beside", {build, true, build, buildKestrow, true}, besideInBuild,
+        {"in the build folder with a kestrow beside",
+         {build, true, build, buildKestrow, true},
+         besideInBuild,
          {besideInBuild}},
     };
     for (const auto& c : cases) {
@@ -194,8 +198,9 @@ TEST(PrenmoorKestrowStart, AKestrowNotFoundIsReportedWithWhereItWasLookedFor)
     kestrow.RunKestrow();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].caption, "Message");
-    EXPECT_EQ(ui.shown[0].text, "Kestrow was not found; it was looked for at /a/bin/kestrow and /b/kestrow/kestrow. "
-                                "Put the kestrow program beside prenmoor to set up the valve gear from here.");
+    EXPECT_EQ(ui.shown[0].text,
+              "Kestrow was not found; it was looked for at /a/bin/kestrow and /b/kestrow/kestrow. "
+              "Put the kestrow program beside prenmoor to set up the valve gear from here.");
     EXPECT_TRUE(window.isEnabled());
 }
 

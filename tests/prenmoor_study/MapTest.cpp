@@ -87,8 +87,7 @@ TEST(MapTest, CellsEqualTheCutoffWriteFollowedByTheBatchRun)
         const json& v = single["values"];
         EXPECT_EQ(cell["steam_lb_per_h"], v["steam_lb_per_h"]);
         EXPECT_EQ(cell["ihp"], v["ihp"]);
-        EXPECT_EQ(cell["steam_lb_per_ihp_h"].get<double>(),
-                  v["steam_lb_per_h"].get<double>() / v["ihp"].get<double>());
+        EXPECT_EQ(cell["steam_lb_per_ihp_h"].get<double>(), v["steam_lb_per_h"].get<double>() / v["ihp"].get<double>());
         EXPECT_EQ(cell["efficiency_pct"], v["efficiency_pct"]);
         EXPECT_EQ(cell["blastpipe_psig"], v["blastpipe_psig"]);
         EXPECT_EQ(cell["mep_psi"], v["mep_psi"]);
@@ -151,9 +150,14 @@ TEST(MapTest, CsvNamesEachColumnWithItsUnit)
 TEST(MapTest, InputsThatCannotBeUsedAreRefused)
 {
     SampleFolder f;
-    for (const auto& [cutoffs, speeds] : std::vector<std::pair<std::string, std::string>>{
-             {"30", "80:10:5"}, {"30", "10,,20"}, {"abc", "10"}, {"30", "10:20"}, {"30", "0,20"}, {"", "20"},
-             {"30", "0.2,20"}, {"30", "1:20:1"}}) {
+    for (const auto& [cutoffs, speeds] : std::vector<std::pair<std::string, std::string>>{{"30", "80:10:5"},
+                                                                                          {"30", "10,,20"},
+                                                                                          {"abc", "10"},
+                                                                                          {"30", "10:20"},
+                                                                                          {"30", "0,20"},
+                                                                                          {"", "20"},
+                                                                                          {"30", "0.2,20"},
+                                                                                          {"30", "1:20:1"}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunMapCommand(PacificMap(f, cutoffs, speeds), out, err, false), 2) << cutoffs << " " << speeds;
     }
@@ -185,8 +189,9 @@ TEST(MapTest, AFailedRunIsReportedInItsCellAndTheOthersAreFilled)
     ASSERT_EQ(cells.size(), 6u);
     EXPECT_TRUE(cells[0].ok);
     EXPECT_FALSE(cells[1].ok);
-    EXPECT_EQ(cells[1].error, "The speed 0.2 is outside the speeds from 2 mph up (a locomotive's speed in mph; "
-                              "below it the model's wall condensation outweighs the steam admitted)");
+    EXPECT_EQ(cells[1].error,
+              "The speed 0.2 is outside the speeds from 2 mph up (a locomotive's speed in mph; "
+              "below it the model's wall condensation outweighs the steam admitted)");
     EXPECT_EQ(cells[1].speed, 0.2);
     EXPECT_EQ(cells[1].angleDeg, cells[0].angleDeg);
     EXPECT_TRUE(cells[2].ok);
@@ -258,8 +263,8 @@ TEST(MapTest, TheProgramMakesTheMapFromItsCommandLine)
         return status;
     };
     std::string out, err;
-    const std::vector<std::string> grid = {"--engine", Pacific, "--gear", Pacific, "--cutoffs", "25,35",
-                                           "--speeds", "30:50:20", "--cover", "150"};
+    const std::vector<std::string> grid = {"--engine", Pacific,    "--gear",   Pacific,   "--cutoffs",
+                                           "25,35",    "--speeds", "30:50:20", "--cover", "150"};
     std::vector<std::string> args = grid;
     args.insert(args.end(), {"--json", "--threads", "2", "--csv", f.File("m.csv")});
     ASSERT_EQ(run(args, out, err), 0) << err;

@@ -72,8 +72,8 @@ TEST(MapWindowTest, RunsTheMapOnThreadsAndShowsTableChartsAndFailures)
     QStringList heads;
     for (int c = 0; c < table->columnCount(); ++c)
         heads << table->horizontalHeaderItem(c)->text();
-    EXPECT_EQ(heads.mid(0, 6), (QStringList{"Cut-off\n(% of stroke)", "Lifting-arm angle\n(deg)", "Speed\n(mph)",
-                                            "Run", "Why it failed", "Steam\n(lb/h)"}));
+    EXPECT_EQ(heads.mid(0, 6), (QStringList{"Cut-off\n(% of stroke)", "Lifting-arm angle\n(deg)", "Speed\n(mph)", "Run",
+                                            "Why it failed", "Steam\n(lb/h)"}));
     for (const QString& h : heads)
         EXPECT_FALSE(h.contains('_')) << h.toStdString();
     EXPECT_EQ(Named<QTableWidget>(w, "Table")->item(0, 3)->text(), "yes");
@@ -102,8 +102,10 @@ TEST(MapWindowTest, SettingsThatCannotBeUsedAreNamedAndNothingRuns)
     ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), "Pacific 20x28", engine, problem));
     w.SetEngine(engine);
     for (const auto& [speeds, cover, says] : std::vector<std::tuple<QString, QString, QString>>{
-             {"80:10:5", "150", "range"}, {"0,20", "150", "speed 0 is outside the speeds from 2 mph up"},
-             {"1.5,20", "150", "speed 1.5 is outside the speeds from 2 mph up"}, {"20", "-300", "cover temperature"},
+             {"80:10:5", "150", "range"},
+             {"0,20", "150", "speed 0 is outside the speeds from 2 mph up"},
+             {"1.5,20", "150", "speed 1.5 is outside the speeds from 2 mph up"},
+             {"20", "-300", "cover temperature"},
              {"20", "371", "above the steam temperature of engine \"Pacific 20x28\""}}) {
         Named<QLineEdit>(w, "EdSpeeds")->setText(speeds);
         Named<QLineEdit>(w, "EdCover")->setText(cover);
@@ -118,8 +120,9 @@ TEST(MapWindowTest, TheCommandLineSavesTheChartsAsVectorsAndPixels)
 {
     SampleFolder f;
     const auto run = [&](std::vector<std::string> args, const study::MapPictureWriter& writer, std::string& errText) {
-        std::vector<std::string> all{"prenmoor", "--map", "--engine", "Pacific 20x28", "--gear", "Pacific 20x28",
-                                     "--cutoffs", "25,35,99", "--speeds", "30,50", "--cover", "150", "--dir", f.Str()};
+        std::vector<std::string> all{"prenmoor",      "--map",     "--engine", "Pacific 20x28", "--gear",
+                                     "Pacific 20x28", "--cutoffs", "25,35,99", "--speeds",      "30,50",
+                                     "--cover",       "150",       "--dir",    f.Str()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& s : all)
@@ -173,8 +176,7 @@ TEST(MapWindowTest, OpensSmallEnoughAndItsTableAndChartsFollowTheWindow)
     std::string problem;
     ASSERT_TRUE(shed::LoadStoredEngine(f.Str(), "Pacific 20x28", engine, problem)) << problem;
     w.SetEngine(engine);
-    ::study::test::ExpectPartsFollowTheWindow(w,
-                                              {Named<QTableWidget>(w, "Table"), w.ChartOf(study::MapFigure::Ihp)});
+    ::study::test::ExpectPartsFollowTheWindow(w, {Named<QTableWidget>(w, "Table"), w.ChartOf(study::MapFigure::Ihp)});
 }
 
 } // namespace

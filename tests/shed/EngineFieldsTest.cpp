@@ -78,11 +78,13 @@ TEST(EngineFields, ProblemsNameTheEngineTheFieldItsValueAndRange)
     k.Susp = -5;
     EXPECT_EQ(shed::RangeProblem(k), "");
     k.Susploc = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(shed::RangeProblem(k), "Engine \"Pacific 20x28\": Susploc = NaN is not a finite number (its range "
-                                     "is 0 .. 1000 in, 0 excluded)");
+    EXPECT_EQ(shed::RangeProblem(k),
+              "Engine \"Pacific 20x28\": Susploc = NaN is not a finite number (its range "
+              "is 0 .. 1000 in, 0 excluded)");
     k.RadiusRodType = -1;
     k.Susploc = 60;
-    EXPECT_EQ(shed::RangeProblem(k), "Engine \"Pacific 20x28\": Susp = -5 is outside its range 0 .. 1000 in, 0 excluded");
+    EXPECT_EQ(shed::RangeProblem(k),
+              "Engine \"Pacific 20x28\": Susp = -5 is outside its range 0 .. 1000 in, 0 excluded");
 
     auto p = prenmoor::SampleEngines()[1]; // stationary
     p.Wdia = 0;
@@ -93,8 +95,9 @@ TEST(EngineFields, ProblemsNameTheEngineTheFieldItsValueAndRange)
               "Engine \"Mill engine 18x36\": Pex = -15 is outside its range -14.7 .. 3000 psig, -14.7 excluded");
     p.Pex = 0;
     p.Suptemp = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(shed::RangeProblem(p), "Engine \"Mill engine 18x36\": Suptemp = +Inf is not a finite number (its "
-                                     "range is 0 .. 374 degC)");
+    EXPECT_EQ(shed::RangeProblem(p),
+              "Engine \"Mill engine 18x36\": Suptemp = +Inf is not a finite number (its "
+              "range is 0 .. 374 degC)");
 }
 
 TEST(EngineFields, IntegerFieldsStoreWholeNumbersOnly)

@@ -41,8 +41,10 @@ TEST(EngineRecords, ArbitraryBytesRoundTripExactly)
     std::mt19937 gen(7);
     for (int trial = 0; trial < 50; ++trial) {
         std::vector<std::uint8_t> k(KestrowEngine::RecordSize), p(PrenmoorEngine::RecordSize);
-        for (auto& b : k) b = static_cast<std::uint8_t>(gen());
-        for (auto& b : p) b = static_cast<std::uint8_t>(gen());
+        for (auto& b : k)
+            b = static_cast<std::uint8_t>(gen());
+        for (auto& b : p)
+            b = static_cast<std::uint8_t>(gen());
         KestrowEngine ke;
         ke.Decode(k.data());
         PrenmoorEngine pe;
@@ -90,7 +92,7 @@ TEST(EngineRecords, PrenmoorFieldOffsetsAndReservedBytes)
     const auto b = Encoded(r);
     ASSERT_EQ(b.size(), 200u);
     EXPECT_EQ(Slice(b, 32, 4), (std::vector<std::uint8_t>{1, 0, 0, 0}));
-    EXPECT_EQ(Slice(b, 36, 8), LE64(1.6));  // doubles start 4 past a multiple of 8
+    EXPECT_EQ(Slice(b, 36, 8), LE64(1.6)); // doubles start 4 past a multiple of 8
     EXPECT_EQ(Slice(b, 100, 8), LE64(1.3001));
     EXPECT_EQ(Slice(b, 148, 4), (std::vector<std::uint8_t>{2, 0, 0, 0}));
     EXPECT_EQ(Slice(b, 152, 8), LE64(5.5));
@@ -149,9 +151,14 @@ TEST(EngineRecords, NameOrderLetterCaseAside)
         const char* b;
         int sign;
     } cases[] = {
-        {"Mogul", "pacific", -1},   {"mogul", "Pacific", -1},    {"Pacific", "PACIFIC", 0},
-        {"Pacific", "Pacific 2", -1}, {"4-6-0", "Atlantic", -1}, {"\xc9t\xe9", "\xe9T\xc9", 0},
-        {"Zebra", "\xe9t\xe9", -1}, {"\xb5", "\xff", 1}, // the micro sign folds to the Greek mu
+        {"Mogul", "pacific", -1},
+        {"mogul", "Pacific", -1},
+        {"Pacific", "PACIFIC", 0},
+        {"Pacific", "Pacific 2", -1},
+        {"4-6-0", "Atlantic", -1},
+        {"\xc9t\xe9", "\xe9T\xc9", 0},
+        {"Zebra", "\xe9t\xe9", -1},
+        {"\xb5", "\xff", 1}, // the micro sign folds to the Greek mu
         {"", "A", -1},
     };
     for (const auto& c : cases) {

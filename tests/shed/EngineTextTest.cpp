@@ -290,63 +290,107 @@ TEST_F(EngineTextTest, ImportRefusesAnyWrongEngineAndWritesNothing)
         std::string program, text;
         std::vector<std::string> says;
     } cases[] = {
-        {"a field missing", "kestrow", Changed(renamed, "    \"conrod_in\": 126,\r\n", ""),
+        {"a field missing",
+         "kestrow",
+         Changed(renamed, "    \"conrod_in\": 126,\r\n", ""),
          {"Engine \"Atlantic\": conrod_in is missing"}},
-        {"not a number", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": \"NaN\""),
+        {"not a number",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": \"NaN\""),
          {"Engine \"Atlantic\": conrod_in is the text \"NaN\", not a number"}},
         {"NaN is no JSON", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": NaN"), {"not JSON"}},
-        {"not finite", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 1e999"),
+        {"not finite",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 1e999"),
          {"number overflow parsing '1e999' (line 4: \"conrod_in\": 1e999,)"}},
-        {"null", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": null"), {"conrod_in is null, not a number"}},
-        {"out of range", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": -126"),
+        {"null",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": null"),
+         {"conrod_in is null, not a number"}},
+        {"out of range",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": -126"),
          {"Engine \"Atlantic\": conrod_in = -126 is outside its range"}},
-        {"a code out of range", "kestrow", Changed(renamed, "\"valve_type\": 1", "\"valve_type\": 7"),
+        {"a code out of range",
+         "kestrow",
+         Changed(renamed, "\"valve_type\": 1", "\"valve_type\": 7"),
          {"Engine \"Atlantic\": valve_type = 7 is outside its range -1 or 1"}},
-        {"not a whole number", "kestrow", Changed(renamed, "\"valve_type\": 1", "\"valve_type\": 1.5"),
+        {"not a whole number",
+         "kestrow",
+         Changed(renamed, "\"valve_type\": 1", "\"valve_type\": 1.5"),
          {"Engine \"Atlantic\": valve_type = 1.5 is not a whole number"}},
-        {"a name of 30 characters", "kestrow",
+        {"a name of 30 characters",
+         "kestrow",
          Changed(k, "\"Pacific 20x28\"", "\"Pacific 20x28 with a long name\""),
          {"Engine 1 of the file: name 'Pacific 20x28 with a long name' is 30 characters long; an engine name has "
           "at most 29"}},
-        {"no name", "kestrow", Changed(k, "\"name\": \"Pacific 20x28\",\r\n", ""),
+        {"no name",
+         "kestrow",
+         Changed(k, "\"name\": \"Pacific 20x28\",\r\n", ""),
          {"Engine 1 of the file: name is missing"}},
         {"an empty name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"\""), {"Engine 1 of the file: name is empty"}},
-        {"a line break in a name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"Pacific\\r\\n20x28\""),
+        {"a line break in a name",
+         "kestrow",
+         Changed(k, "\"Pacific 20x28\"", "\"Pacific\\r\\n20x28\""),
          {"holds a control character"}},
-        {"an escape in a name", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"Pacific \\u001b[31m\""),
+        {"an escape in a name",
+         "kestrow",
+         Changed(k, "\"Pacific 20x28\"", "\"Pacific \\u001b[31m\""),
          {"holds a control character"}},
-        {"a name not single-byte", "kestrow", Changed(k, "\"Pacific 20x28\"", "\"Pacific \\u20ac\""),
+        {"a name not single-byte",
+         "kestrow",
+         Changed(k, "\"Pacific 20x28\"", "\"Pacific \\u20ac\""),
          {"holds a character that is not single-byte"}},
-        {"a stored name without --replace", "kestrow", k,
+        {"a stored name without --replace",
+         "kestrow",
+         k,
          {"Engine \"Pacific 20x28\": an engine of that name is stored in", "already (--replace replaces it)"}},
         {"one of two stored", "kestrow", second, {"Engine \"Pacific 20x28\": an engine of that name is stored"}},
-        {"a key given twice", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 126, \"conrod_in\": 130"),
+        {"a key given twice",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 126, \"conrod_in\": 130"),
          {"the key \"conrod_in\" is given twice in one object"}},
-        {"the same name twice", "kestrow", renamed.substr(0, renamed.size() - 3) + "," + renamed.substr(1),
+        {"the same name twice",
+         "kestrow",
+         renamed.substr(0, renamed.size() - 3) + "," + renamed.substr(1),
          {"Engine \"Atlantic\": the name is given twice (engines 1 and 2 of the file)"}},
-        {"another unit", "kestrow", Changed(renamed, "\"conrod_in\": \"in\"", "\"conrod_in\": \"mm\""),
+        {"another unit",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": \"in\"", "\"conrod_in\": \"mm\""),
          {"Engine \"Atlantic\": conrod_in is given in \"mm\"; its unit is \"in\""}},
-        {"a member that is no field", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"Conrd\": 126"),
+        {"a member that is no field",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"Conrd\": 126"),
          {"Engine \"Atlantic\": conrod_in is missing", "Engine \"Atlantic\": \"Conrd\" is no field"}},
-        {"a name tail that does not fit", "kestrow",
+        {"a name tail that does not fit",
+         "kestrow",
          Changed(renamed, "    \"units\"", "    \"name_tail\": \"0102\",\r\n    \"units\""),
          {"Engine \"Atlantic\": name_tail is not 24 bytes in hex"}},
-        {"a field under its old key too", "kestrow",
+        {"a field under its old key too",
+         "kestrow",
          Changed(renamed, "\"conrod_in\": 126", "\"conrod_in\": 126, \"Conrod\": 126"),
          {"Engine \"Atlantic\": conrod_in is given twice, also as Conrod"}},
-        {"an old key out of range", "kestrow", Changed(renamed, "\"conrod_in\": 126", "\"Conrod\": -126"),
+        {"an old key out of range",
+         "kestrow",
+         Changed(renamed, "\"conrod_in\": 126", "\"Conrod\": -126"),
          {"Engine \"Atlantic\": conrod_in = -126 is outside its range"}},
-        {"an old key in another unit", "kestrow",
+        {"an old key in another unit",
+         "kestrow",
          Changed(Changed(renamed, "\"conrod_in\": \"in\"", "\"Conrod\": \"mm\""), "\"conrod_in\": 126",
                  "\"Conrod\": 126"),
          {"Engine \"Atlantic\": Conrod is given in \"mm\"; its unit is \"in\""}},
         {"not an array", "kestrow", "{\"name\": \"Atlantic\"}", {"not a JSON array of engines"}},
         {"not an object", "kestrow", "[1]", {"Engine 1 of the file: is a number, not an engine object"}},
-        {"Loco 5", "prenmoor", Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"loco\": 1", "\"loco\": 5"),
+        {"Loco 5",
+         "prenmoor",
+         Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"loco\": 1", "\"loco\": 5"),
          {"Engine \"Atlantic\": loco = 5 is outside its range 0 or 1"}},
-        {"no cylinders", "prenmoor", Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"nc\": 2", "\"nc\": 0"),
+        {"no cylinders",
+         "prenmoor",
+         Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "\"nc\": 2", "\"nc\": 0"),
          {"Engine \"Atlantic\": nc = 0 is outside its range"}},
-        {"a reserved field too short", "prenmoor",
+        {"a reserved field too short",
+         "prenmoor",
          Changed(Changed(p, "\"Pacific 20x28\"", "\"Atlantic\""), "    \"units\"",
                  "    \"reserved\": \"00\",\r\n    \"units\""),
          {"Engine \"Atlantic\": reserved is not 24 bytes in hex"}},
@@ -357,7 +401,7 @@ TEST_F(EngineTextTest, ImportRefusesAnyWrongEngineAndWritesNothing)
     for (const auto& c : cases) {
         WriteBytes(Json(), c.text);
         const Outcome r = c.program == "kestrow" ? Text<KestrowEngine>({"--import", Json(), "--dir", A()})
-                                             : Text<PrenmoorEngine>({"--import", Json(), "--dir", A()});
+                                                 : Text<PrenmoorEngine>({"--import", Json(), "--dir", A()});
         EXPECT_EQ(r.status, 2) << c.what << "\n" << r.err;
         for (const std::string& s : c.says)
             EXPECT_TRUE(Has(r.err, s)) << c.what << "\n" << r.err;
@@ -393,7 +437,7 @@ TEST_F(EngineTextTest, ImportWithReplace)
     for (const auto& e : after)
         names.push_back(shed::NameText(e.Name));
     EXPECT_EQ(names, (std::vector<std::string>{"Atlantic", "Pacific 20x28", "4-6-0 19x28 suspension link",
-                                                "Mogul 18x26 slide valves"}));
+                                               "Mogul 18x26 slide valves"}));
     EXPECT_EQ(after[1].Conrod, 127);
 }
 
@@ -462,8 +506,10 @@ TEST_F(EngineTextTest, LockedRecordFileIsNamed)
     ::waitpid(holder, nullptr, 0);
     ASSERT_EQ(ok, 'y');
     EXPECT_EQ(im.status, 1);
-    EXPECT_TRUE(Has(im.err, "prenmoor: engines not stored, " + dataFile + " is unchanged: it is in use by another "
-                            "program (its lock file " + dataFile + ".lock was not free within 100 ms)"))
+    EXPECT_TRUE(Has(im.err, "prenmoor: engines not stored, " + dataFile +
+                                " is unchanged: it is in use by another "
+                                "program (its lock file " +
+                                dataFile + ".lock was not free within 100 ms)"))
         << im.err;
     EXPECT_EQ(ReadBytes(dataFile), Sample("eng_cyl.dat"));
     EXPECT_EQ(ex.status, 1);
@@ -484,8 +530,8 @@ TEST_F(EngineTextTest, ExportAndImportKeepToFilesOfTheirOwn)
     WriteBytes(top / "a" / "wal_data.dat", records);
     WriteBytes(top / "a" / "valve.bin", std::string(1560, '\1'));
     fs::create_symlink(top / "a" / "wal_data.dat", top / "a" / "link.json");
-    for (const std::string target : {"wal_data.dat", "valve.bin", "Results.txt", "BINPSTM.BIN", "wal_data.dat.lock",
-                                     "link.json"}) {
+    for (const std::string target :
+         {"wal_data.dat", "valve.bin", "Results.txt", "BINPSTM.BIN", "wal_data.dat.lock", "link.json"}) {
         const Outcome r = Text<KestrowEngine>({"--export", (top / "a" / target).string(), "--dir", A()});
         EXPECT_EQ(r.status, 2) << target << "\n" << r.err;
         EXPECT_TRUE(Has(r.err, "would write over")) << r.err;
@@ -524,8 +570,7 @@ TEST_F(EngineTextTest, AnEngineOutsideItsRangesRoundTripsAsStored)
     WriteBytes(top / "a" / "wal_data.dat", file);
     const Outcome ex = Text<KestrowEngine>({"--export", Json(), "--dir", A()});
     ASSERT_EQ(ex.status, 0) << ex.err;
-    EXPECT_TRUE(Has(ex.err, "warning: Engine \"" + shed::NameText(engines[0].Name) + "\": conrod_in = -126"))
-        << ex.err;
+    EXPECT_TRUE(Has(ex.err, "warning: Engine \"" + shed::NameText(engines[0].Name) + "\": conrod_in = -126")) << ex.err;
     EXPECT_TRUE(Has(ex.err, "--as-stored")) << ex.err;
 
     Outcome im = Text<KestrowEngine>({"--import", Json(), "--dir", B()});
@@ -545,7 +590,6 @@ TEST_F(EngineTextTest, AnEngineOutsideItsRangesRoundTripsAsStored)
     EXPECT_EQ(im.status, 2);
     EXPECT_EQ(ReadBytes(top / "b" / "wal_data.dat"), file);
 }
-
 
 // A text of many engines: its problems are listed up to a hundred and the
 // rest counted, whatever their number; a valid text of many engines goes

@@ -195,8 +195,11 @@ TEST_F(ShedTest, FileThatMayBeWrittenButNotReadKeepsItsEngines)
     EXPECT_EQ(report, "Message|Cannot read " + path + ": " + reason +
                           ". The file is left as it is; no engine can be saved to it.\n"
                           "Saving |C\n"
-                          "Message|Engines not stored, " + path + " is unchanged: " + reason + "\n"
-                          "Message|Engines not stored, " + path + " is unchanged: " + reason + "\n");
+                          "Message|Engines not stored, " +
+                          path + " is unchanged: " + reason +
+                          "\n"
+                          "Message|Engines not stored, " +
+                          path + " is unchanged: " + reason + "\n");
     fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
     std::ifstream in1(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in1)), {}), before);
@@ -250,8 +253,8 @@ TEST_F(ShedTest, SaveReplacesAnEngineOfTheSameName)
     store.LoadEngines();
     picks.names.clear();
     store.SaveEngine(Engine("Mogul", 99));
-    EXPECT_EQ(FileRecords(), (std::vector<std::pair<std::string, double>>{
-                                 {"Mogul", 99}, {"Prairie", 3}, {"Atlantic", 1}}));
+    EXPECT_EQ(FileRecords(),
+              (std::vector<std::pair<std::string, double>>{{"Mogul", 99}, {"Prairie", 3}, {"Atlantic", 1}}));
 }
 
 TEST_F(ShedTest, DuplicateNamesFindFirstInFileDeleteLastInFile)

@@ -23,8 +23,8 @@ shed::ValveTable SampleTable()
 TEST(ValveTravelFileTest, BytesAreLittleEndianDoublesFromTheFirstSlot)
 {
     shed::ValveTable t{};
-    t[0] = 1.0;                           // 3FF0000000000000
-    t[shed::valve_slot::Mark] = 2.0;      // 4000000000000000
+    t[0] = 1.0;                      // 3FF0000000000000
+    t[shed::valve_slot::Mark] = 2.0; // 4000000000000000
     const auto bytes = shed::EncodeValveTable(t);
     ASSERT_EQ(bytes.size(), 1560u);
     EXPECT_EQ(bytes[7], 0x3F);

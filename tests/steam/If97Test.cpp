@@ -11,10 +11,7 @@ namespace {
 using if97::State;
 
 // The verification values are given to 9 significant digits.
-void ExpectClose(double got, double want, const char* what)
-{
-    EXPECT_NEAR(got, want, 1e-8 * std::fabs(want)) << what;
-}
+void ExpectClose(double got, double want, const char* what) { EXPECT_NEAR(got, want, 1e-8 * std::fabs(want)) << what; }
 
 struct GibbsCase {
     int region;
@@ -71,10 +68,14 @@ TEST(If97, RegionThreeGivesTheVerificationValues)
 
 TEST(If97, SaturationLineGivesTheVerificationValues)
 {
-    const struct { double T, p; } byT[] = {{300, 0.353658941e-2}, {500, 0.263889776e1}, {600, 0.123443146e2}};
+    const struct {
+        double T, p;
+    } byT[] = {{300, 0.353658941e-2}, {500, 0.263889776e1}, {600, 0.123443146e2}};
     for (const auto& c : byT)
         ExpectClose(if97::SaturationPressure(c.T), c.p, "psat");
-    const struct { double p, T; } byP[] = {{0.1, 0.372755919e3}, {1, 0.453035632e3}, {10, 0.584149488e3}};
+    const struct {
+        double p, T;
+    } byP[] = {{0.1, 0.372755919e3}, {1, 0.453035632e3}, {10, 0.584149488e3}};
     for (const auto& c : byP)
         ExpectClose(if97::SaturationTemperature(c.p), c.T, "Tsat");
     // The equation ends at the critical point.

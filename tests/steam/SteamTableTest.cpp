@@ -34,8 +34,8 @@ TEST(SteamTable, ShippedFilesAreTheGeneratorsOutput)
 TEST(SteamTable, FileIsLittleEndianRowMajor)
 {
     steamgen::Table t{};
-    t[0][0] = 1.0;         // 3F F0 00 00 00 00 00 00
-    t[1][6] = -2.5;        // C0 04 00 00 00 00 00 00
+    t[0][0] = 1.0;  // 3F F0 00 00 00 00 00 00
+    t[1][6] = -2.5; // C0 04 00 00 00 00 00 00
     const std::vector<unsigned char> b = steamgen::Encode(t);
     ASSERT_EQ(b.size(), 21000u);
     EXPECT_EQ(b[6], 0xF0);

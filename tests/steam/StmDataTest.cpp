@@ -192,9 +192,9 @@ TEST_F(SteamLookup, NotANumberIsAnInvalidOperation)
 TEST(SteamLoad, ReadsLittleEndianDoublesWhateverTheHost)
 {
     std::vector<char> bytes(21000, 0);
-    const unsigned char one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};                 // 1.0
+    const unsigned char one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};                  // 1.0
     const unsigned char pi[8] = {0x18, 0x2D, 0x44, 0x54, 0xFB, 0x21, 0x09, 0x40}; // 3.141592653589793
-    const unsigned char neg[8] = {0, 0, 0, 0, 0, 0, 0x04, 0xC0};                 // -2.5
+    const unsigned char neg[8] = {0, 0, 0, 0, 0, 0, 0x04, 0xC0};                  // -2.5
     std::copy(one, one + 8, bytes.begin());
     std::copy(pi, pi + 8, bytes.begin() + 8);
     std::copy(neg, neg + 8, bytes.begin() + (374 * 7 + 6) * 8);

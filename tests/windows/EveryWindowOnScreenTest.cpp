@@ -138,16 +138,16 @@ TEST(EveryWindowOnScreen, Prenmoor)
     const QRect available = Available(*p.main);
     if (available.width() >= 1024 && available.height() >= 720) {
         for (QWidget* plot : {static_cast<QWidget*>(p.valve), static_cast<QWidget*>(p.film)})
-            for (const auto& [form, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
-                     {p.main, "EdSpeed"},
-                     {p.main, "Ed_Tcover"},
-                     {p.main, "BtnPerform"},
-                     {p.main, "BtnExit"},
-                     {p.display, "BtnClose"},
-                     {p.display, "BtPrint"},
-                     {p.display, "BtValve"},
-                     {p.display, "BtFilm"},
-                     {p.display, "BtKestrow"}}) {
+            for (const auto& [form, name] :
+                 std::initializer_list<std::pair<QWidget*, const char*>>{{p.main, "EdSpeed"},
+                                                                         {p.main, "Ed_Tcover"},
+                                                                         {p.main, "BtnPerform"},
+                                                                         {p.main, "BtnExit"},
+                                                                         {p.display, "BtnClose"},
+                                                                         {p.display, "BtPrint"},
+                                                                         {p.display, "BtValve"},
+                                                                         {p.display, "BtFilm"},
+                                                                         {p.display, "BtKestrow"}}) {
                 const QWidget* c = test::Named<QWidget>(*form, name);
                 EXPECT_FALSE(plot->frameGeometry().intersects(OnScreen(c)))
                     << plot->windowTitle().toStdString() << " covers " << c->objectName().toStdString();

@@ -49,8 +49,7 @@ bool BoxNumber(const QString& box, double& v)
     return ok && std::isfinite(v);
 }
 
-const QColor Grey(110, 110, 110), LightBlue(120, 150, 220), LightRed(225, 130, 130), Blue(0, 70, 200),
-    Red(190, 30, 30);
+const QColor Grey(110, 110, 110), LightBlue(120, 150, 220), LightRed(225, 130, 130), Blue(0, 70, 200), Red(190, 30, 30);
 
 // The difference front - back against the mean cut-off, one curve a gear.
 plat::charts::Curve DifferenceCurve(const kd::GearSide& g, const QString& when, QColor color, Qt::PenStyle style)
@@ -119,8 +118,8 @@ DesignWindow::DesignWindow(const shed::KestrowEngine& engine, std::string dataFi
                       new QLineEdit(Number(b.lower), box), new QLineEdit(Number(b.upper), box)};
         const std::string name = kd::FieldName(b.field);
         r.vary->setObjectName(QString::fromStdString("Vary" + name));
-        r.vary->setToolTip(QString::fromStdString(name + " = " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 6) +
-                                                  " " + kd::FieldUnit(b.field)));
+        r.vary->setToolTip(QString::fromStdString(
+            name + " = " + plat::FormatGeneral(kd::FieldValue(engine, b.field), 6) + " " + kd::FieldUnit(b.field)));
         r.vary->setChecked(std::find(defaults.begin(), defaults.end(), b.field) != defaults.end());
         r.lower->setObjectName(QString::fromStdString("Lower" + name));
         r.upper->setObjectName(QString::fromStdString("Upper" + name));
@@ -252,7 +251,8 @@ void DesignWindow::JudgeOriginal()
             form_->Status->clear();
         } catch (const std::exception& e) {
             ranges_.clear();
-            form_->Status->setText(QString::fromStdString(std::string("The gear cannot be judged as it is: ") + e.what()));
+            form_->Status->setText(
+                QString::fromStdString(std::string("The gear cannot be judged as it is: ") + e.what()));
         }
     }
     ShowCurves();
@@ -397,7 +397,8 @@ void DesignWindow::ShowResult()
     std::string binding;
     for (const kd::LimitCheck& c : r.limits)
         if (c.Binds())
-            binding += std::string(binding.empty() ? "" : ", ") + kd::GearWord(c.reverse) + " " + kd::LimitName(c.limit);
+            binding +=
+                std::string(binding.empty() ? "" : ", ") + kd::GearWord(c.reverse) + " " + kd::LimitName(c.limit);
     if (r.improved)
         s << " Limits at their edge: " << (binding.empty() ? std::string("none") : binding) << ".";
     s.precision(1);
@@ -464,7 +465,8 @@ void DesignWindow::ShowCurves()
     // The listed cut-offs marked.
     for (const double c : cutoffs_)
         if (!before_.gears.empty())
-            curves.push_back(sg::Curve{QString(), {{c, ylo}, {c, yhi}}, QColor(170, 170, 170), false, Qt::DotLine, false});
+            curves.push_back(
+                sg::Curve{QString(), {{c, ylo}, {c, yhi}}, QColor(170, 170, 170), false, Qt::DotLine, false});
     sg::LineChartAxes axes =
         sg::ShowCurves(form_->Chart->chart(), "Mean cut-off (% of stroke)", "Front − back (%)", curves);
     if (axes.hasPoints) {
@@ -516,7 +518,9 @@ void DesignWindow::SaveClick()
     case kd::SaveOutcome::NameTaken:
         ui_.MessageBox("An engine named " + name + " is stored already: nothing is saved", "Design");
         return;
-    case kd::SaveOutcome::Failed: ui_.MessageBox("The proposal is not saved: " + problem, "Design"); return;
+    case kd::SaveOutcome::Failed:
+        ui_.MessageBox("The proposal is not saved: " + problem, "Design");
+        return;
     }
 }
 

@@ -84,7 +84,7 @@ private:
     std::atomic<bool> done_{false};
     kestrow::design::DesignRequest request_;
     std::unique_ptr<kestrow::design::DesignResult> result_;
-    std::string failure_; // why the design was refused, from the worker
+    std::string failure_;                   // why the design was refused, from the worker
     kestrow::design::GearJudgement before_; // the original over its working range, for the charts
     std::vector<kestrow::design::WorkingRange> ranges_;
     std::vector<double> cutoffs_;

@@ -56,7 +56,8 @@ const TableColumn Columns[] = {
 
 } // namespace
 
-ScheduleWindow::ScheduleWindow(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ScheduleWindow>())
+ScheduleWindow::ScheduleWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ScheduleWindow>())
 {
     ui_->setupUi(this);
     plat::CloseOnEscape(*this);
@@ -115,7 +116,7 @@ void ScheduleWindow::SetEngine(const shed::KestrowEngine& stored)
 {
     session_ = std::make_unique<study::ScheduleSession>(stored);
     ui_->LbEngine->setText("ENGINE: " + QString::fromLatin1(shed::NameText(stored.Name).c_str()) +
-                     "    lifting-arm angle from mid gear, positive downwards (fore gear)");
+                           "    lifting-arm angle from mid gear, positive downwards (fore gear)");
     ui_->LbFound->clear();
     ui_->BtUse->setEnabled(false);
     ComputeClick();
@@ -158,7 +159,8 @@ void ScheduleWindow::ShowRows()
                 const auto& col = Columns[c];
                 QString text;
                 if (col.event >= 0)
-                    text = p.Events().found[col.event] ? plat::FigureText(p.Events().percent[col.event]) : QString(EventNotFoundText);
+                    text = p.Events().found[col.event] ? plat::FigureText(p.Events().percent[col.event])
+                                                       : QString(EventNotFoundText);
                 else
                     text = plat::FigureText(col.value(p));
                 auto* item = new QTableWidgetItem(text);
@@ -171,7 +173,8 @@ void ScheduleWindow::ShowRows()
     std::vector<plat::charts::Curve> curves;
     for (auto [name, end] : {std::pair{"Front", CutoffEnd::Front}, {"Back", CutoffEnd::Back}})
         curves.push_back({name, session_->CutoffCurve(end), QColor(), false});
-    const auto axes = plat::charts::ShowCurves(ui_->Chart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", curves);
+    const auto axes =
+        plat::charts::ShowCurves(ui_->Chart->chart(), "Lifting-arm angle (deg)", "Cut-off (% of stroke)", curves);
     if (axes.hasPoints) {
         axes.x->setRange(axes.xlo, axes.xhi > axes.xlo ? axes.xhi : axes.xlo + 1);
         axes.y->setRange(std::max(0.0, axes.ylo - 5), std::min(100.0, axes.yhi + 5));
@@ -199,8 +202,8 @@ void ScheduleWindow::FindClick()
         return;
     }
     ui_->LbFound->setText("Lifting arm at " + plat::FigureText(f->position.angleDeg) + " deg: cut-off front " +
-                    plat::FigureText(f->position.Events().percent[CutOffFront]) + " %, back " +
-                    plat::FigureText(f->position.Events().percent[CutOffBack]) + " %");
+                          plat::FigureText(f->position.Events().percent[CutOffFront]) + " %, back " +
+                          plat::FigureText(f->position.Events().percent[CutOffBack]) + " %");
     ui_->BtUse->setEnabled(true);
 }
 

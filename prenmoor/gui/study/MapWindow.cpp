@@ -96,7 +96,7 @@ void MapWindow::SetEngine(const shed::PrenmoorEngine& engine)
     haveEngine_ = true;
     loco_ = engine.Loco != 0;
     form_->LbEngine->setText("ENGINE: " + QString::fromLatin1(shed::NameText(engine.Name).c_str()) + "    speeds in " +
-                          (loco_ ? "mph" : "rpm"));
+                             (loco_ ? "mph" : "rpm"));
     const QString current = form_->CbGear->currentText();
     form_->CbGear->clear();
     for (const auto& n : shed::StoredEngineNames<shed::KestrowEngine>(folder_.toStdString()))
@@ -104,7 +104,8 @@ void MapWindow::SetEngine(const shed::PrenmoorEngine& engine)
     const int keep = form_->CbGear->findText(current);
     if (keep >= 0)
         form_->CbGear->setCurrentIndex(keep);
-    else if (const int same = form_->CbGear->findText(QString::fromLatin1(shed::NameText(engine.Name).c_str())); same >= 0)
+    else if (const int same = form_->CbGear->findText(QString::fromLatin1(shed::NameText(engine.Name).c_str()));
+             same >= 0)
         form_->CbGear->setCurrentIndex(same);
 }
 
@@ -158,8 +159,8 @@ void MapWindow::RunClick()
             cells = study::RunMap(
                 r, threads,
                 [this](int done, int) {
-                    QMetaObject::invokeMethod(this, [this, done] { form_->Progress->setValue(done); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, done] { form_->Progress->setValue(done); }, Qt::QueuedConnection);
                 },
                 &stop_);
         } catch (const std::exception& e) {
@@ -176,10 +177,7 @@ void MapWindow::RunClick()
     });
 }
 
-void MapWindow::StopClick()
-{
-    stop_ = true;
-}
+void MapWindow::StopClick() { stop_ = true; }
 
 void MapWindow::Done(std::vector<study::MapCell> cells)
 {
@@ -188,10 +186,10 @@ void MapWindow::Done(std::vector<study::MapCell> cells)
     int failed = 0;
     for (const auto& c : cells_)
         failed += c.ok ? 0 : 1;
-    form_->LbMessage->setText(failed == 0 ? QString("%1 runs done.").arg(cells_.size())
-                                  : QString("%1 runs done, %2 failed (the reason is in the table).")
-                                        .arg(cells_.size() - failed)
-                                        .arg(failed));
+    form_->LbMessage->setText(
+        failed == 0
+            ? QString("%1 runs done.").arg(cells_.size())
+            : QString("%1 runs done, %2 failed (the reason is in the table).").arg(cells_.size() - failed).arg(failed));
     form_->BtRun->setEnabled(true);
     form_->BtStop->setEnabled(false);
     ShowCells();

@@ -45,10 +45,7 @@ struct QuietUi : plat::IUserInterface {
             std::fprintf(stderr, "%s\n", text.c_str());
         return plat::Answer::Ok;
     }
-    void ErrorBox(const std::string& text, const std::string&) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
+    void ErrorBox(const std::string& text, const std::string&) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     void MathErrorBox(const std::string& text, const std::string&) override
     {
         std::fprintf(stderr, "%s\n", text.c_str());
