@@ -3,7 +3,9 @@
 # libFuzzer is at hand; skipped with a note otherwise. Builds the fuzz targets
 # in their own folder and runs each from the shipped samples; any crash,
 # sanitizer report or failed property fails the script, and the input that
-# caused it is kept in FUZZ_DIR/crashes/.
+# caused it is kept in FUZZ_DIR/crashes/. With FUZZ_REQUIRED=1 (as in CI) a
+# missing clang or libFuzzer fails the script instead. The targets are built
+# with warnings taken as errors.
 #
 #   bash scripts/fuzz_smoke.sh [SECONDS_PER_TARGET] [FUZZ_DIR]
 set -euo pipefail
@@ -14,6 +16,7 @@ cxx=${CLANGXX:-clang++}
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz smoke skipped: $cxx not found (Debian: apt-get install clang)"
+  [ "${FUZZ_REQUIRED:-0}" = 1 ] && exit 1
   exit 0
 fi
 probe=$(mktemp -d)
@@ -21,11 +24,12 @@ trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/p.cpp"
 if ! "$cxx" -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
   echo "fuzz smoke skipped: $cxx has no libFuzzer (Debian: apt-get install clang libclang-rt-dev)"
+  [ "${FUZZ_REQUIRED:-0}" = 1 ] && exit 1
   exit 0
 fi
 
 targets=(kestrow_records prenmoor_records engine_text valve_file steam numfmt)
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" -DFUZZING=ON \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" -DFUZZING=ON -DSTEAM_WERROR=ON \
   -DSTEAM_BUILD_GUI=OFF -DSTEAM_BUILD_TESTS=OFF -DSTEAM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j2 --target "${targets[@]/#/fuzz_}"
 

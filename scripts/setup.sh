@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian 12 machine, skipping
-# what is already there. Run as root, or as a user with sudo.
+# what is already there. Run as root, or as a user with sudo. With --clang,
+# also Clang, libFuzzer and clang-format, for scripts/clang_build.sh, the
+# fuzz smoke and the format check.
+#
+#   bash scripts/setup.sh [--clang]
 set -euo pipefail
 
 packages=(locales cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-charts-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libtbb-dev libcli11-dev nlohmann-json3-dev libnlopt-cxx-dev fonts-dejavu-core libqt6opengl6-dev)
+[ "${1:-}" = --clang ] && packages+=(clang libclang-rt-dev clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

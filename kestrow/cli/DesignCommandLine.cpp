@@ -26,7 +26,7 @@ namespace {
 
 using plat::ShortFigure;
 
-constexpr const char* Usage =
+constexpr const char* UsageHead =
     "Usage:\n"
     "  kestrow --design --engine NAME [--vary F1,F2,...] [--range PCT] [--bounds F=LO:HI,...]\n"
     "          [--cutoffs LIST] [--gear fore|back|both] [--full-gear DEG|FORE,BACK]\n"
@@ -46,13 +46,10 @@ constexpr const char* Usage =
     "the cut-off finder. Varied dimensions are stored to 0.001 in or 0.01 deg (at\n"
     "most the four figures a dimension box shows); every other field is kept as\n"
     "stored. The original record is never changed.\n"
-    "\n"
-    "  --vary F1,F2,...  the dimensions to vary, by record field name: Conrod,\n"
-    "                    Rcrank, CrtoLt, CrtoLtv, CrtoLa, CrtoLav, TtoT, Bset,\n"
-    "                    Radrod, Larm, Alink, Dlink, LetoDa, PrVs, Comb, CombTop,\n"
-    "                    and on a suspension-link gear Susp, Susploc (default:\n"
-    "                    CrtoLt, CrtoLtv, CrtoLa, CrtoLav, Radrod, Larm, and Susp,\n"
-    "                    Susploc on a suspension-link gear)\n"
+    "\n";
+
+// --vary's lines come from the record's table (VaryUsage).
+constexpr const char* UsageTail =
     "  --range PCT       each varies within +-PCT % of its value (default 15)\n"
     "  --bounds F=LO:HI  bounds of single variables, in their units\n"
     "  --cutoffs LIST    the mean cut-offs listed, % (default 15,25,40,55,70)\n"
@@ -70,6 +67,59 @@ constexpr const char* Usage =
     "Exit status: 0 done (improved or not), 1 the engine or a file cannot be read\n"
     "or written, or the design was stopped, 2 wrong command line, an engine that\n"
     "cannot be judged as it is, or a --save-as name that is stored already.\n";
+
+// The words of `text` as lines of at most `width` characters, the first
+// after `first`, the others after `indent` blanks.
+std::string Wrapped(const std::string& first, const std::string& text, std::size_t indent, std::size_t width)
+{
+    std::string out = first, line;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && (out.size() - out.rfind('\n') - 1) + line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line + "\n";
+}
+
+// The names of the fields, as a list ("Susp, Susploc").
+std::string Names(const std::vector<shed::KestrowField>& fields)
+{
+    std::string list;
+    for (shed::KestrowField f : fields)
+        list += (list.empty() ? "" : ", ") + std::string(FieldName(f));
+    return list;
+}
+
+// The fields of `fields` that a slot-and-die gear has (or has not).
+std::vector<shed::KestrowField> OnSlotGear(const std::vector<shed::KestrowField>& fields, bool has)
+{
+    shed::KestrowEngine slot{};
+    slot.RadiusRodType = 1;
+    std::vector<shed::KestrowField> kept;
+    for (shed::KestrowField f : fields)
+        if (FieldApplies(slot, f) == has)
+            kept.push_back(f);
+    return kept;
+}
+
+// --vary's lines: the fields a design may vary and those it varies unless told.
+std::string VaryUsage()
+{
+    shed::KestrowEngine link{};
+    link.RadiusRodType = -1;
+    const std::vector<shed::KestrowField> all = DesignableFields(), defaults = DefaultDesignFields(link);
+    return Wrapped("  --vary F1,F2,...  ",
+                   "the dimensions to vary, by record field name: " + Names(OnSlotGear(all, true)) +
+                       ", and on a suspension-link gear " + Names(OnSlotGear(all, false)) +
+                       " (default: " + Names(OnSlotGear(defaults, true)) + ", and " +
+                       Names(OnSlotGear(defaults, false)) + " on a suspension-link gear)",
+                   20, 78);
+}
+
+std::string Usage() { return UsageHead + VaryUsage() + UsageTail; }
 
 std::vector<std::string> Split(const std::string& text, char sep)
 {
@@ -130,7 +180,9 @@ plat::cli::Json GearJson(const GearSide& g)
 std::string RangeText(const WorkingRange& w)
 {
     return std::string(GearWord(w.reverse)) + " gear 0 .. " + Deg(w.fullGearDeg) +
-           (w.given ? " (set)" : w.assemblyLimit ? " (where it stops assembling)" : "");
+           (w.given           ? " (set)"
+            : w.assemblyLimit ? " (where it stops assembling)"
+                              : "");
 }
 
 // "Pacific 20x28 proposed", the engine's name cut to leave room.
@@ -162,8 +214,8 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         const double before = FieldValue(r.original, v.field), after = FieldValue(r.proposal, v.field);
         char line[200];
         std::snprintf(line, sizeof line, "%-34s%-9s%-5s %10s  %10s  %10s\n", FieldLabel(v.field).c_str(),
-                      FieldName(v.field), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(), plat::FormatFixed(after, 4).c_str(),
-                      Signed(after - before, 4).c_str());
+                      FieldName(v.field), FieldUnit(v.field), plat::FormatFixed(before, 4).c_str(),
+                      plat::FormatFixed(after, 4).c_str(), Signed(after - before, 4).c_str());
         o << line;
     }
 
@@ -200,13 +252,15 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         row(g + " full gear " + Deg(b.FullGear().angleDeg) + ": cut-off F/B %",
             plat::FormatFixed(b.FullGear().front, 2) + " / " + plat::FormatFixed(b.FullGear().back, 2),
             plat::FormatFixed(a.FullGear().front, 2) + " / " + plat::FormatFixed(a.FullGear().back, 2));
-        row(g + " leads over the range, in", plat::FormatFixed(b.LeadMin(), 4) + " .. " + plat::FormatFixed(b.LeadMax(), 4),
+        row(g + " leads over the range, in",
+            plat::FormatFixed(b.LeadMin(), 4) + " .. " + plat::FormatFixed(b.LeadMax(), 4),
             plat::FormatFixed(a.LeadMin(), 4) + " .. " + plat::FormatFixed(a.LeadMax(), 4));
         for (std::size_t i = 0; i < b.points.size() && i < a.points.size(); ++i)
             row(g + " port openings F/B at " + ShortFigure(b.points[i].cutoffPct) + " %, in",
                 plat::FormatFixed(b.points[i].openingFront, 4) + " / " + plat::FormatFixed(b.points[i].openingBack, 4),
                 plat::FormatFixed(a.points[i].openingFront, 4) + " / " + plat::FormatFixed(a.points[i].openingBack, 4));
-        row(g + " die deflection, largest, in", plat::FormatFixed(b.MaxDieDeflection(), 4), plat::FormatFixed(a.MaxDieDeflection(), 4));
+        row(g + " die deflection, largest, in", plat::FormatFixed(b.MaxDieDeflection(), 4),
+            plat::FormatFixed(a.MaxDieDeflection(), 4));
     }
 
     o << "\nLimits (share of the allowance taken):\n";
@@ -215,7 +269,8 @@ std::string DesignReport(const DesignResult& r, const DesignRequest& request)
         if (c.limit == Limit::Assembly)
             o << (c.held ? "holds" : "BROKEN");
         else
-            o << Pad(plat::FormatFixed(c.used * 100, 0) + " %", 6) << (c.held ? (c.Binds() ? "binds" : "holds") : "BROKEN");
+            o << Pad(plat::FormatFixed(c.used * 100, 0) + " %", 6)
+              << (c.held ? (c.Binds() ? "binds" : "holds") : "BROKEN");
         o << "  " << c.text << '\n';
     }
     o << '\n'
@@ -433,8 +488,8 @@ std::string ReadBounds(const std::string& bounds, const shed::KestrowEngine& sto
             return "--bounds: " + plat::PrintableText(f) + " is not a variable of the design";
         const double now = FieldValue(stored, found->field);
         if (!(lo <= now && now <= hi))
-            return "--bounds " + plat::PrintableText(b) + " must hold the present value " + ShortFigure(now) +
-                   " of " + f;
+            return "--bounds " + plat::PrintableText(b) + " must hold the present value " + ShortFigure(now) + " of " +
+                   f;
     }
     return {};
 }
@@ -478,7 +533,9 @@ int SaveAndPrint(const plat::cli::CommandLine& cl, const DesignOptions& o, const
         const std::string dataFile = cl.InDir("wal_data.dat");
         std::string problem;
         switch (SaveProposal(dataFile, result.proposal, o.saveAs, problem)) {
-        case SaveOutcome::Saved: saved = true; break;
+        case SaveOutcome::Saved:
+            saved = true;
+            break;
         case SaveOutcome::NameTaken:
             return cl.UsageError(err, "--save-as: an engine named " + plat::PrintableText(o.saveAs) + " is stored in " +
                                           dataFile + " already; nothing is saved");
@@ -508,7 +565,7 @@ int RunDesignCommandLine(int argc, char** argv, std::ostream& out, std::ostream&
 {
     // SIGINT and SIGTERM stop the design from the start; nothing is saved.
     plat::cli::StopOnSignals stop;
-    plat::cli::CommandLine cl("kestrow", Usage);
+    plat::cli::CommandLine cl("kestrow", Usage());
     cl.ShortUsageErrors("see kestrow --design --help");
     DesignOptions o;
     if (const int status = ReadDesignOptions(cl, argc, argv, o, out, err); status != GoOn)

@@ -27,7 +27,7 @@ using study::GearSweeper;
 constexpr int Starts = 4;
 constexpr int EvaluationsPerStart = 80;
 constexpr int PolishEvaluations = 50;
-constexpr double StartStep = 0.15;  // of each variable's span
+constexpr double StartStep = 0.15; // of each variable's span
 constexpr double PolishStep = 0.03;
 // While searching, every limit is held this share inside its allowance, so
 // that the full judgement does not throw the answer away: the port openings
@@ -41,8 +41,6 @@ constexpr std::size_t Finalists = 4;
 constexpr std::size_t LimitsPerGear = 4;
 
 using Field = shed::KestrowField;
-
-bool SuspensionLinkGear(const shed::KestrowEngine& e) { return e.RadiusRodType != 1; }
 
 // Better: the smaller worst difference, then the smaller sum of squares.
 bool Better(double worstA, double sumA, double worstB, double sumB)
@@ -96,7 +94,7 @@ struct Problem {
     const shed::KestrowEngine& original;
     const DesignRequest& request; // its variables in record order, each free to move
     const std::vector<WorkingRange>& ranges;
-    const GearJudgement& before;  // full
+    const GearJudgement& before;                // full
     plat::ForEachIndex forEach = plat::InOrder; // the gears of a gear tried
     std::atomic<int> evaluations{0};
     // Of the gears tried: how many held every limit, and how often each
@@ -166,11 +164,9 @@ public:
         opt_ = &opt;
         opt.set_min_objective([](const std::vector<double>& xt, std::vector<double>&, void*) { return xt.back(); },
                               nullptr);
-        opt.add_inequality_mconstraint(
-            [](unsigned m, double* result, unsigned, const double* xt, double*, void* self) {
-                static_cast<Run*>(self)->Constraints(m, result, xt);
-            },
-            this, std::vector<double>(m_, 1e-6));
+        opt.add_inequality_mconstraint([](unsigned m, double* result, unsigned, const double* xt, double*,
+                                          void* self) { static_cast<Run*>(self)->Constraints(m, result, xt); },
+                                       this, std::vector<double>(m_, 1e-6));
         opt.set_maxeval(evaluations);
         // Steps finer than the design's resolution change nothing.
         std::vector<double> xtol(n + 1, 1e-4);
@@ -287,17 +283,16 @@ bool FindDesignable(const std::string& name, Field& field)
 bool FieldApplies(const shed::KestrowEngine& engine, Field field)
 {
     // Only the suspension link's fields take part in some gears only.
-    return shed::FieldOf(field).used == nullptr || SuspensionLinkGear(engine);
+    return shed::FieldOf(field).UsedBy(engine);
 }
 
 std::vector<Field> DefaultDesignFields(const shed::KestrowEngine& engine)
 {
-    std::vector<Field> fields = {Field::CrtoLt, Field::CrtoLtv, Field::CrtoLa,
+    std::vector<Field> fields = {Field::CrtoLt,  Field::CrtoLtv, Field::CrtoLa,
                                  Field::CrtoLav, Field::Radrod,  Field::Larm};
-    if (SuspensionLinkGear(engine)) {
-        fields.push_back(Field::Susp);
-        fields.push_back(Field::Susploc);
-    }
+    for (Field f : {Field::Susp, Field::Susploc})
+        if (FieldApplies(engine, f))
+            fields.push_back(f);
     return fields;
 }
 
@@ -311,8 +306,8 @@ double DesignRounded(const shed::KestrowEngine& engine, Field field, double valu
     return FieldValue(shown, field);
 }
 
-std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
-                                            const std::vector<Field>& fields, double rangePct)
+std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine, const std::vector<Field>& fields,
+                                            double rangePct)
 {
     std::vector<DesignVariable> vars;
     for (const Field f : fields) {
@@ -325,9 +320,8 @@ std::vector<DesignVariable> VariablesWithin(const shed::KestrowEngine& engine,
 
 std::vector<DesignVariable> InRecordOrder(std::vector<DesignVariable> vary)
 {
-    std::stable_sort(vary.begin(), vary.end(), [](const DesignVariable& a, const DesignVariable& b) {
-        return a.field < b.field;
-    });
+    std::stable_sort(vary.begin(), vary.end(),
+                     [](const DesignVariable& a, const DesignVariable& b) { return a.field < b.field; });
     return vary;
 }
 
@@ -355,8 +349,7 @@ void CheckRequest(const shed::KestrowEngine& original, const DesignRequest& requ
         if (!(v.lower <= now && now <= v.upper))
             throw DesignRefused(named + ": its bounds must hold its present value");
         if (!field.range.Contains(v.lower) || !field.range.Contains(v.upper))
-            throw DesignRefused(named + ": its bounds must lie within its range " +
-                                field.range.Text(field.unit));
+            throw DesignRefused(named + ": its bounds must lie within its range " + field.range.Text(field.unit));
     }
     const std::size_t gears = JudgedGears(request.gears).size();
     if (request.fullGearDeg.size() > gears)
@@ -428,8 +421,9 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
     for (const Found& f : found)
         if (f.Any())
             ranked.push_back(f);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Found& a, const Found& b) { return Better(a.worst, a.sumSquares, b.worst, b.sumSquares); });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Found& a, const Found& b) {
+        return Better(a.worst, a.sumSquares, b.worst, b.sumSquares);
+    });
     if (!ranked.empty() && !problem.Stopped()) {
         const Found polished = Run(problem).Search(ranked.front().x, PolishStep, PolishEvaluations);
         if (polished.Any())
@@ -474,8 +468,8 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
             r.limits = checks;
         }
     }
-    r.improved = any && r.after.fineWorst < r.before.fineWorst -
-                                                std::max(MinimumGainPct, MinimumGainShare * r.before.fineWorst);
+    r.improved =
+        any && r.after.fineWorst < r.before.fineWorst - std::max(MinimumGainPct, MinimumGainShare * r.before.fineWorst);
     if (!r.improved && any) {
         // The best that held every limit, and what held it back.
         std::string binding;
@@ -484,8 +478,9 @@ DesignResult DesignGear(const shed::KestrowEngine& original, const DesignRequest
                 binding += std::string(binding.empty() ? "" : ", ") + LimitCode(c.limit) + " " + GearWord(c.reverse) +
                            " " + LimitName(c.limit);
         char gain[160];
-        std::snprintf(gain, sizeof gain, "the best gear within the bounds that holds every limit evens the fine scan "
-                                         "only from %.2f to %.2f %%",
+        std::snprintf(gain, sizeof gain,
+                      "the best gear within the bounds that holds every limit evens the fine scan "
+                      "only from %.2f to %.2f %%",
                       r.before.fineWorst, r.after.fineWorst);
         r.note = std::string(gain) + (binding.empty() ? "" : " (at the edge: " + binding + ")") +
                  ", short of the gain that counts (5 % of the original's worst, and at least 0.1 % of stroke)";

@@ -49,48 +49,9 @@ private:
 namespace {
 std::string Left29(const QLineEdit* e) { return e->text().left(shed::BoxChars).toStdString(); }
 
-// The boxes of the field texts: the engine record's in record order, then the
-// cover temperature, the speed and the name.
-using Form = Ui::TMainForm;
-const struct {
-    QLineEdit* Form::*box;
-    std::string TEngineFields::*text;
-} FieldBoxes[] = {
-    {&Form::EdLoco, &TEngineFields::EdLoco},
-    {&Form::Ed_Lap, &TEngineFields::Ed_Lap},
-    {&Form::Ed_lead, &TEngineFields::Ed_lead},
-    {&Form::Ed_Lex, &TEngineFields::Ed_Lex},
-    {&Form::Ed_pw, &TEngineFields::Ed_pw},
-    {&Form::Ed_perim, &TEngineFields::Ed_perim},
-    {&Form::Ed_Cd, &TEngineFields::Ed_Cd},
-    {&Form::Ed_xicv, &TEngineFields::Ed_xicv},
-    {&Form::Ed_n, &TEngineFields::Ed_n},
-    {&Form::Ed_m, &TEngineFields::Ed_m},
-    {&Form::Ed_c_s, &TEngineFields::Ed_c_s},
-    {&Form::Ed_po, &TEngineFields::Ed_po},
-    {&Form::Ed_suptemp, &TEngineFields::Ed_suptemp},
-    {&Form::Ed_Dp, &TEngineFields::Ed_Dp},
-    {&Form::Ed_stroke, &TEngineFields::Ed_stroke},
-    {&Form::Ed_Nc, &TEngineFields::Ed_Nc},
-    {&Form::Ed_Db, &TEngineFields::Ed_Db},
-    {&Form::Ed_Cb, &TEngineFields::Ed_Cb},
-    {&Form::Ed_wdia, &TEngineFields::Ed_wdia},
-    {&Form::Ed_pex, &TEngineFields::Ed_pex},
-    {&Form::Ed_Tcover, &TEngineFields::Ed_Tcover},
-    {&Form::EdSpeed, &TEngineFields::EdSpeed},
-    {&Form::EdName, &TEngineFields::EdName},
-};
-// The boxes of the engine record from EdLoco to Ed_pex, but the blast
-// coefficient (not a field of the record).
-QLineEdit* Form::*const RecordBoxes[] = {
-    &Form::EdLoco, &Form::Ed_Lap,     &Form::Ed_lead, &Form::Ed_Lex,    &Form::Ed_pw,     &Form::Ed_perim, &Form::Ed_Cd,
-    &Form::Ed_xicv, &Form::Ed_n,      &Form::Ed_m,    &Form::Ed_c_s,    &Form::Ed_po,     &Form::Ed_suptemp,
-    &Form::Ed_Dp,  &Form::Ed_stroke,  &Form::Ed_Nc,   &Form::Ed_Db,     &Form::Ed_wdia,   &Form::Ed_pex,
-};
 } // namespace
 
-TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
-                     QWidget* parent)
+TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow, QWidget* parent)
     : QWidget(parent), ui_(ui), form_(std::make_unique<Ui::TMainForm>()), printer_(printer), kestrow_(kestrow)
 {
     form_->setupUi(this);
@@ -99,6 +60,10 @@ TMainForm::TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowSt
     plat::KeepOnScreen(*this);
     pickList_ = std::make_unique<TPickList>(*form_->CbEngine);
     sep_ = plat::LocaleDecimalSeparator();
+    for (const TEngineFields::Box& b : TEngineFields::Boxes())
+        boxes_.push_back({findChild<QLineEdit*>(b.control), b.text});
+    for (const auto& field : shed::PrenmoorFields())
+        recordBoxes_.push_back(findChild<QLineEdit*>(field.box));
     ConnectControls();
     FormCreate();
     AskForKestrow();
@@ -202,10 +167,11 @@ void TMainForm::ActHelpClick()
 
 void TMainForm::ActAboutClick()
 {
-    ui_.MessageBox("Prenmoor  Cylinder Performance\n\nThe steam consumption, horsepower, efficiency and tractive "
-                   "effort of the cylinders of a steam locomotive or stationary engine, on the valve travel of "
-                   "Kestrow Valvegear.\n\n          Tarnholm Engine Works",
-                   "About Prenmoor", plat::Buttons::Ok);
+    ui_.MessageBox(
+        "Prenmoor  Cylinder Performance\n\nThe steam consumption, horsepower, efficiency and tractive "
+        "effort of the cylinders of a steam locomotive or stationary engine, on the valve travel of "
+        "Kestrow Valvegear.\n\n          Tarnholm Engine Works",
+        "About Prenmoor", plat::Buttons::Ok);
 }
 
 void TMainForm::ActMapClick()
@@ -244,10 +210,8 @@ void TMainForm::AskForKestrow()
 TEngineFields TMainForm::Fields() const
 {
     TEngineFields f;
-    for (const auto& b : FieldBoxes) {
-        const QLineEdit* box = (*form_).*(b.box);
-        f.*(b.text) = box == form_->EdName ? NameFromBox(box->text()) : box->text().toStdString();
-    }
+    for (const auto& [box, text] : boxes_)
+        f.*text = box == form_->EdName ? NameFromBox(box->text()) : box->text().toStdString();
     return f;
 }
 
@@ -255,11 +219,10 @@ void TMainForm::ShowFields(const TEngineFields& f)
 {
     // The record's boxes only: the speed, cover temperature and blast
     // coefficient keep what the user typed.
-    for (const auto& b : FieldBoxes) {
-        QLineEdit* box = (*form_).*(b.box);
+    for (const auto& [box, text] : boxes_) {
         if (box == form_->EdSpeed || box == form_->Ed_Tcover || box == form_->Ed_Cb)
             continue;
-        box->setText(box == form_->EdName ? NameToBox(f.EdName) : QString::fromStdString(f.*(b.text)));
+        box->setText(box == form_->EdName ? NameToBox(f.EdName) : QString::fromStdString(f.*text));
     }
 }
 
@@ -351,10 +314,7 @@ void TMainForm::Unchanged()
     unchangedPick_ = form_->CbEngine->currentIndex() >= 0 ? form_->CbEngine->currentText() : QString();
 }
 
-bool TMainForm::Edited() const
-{
-    return !form_->EdName->text().isEmpty() && !(EngineBoxes() == unchanged_);
-}
+bool TMainForm::Edited() const { return !form_->EdName->text().isEmpty() && !(EngineBoxes() == unchanged_); }
 
 bool TMainForm::LeaveEngine()
 {
@@ -429,14 +389,14 @@ int TMainForm::ReadEngineFields() { return session_->ReadFields(Fields()); }
 
 void TMainForm::ClearEngineFields()
 {
-    for (QLineEdit* Form::*box : RecordBoxes)
-        ((*form_).*box)->clear();
+    for (QLineEdit* box : recordBoxes_)
+        box->clear();
 }
 
 void TMainForm::ZeroEngineFields()
 {
-    for (QLineEdit* Form::*box : RecordBoxes)
-        ((*form_).*box)->setText(QStringLiteral("0"));
+    for (QLineEdit* box : recordBoxes_)
+        box->setText(QStringLiteral("0"));
 }
 
 } // namespace prenmoor::gui

@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace prenmoor::gui {
 
@@ -33,8 +35,7 @@ class TMainForm : public QWidget {
 public:
     // Runs FormCreate and asks "Load Kestrow program?" (starting Kestrow on
     // OK) before the form is shown.
-    TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow,
-              QWidget* parent = nullptr);
+    TMainForm(plat::IUserInterface& ui, IFormPrinter& printer, IKestrowStarter& kestrow, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The performance display made after this form.
@@ -108,9 +109,13 @@ private:
     TDisplayForm* display_ = nullptr;
     MapWindow* map_ = nullptr;
     std::unique_ptr<plat::HelpWindow> help_;
+    // The boxes of TEngineFields::Boxes() with their texts there, and the
+    // boxes of the record's fields.
+    std::vector<std::pair<QLineEdit*, std::string TEngineFields::*>> boxes_;
+    std::vector<QLineEdit*> recordBoxes_;
     TEngineFields unchanged_;
     QString unchangedPick_; // the list's choice then (empty: none)
-    bool leaving_ = false;   // Exit has asked; the close that follows does not ask again
+    bool leaving_ = false;  // Exit has asked; the close that follows does not ask again
     char sep_ = '.';
 };
 

@@ -3,34 +3,64 @@
 #include "NumFmt.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace prenmoor {
 
+namespace {
+
+using F = TEngineFields;
+
+const F::Box FormBoxes[] = {
+    {"EdLoco", &F::EdLoco},
+    {"Ed_Lap", &F::Ed_Lap},
+    {"Ed_lead", &F::Ed_lead},
+    {"Ed_Lex", &F::Ed_Lex},
+    {"Ed_pw", &F::Ed_pw},
+    {"Ed_perim", &F::Ed_perim},
+    {"Ed_Cd", &F::Ed_Cd},
+    {"Ed_xicv", &F::Ed_xicv},
+    {"Ed_n", &F::Ed_n},
+    {"Ed_m", &F::Ed_m},
+    {"Ed_c_s", &F::Ed_c_s},
+    {"Ed_po", &F::Ed_po},
+    {"Ed_suptemp", &F::Ed_suptemp},
+    {"Ed_Dp", &F::Ed_Dp},
+    {"Ed_stroke", &F::Ed_stroke},
+    {"Ed_Nc", &F::Ed_Nc},
+    {"Ed_Db", &F::Ed_Db},
+    {"Ed_wdia", &F::Ed_wdia},
+    {"Ed_pex", &F::Ed_pex},
+    {"Ed_Cb", &F::Ed_Cb},
+    {"Ed_Tcover", &F::Ed_Tcover},
+    {"EdSpeed", &F::EdSpeed},
+    {"EdName", &F::EdName},
+};
+
+} // namespace
+
+std::span<const TEngineFields::Box> TEngineFields::Boxes() { return FormBoxes; }
+
+std::string& TEngineFields::Text(std::string_view control)
+{
+    for (const Box& b : FormBoxes)
+        if (control == b.control)
+            return this->*(b.text);
+    throw std::logic_error("the engine-definition form has no box " + std::string(control));
+}
+
 void ShowEngineFields(const shed::PrenmoorEngine& e, TEngineFields& f, char sep)
 {
-    // A value that is not a finite number (a damaged record) has no text.
-    const auto g = [sep](double v) { return std::isfinite(v) ? plat::FormatGeneral(v, 3, sep) : std::string(); };
     f.EdName = shed::NameText(e.Name);
-    f.EdLoco = std::to_string(e.Loco);
-    f.Ed_Lap = g(e.Lap);
-    f.Ed_lead = g(e.Lead);
-    f.Ed_Lex = g(e.Lex);
-    f.Ed_pw = g(e.Pw);
-    f.Ed_perim = g(e.Perim);
-    f.Ed_Cd = g(e.Cd);
-    f.Ed_xicv = g(e.Xicv);
-    f.Ed_n = g(e.N);
-    f.Ed_m = g(e.M);
-    f.Ed_c_s = g(e.CS);
-    f.Ed_po = g(e.Po);
-    f.Ed_suptemp = g(e.Suptemp);
-    f.Ed_Dp = g(e.Dp);
-    f.Ed_stroke = g(e.Stroke);
-    f.Ed_Nc = std::to_string(e.Nc);
-    f.Ed_Db = g(e.Db);
-    f.Ed_wdia = g(e.Wdia);
-    f.Ed_pex = g(e.Pex);
+    // Whole numbers as they are; the others with the box's digits. A value
+    // that is not a finite number (a damaged record) has no text.
+    for (const auto& field : shed::PrenmoorFields()) {
+        const double v = field.get(e);
+        f.Text(field.box) = field.integer      ? std::to_string(static_cast<long long>(v))
+                            : std::isfinite(v) ? plat::FormatGeneral(v, field.digits, sep)
+                                               : std::string();
+    }
     const std::string zero(1, '0');
     if (e.Loco == 1) {
         f.Ed_pex = zero;

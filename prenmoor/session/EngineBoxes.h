@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace prenmoor {
 
@@ -29,6 +30,17 @@ struct TEngineFields {
     std::string Ed_Tcover, EdSpeed;
 
     bool operator==(const TEngineFields&) const = default;
+
+    // The form's boxes: the control name and the text here. The record's
+    // fields come first, by the boxes the record's table names, then the
+    // blast coefficient, the cover temperature, the speed and the name.
+    struct Box {
+        const char* control;
+        std::string TEngineFields::*text;
+    };
+    static std::span<const Box> Boxes();
+    // The text of the box of that control name (one of Boxes()).
+    std::string& Text(std::string_view control);
 };
 
 // What a pick shows: the name, Loco and Nc as integers, every double with 3
@@ -66,7 +78,6 @@ std::string EngineNonFiniteProblem(const shed::PrenmoorEngine& engine);
 // boxes into the record and the form values, field by field, and returns 0.
 // A box that is not a number raises EFieldConvertError at that box; the
 // fields before it have then been taken.
-int ReadEngineFields(const TEngineFields& fields, shed::PrenmoorEngine& engine, TFormValues& values,
-                     char sep = '.');
+int ReadEngineFields(const TEngineFields& fields, shed::PrenmoorEngine& engine, TFormValues& values, char sep = '.');
 
 } // namespace prenmoor

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
+#include "QtUserInterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,29 @@ protected:
     }
     TMainForm& f() { return *p.main; }
 };
+
+// The form finds its boxes by the control names of the box list, which
+// holds every field of the record's table: each names a box of the form,
+// and a pick fills each with what the record holds.
+TEST_F(PrenmoorEngineForm, EveryBoxOfTheListIsOnTheFormAndEveryRecordFieldHasOne)
+{
+    for (const TEngineFields::Box& b : TEngineFields::Boxes())
+        EXPECT_NE(f().findChild<QLineEdit*>(b.control), nullptr) << b.control;
+    TEngineFields fields;
+    for (const auto& field : shed::PrenmoorFields())
+        EXPECT_NO_THROW(fields.Text(field.box)) << field.name;
+
+    p.Pick("Pacific 20x28");
+    const shed::PrenmoorEngine e = StoredEngine("Pacific 20x28");
+    for (const auto& field : shed::PrenmoorFields()) {
+        if (!field.UsedBy(e))
+            continue; // shown as 0
+        const QString shown = Named<QLineEdit>(f(), field.box)->text();
+        EXPECT_NEAR(plat::StrToFloat(shown.toStdString(), plat::LocaleDecimalSeparator()), field.get(e),
+                    std::fabs(field.get(e)) * 5e-3)
+            << field.name;
+    }
+}
 
 TEST_F(PrenmoorEngineForm, LocomotiveAndStationaryPicksSetTheBoxesTheUnitAndTheEnabledStates)
 {
@@ -199,11 +223,14 @@ TEST_F(PrenmoorEngineForm, LeavingAnEditedEngineAsksToSaveDiscardOrCancel)
 TEST_F(PrenmoorEngineForm, APickWhoseResultFilesCannotBeWrittenSaysWhy)
 {
     std::filesystem::create_directory(folder.Path() / "detail.txt");
-    { std::ofstream(folder.Path() / "Results.txt", std::ios::binary) << "earlier rows\r\n"; }
+    {
+        std::ofstream(folder.Path() / "Results.txt", std::ios::binary) << "earlier rows\r\n";
+    }
     p.Pick("Pacific 20x28");
     ASSERT_EQ(p.ui.shown.size(), 1u);
-    EXPECT_EQ(p.ui.shown[0].text, "Results.txt and detail.txt cannot be written in the working folder: detail.txt: "
-                                  "Is a directory. Runs will not be recorded.");
+    EXPECT_EQ(p.ui.shown[0].text,
+              "Results.txt and detail.txt cannot be written in the working folder: detail.txt: "
+              "Is a directory. Runs will not be recorded.");
     EXPECT_EQ(p.ui.shown[0].caption, "Message");
     EXPECT_EQ(folder.Read("Results.txt"), "earlier rows\r\n");
     EXPECT_EQ(p.Text(Named<QLineEdit>(f(), "EdName")), "Pacific 20x28") << "the engine is picked all the same";
@@ -290,7 +317,7 @@ TEST_F(PrenmoorEngineForm, EnginesSavedByAnotherProgramAreKeptAndListed)
     Named<QComboBox>(f(), "CbEngine")->showPopup();
     Named<QComboBox>(f(), "CbEngine")->hidePopup();
     EXPECT_EQ(names(), (std::vector<std::string>{"From the other program", "Later still", "Mill engine 18x36",
-                                                  "Pacific 20x28"}));
+                                                 "Pacific 20x28"}));
     EXPECT_EQ(Named<QComboBox>(f(), "CbEngine")->currentText().toStdString(), "Mill engine 18x36")
         << "the pick stays chosen";
     EXPECT_EQ(StoredNames().size(), 4u);
@@ -324,7 +351,7 @@ TEST_F(PrenmoorEngineForm, NamesArePickedAndSavedAsTheRecordHoldsThem)
     p.Type(Named<QLineEdit>(f(), "Ed_Tcover"), "150");
     Named<QPushButton>(f(), "BtnSave")->click();
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Vapeur \xe9t\xe9 1900", "Tank engine with a long name,",
-                                                        "Mill engine 18x36", "Pacific 20x28"}));
+                                                       "Mill engine 18x36", "Pacific 20x28"}));
 }
 
 TEST_F(PrenmoorEngineForm, APickedEngineIsSavedAsShownWithThreeDigitsAndTheCompressionIndexRaised)
@@ -410,8 +437,7 @@ TEST_F(PrenmoorEngineForm, ABoxOutsideItsRangeIsNamedByItsLabel)
     p.ui.shown.clear();
     p.Type(Named<QLineEdit>(f(), "EdLoco"), "x");
     Named<QPushButton>(f(), "BtnSave")->click();
-    EXPECT_EQ(p.ui.Texts(),
-              std::vector<std::string>{"Loco (1) or stationary (0): 'x' is not a valid integer value"});
+    EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{"Loco (1) or stationary (0): 'x' is not a valid integer value"});
     EXPECT_EQ(f().focusWidget(), Named<QLineEdit>(f(), "EdLoco"));
 }
 
@@ -449,9 +475,9 @@ TEST_F(PrenmoorEngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesThe
 // The causes of run faults name the boxes by the labels beside them.
 TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
 {
-    const char* const boxes[RunFieldCount] = {"Ed_Lap",  "Ed_lead", "Ed_Lex",     "Ed_pw",  "Ed_perim", "Ed_Cd",
-                                              "Ed_xicv", "Ed_n",    "Ed_m",       "Ed_c_s", "Ed_po",    "Ed_suptemp",
-                                              "Ed_Dp",   "Ed_stroke", "Ed_Nc",    "Ed_Db",  "Ed_Cb",    "Ed_wdia",
+    const char* const boxes[RunFieldCount] = {"Ed_Lap",  "Ed_lead",   "Ed_Lex",  "Ed_pw",  "Ed_perim", "Ed_Cd",
+                                              "Ed_xicv", "Ed_n",      "Ed_m",    "Ed_c_s", "Ed_po",    "Ed_suptemp",
+                                              "Ed_Dp",   "Ed_stroke", "Ed_Nc",   "Ed_Db",  "Ed_Cb",    "Ed_wdia",
                                               "Ed_pex",  "Ed_Tcover", "EdSpeed", "EdLoco"};
     const QList<QLabel*> labels = f().findChildren<QLabel*>();
     for (int i = 0; i < RunFieldCount; ++i) {
@@ -504,9 +530,9 @@ TEST_F(PrenmoorEngineForm, TheMenuBarHoldsTheMapTheHelpAndTheAboutBox)
     EXPECT_TRUE(f().Help()->isVisible());
     EXPECT_EQ(f().Help()->windowTitle(), "Prenmoor Help");
     const QString text = f().Help()->toPlainText();
-    for (const char* words : {"Prenmoor Cylinder Performance", "SELECT ENGINE", "Get Performance", "PERFORMANCE",
-                              "More Detail", "Liquid film", "Performance map", "Run map", "Reset valvegear",
-                              "valve.bin.note", "Results.prev.txt"})
+    for (const char* words :
+         {"Prenmoor Cylinder Performance", "SELECT ENGINE", "Get Performance", "PERFORMANCE", "More Detail",
+          "Liquid film", "Performance map", "Run map", "Reset valvegear", "valve.bin.note", "Results.prev.txt"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(words))) << words;
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f().Help(), &escape);
@@ -536,11 +562,10 @@ TEST_F(PrenmoorEngineForm, TabOrderFollowsTheHint)
             w = w->nextInFocusChain();
     }
     const std::vector<std::string> expected{
-        "CbEngine", "EdName",   "EdLoco",     "Ed_Lap",     "Ed_lead",   "Ed_Lex",     "Ed_pw",
-        "Ed_perim", "Ed_Cd",    "Ed_xicv",    "Ed_n",       "Ed_m",      "Ed_c_s",     "Ed_po",
-        "Ed_suptemp", "Ed_Dp",  "Ed_stroke",  "Ed_Nc",      "Ed_Db",     "Ed_wdia",    "Ed_pex",
-        "BtnSave",  "BtnDelete", "Ed_EnterNew", "BtnExit",  "BtnPerform", "EdSpeed",   "Ed_Cb",
-        "Button1",  "Ed_Tcover", "CbOutside"};
+        "CbEngine",  "EdName",     "EdLoco",  "Ed_Lap",  "Ed_lead", "Ed_Lex",    "Ed_pw",      "Ed_perim",
+        "Ed_Cd",     "Ed_xicv",    "Ed_n",    "Ed_m",    "Ed_c_s",  "Ed_po",     "Ed_suptemp", "Ed_Dp",
+        "Ed_stroke", "Ed_Nc",      "Ed_Db",   "Ed_wdia", "Ed_pex",  "BtnSave",   "BtnDelete",  "Ed_EnterNew",
+        "BtnExit",   "BtnPerform", "EdSpeed", "Ed_Cb",   "Button1", "Ed_Tcover", "CbOutside"};
     EXPECT_EQ(order, expected);
 }
 
