@@ -11,42 +11,11 @@ namespace prenmoor {
 
 namespace {
 
-using F = RunField;
-
-// The record field of each box, in RunField's order; the form's own values
-// (the blast discharge coefficient, the cover temperature and the speed) are
-// no record field and have their labels here.
-struct Box {
-    int field; // a shed::PrenmoorField, or -1
-    const char* label;
-};
-constexpr int NoField = -1;
-constexpr int Of(shed::PrenmoorField f) { return static_cast<int>(f); }
 using P = shed::PrenmoorField;
-constexpr Box Boxes[RunFieldCount] = {
-    {Of(P::Lap), nullptr},
-    {Of(P::Lead), nullptr},
-    {Of(P::Lex), nullptr},
-    {Of(P::Pw), nullptr},
-    {Of(P::Perim), nullptr},
-    {Of(P::Cd), nullptr},
-    {Of(P::Xicv), nullptr},
-    {Of(P::N), nullptr},
-    {Of(P::M), nullptr},
-    {Of(P::CS), nullptr},
-    {Of(P::Po), nullptr},
-    {Of(P::Suptemp), nullptr},
-    {Of(P::Dp), nullptr},
-    {Of(P::Stroke), nullptr},
-    {Of(P::Nc), nullptr},
-    {Of(P::Db), nullptr},
-    {NoField, "Blast Disch. coeff."},
-    {Of(P::Wdia), nullptr},
-    {Of(P::Pex), nullptr},
-    {NoField, "Cover Temperature  (deg.C)"},
-    {NoField, "Speed"},
-    {Of(P::Loco), nullptr},
-};
+using V = FormValue;
+
+// The labels of the form's own values, in FormValue's order.
+constexpr const char* FormValueLabels[] = {"Blast Disch. coeff.", "Cover Temperature  (deg.C)", "Speed", "Engine name"};
 
 std::string List(const std::vector<RunField>& fields)
 {
@@ -65,24 +34,24 @@ std::vector<RunField> ZeroFields(const TRunFault& f)
         if (v == 0)
             zero.push_back(field);
     };
-    check(e.SteamLapM, F::Lap);
-    check(e.PortWidthM, F::Pw);
-    check(e.PortPerimeterM, F::Perim);
-    check(e.Cd, F::Cd);
-    check(e.N, F::N);
-    check(e.M, F::M);
-    check(e.ConrodRatio, F::CS);
-    check(e.BoreM, F::Dp);
-    check(e.StrokeM, F::Stroke);
-    check(e.Cylinders, F::Nc);
+    check(e.SteamLapM, P::Lap);
+    check(e.PortWidthM, P::Pw);
+    check(e.PortPerimeterM, P::Perim);
+    check(e.Cd, P::Cd);
+    check(e.N, P::N);
+    check(e.M, P::M);
+    check(e.ConrodRatio, P::CS);
+    check(e.BoreM, P::Dp);
+    check(e.StrokeM, P::Stroke);
+    check(e.Cylinders, P::Nc);
     if (e.Loco) {
         // The effective orifice is sqrt(Cb) x the orifice diameter.
         if (e.BlastOrificeM == 0 && f.Cb != 0)
-            zero.push_back(F::Db);
-        check(f.Cb, F::Cb);
-        check(e.WheelM, F::Wdia);
+            zero.push_back(P::Db);
+        check(f.Cb, V::Cb);
+        check(e.WheelM, P::Wdia);
     }
-    check(f.Speed, F::Speed);
+    check(f.Speed, V::Speed);
     return zero;
 }
 
@@ -100,53 +69,53 @@ What WhatFailed(const TRunFault& f)
     case RunStage::ValveTravel:
         return {"the valve travel is not a number", {}};
     case RunStage::EngineInputs:
-        return {"the effective blast orifice could not be worked out", {F::Cb, F::Db}};
+        return {"the effective blast orifice could not be worked out", {V::Cb, P::Db}};
     case RunStage::ChestSteam:
-        return {"the chest steam could not be worked out", {F::Po, F::Suptemp}};
+        return {"the chest steam could not be worked out", {P::Po, P::Suptemp}};
     case RunStage::PortFlow:
         if (e.Loco)
             return {"the port-flow constant could not be worked out",
-                    {F::Perim, F::Cd, F::Lap, F::Dp, F::Stroke, F::Wdia, F::Speed}};
+                    {P::Perim, P::Cd, P::Lap, P::Dp, P::Stroke, P::Wdia, V::Speed}};
         return {"the port-flow constant could not be worked out",
-                {F::Perim, F::Cd, F::Lap, F::Dp, F::Stroke, F::Speed}};
+                {P::Perim, P::Cd, P::Lap, P::Dp, P::Stroke, V::Speed}};
     case RunStage::Condensation:
         if (e.Loco)
             return {"the wall condensation constant could not be worked out",
-                    {F::Dp, F::Stroke, F::Xicv, F::Po, F::Suptemp, F::Wdia, F::Speed}};
+                    {P::Dp, P::Stroke, P::Xicv, P::Po, P::Suptemp, P::Wdia, V::Speed}};
         return {"the wall condensation constant could not be worked out",
-                {F::Dp, F::Stroke, F::Xicv, F::Po, F::Suptemp, F::Speed}};
+                {P::Dp, P::Stroke, P::Xicv, P::Po, P::Suptemp, V::Speed}};
     case RunStage::FlowFunctions:
         return {
             "the port flow of the expansion and compression indices could not be worked out "
             "(neither index can be 0 or 1)",
-            {F::N, F::M}};
+            {P::N, P::M}};
     case RunStage::Revolution:
         switch (f.Place.What) {
         case TEndPlace::Condensation:
-            return {"the wall condensation could not be worked out", {F::Tcover, F::Po, F::N}, true};
+            return {"the wall condensation could not be worked out", {V::Tcover, P::Po, P::N}, true};
         case TEndPlace::PistonPosition:
-            return {"the piston position could not be worked out", {F::CS}, true};
+            return {"the piston position could not be worked out", {P::CS}, true};
         case TEndPlace::Pressure:
             // A connecting rod shorter than half the stroke cannot turn the crank.
             if (!(e.ConrodRatio >= 0.5))
                 return {
                     "the piston position could not be worked out (the connecting rod must be at least half "
                     "the stroke)",
-                    {F::CS},
+                    {P::CS},
                     true};
             return {
-                "the cylinder pressure could not be integrated", {F::Lap, F::Lex, F::Pw, F::Xicv, F::N, F::M}, true};
+                "the cylinder pressure could not be integrated", {P::Lap, P::Lex, P::Pw, P::Xicv, P::N, P::M}, true};
         }
         break;
     case RunStage::Efficiency:
         return {"no steam was admitted to the cylinder, so the efficiency could not be worked out",
-                {F::Lap, F::Lead, F::Pw}};
+                {P::Lap, P::Lead, P::Pw}};
     case RunStage::BlastPipe:
         if (e.Loco)
-            return {"the blast-pipe pressure could not be worked out", {F::Db, F::Cb, F::Perim, F::Nc}};
-        return {"the exhaust pressure could not be worked out", {F::Pex}};
+            return {"the blast-pipe pressure could not be worked out", {P::Db, V::Cb, P::Perim, P::Nc}};
+        return {"the exhaust pressure could not be worked out", {P::Pex}};
     case RunStage::Figures:
-        return {"the performance figures could not be worked out", {F::Dp, F::Stroke, F::Wdia}};
+        return {"the performance figures could not be worked out", {P::Dp, P::Stroke, P::Wdia}};
     case RunStage::None:
         break;
     }
@@ -159,8 +128,7 @@ std::string RunFieldText(RunField f) { return plat::LabelInText(RunFieldLabel(f)
 
 const char* RunFieldLabel(RunField f)
 {
-    const Box& box = Boxes[static_cast<int>(f)];
-    return box.field == NoField ? box.label : shed::FieldOf(static_cast<P>(box.field)).label;
+    return f.record ? shed::FieldOf(static_cast<P>(f.index)).label : FormValueLabels[f.index];
 }
 
 bool TravelMissesPorts(const TValveTravel& v, const TEngineInputs& e)

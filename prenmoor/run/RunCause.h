@@ -7,6 +7,7 @@
 // explained.
 #pragma once
 
+#include "EngineFields.h"
 #include "EngineInputs.h"
 #include "PistonPorts.h"
 #include "ValveTravel.h"
@@ -39,32 +40,24 @@ struct TEndPlace {
     Part What = Condensation;
 };
 
-// The boxes of the engine-definition form a cause may name.
-enum class RunField : int {
-    Lap,
-    Lead,
-    Lex,
-    Pw,
-    Perim,
-    Cd,
-    Xicv,
-    N,
-    M,
-    CS,
-    Po,
-    Suptemp,
-    Dp,
-    Stroke,
-    Nc,
-    Db,
-    Cb,
-    Wdia,
-    Pex,
-    Tcover,
+// The values of the engine-definition form that are no field of the record.
+enum class FormValue : int {
+    Cb,     // the blast discharge coefficient
+    Tcover, // the cylinder cover temperature
     Speed,
-    Loco,
+    Name, // the engine's name
 };
-inline constexpr int RunFieldCount = 22;
+
+// A box of the engine-definition form a cause may name: a field of the
+// record (by the record's table) or one of the form's own values.
+struct RunField {
+    constexpr RunField(shed::PrenmoorField f) : record(true), index(static_cast<int>(f)) {}
+    constexpr RunField(FormValue v) : record(false), index(static_cast<int>(v)) {}
+    bool operator==(const RunField&) const = default;
+
+    bool record;
+    int index; // a shed::PrenmoorField or a FormValue
+};
 
 // The label of a box on the engine-definition form ("Steam lap  (in)").
 const char* RunFieldLabel(RunField f);

@@ -11,36 +11,46 @@ namespace prenmoor {
 namespace {
 
 using F = TEngineFields;
+using P = shed::PrenmoorField;
+using V = FormValue;
 
 const F::Box FormBoxes[] = {
-    {"EdLoco", &F::EdLoco},
-    {"Ed_Lap", &F::Ed_Lap},
-    {"Ed_lead", &F::Ed_lead},
-    {"Ed_Lex", &F::Ed_Lex},
-    {"Ed_pw", &F::Ed_pw},
-    {"Ed_perim", &F::Ed_perim},
-    {"Ed_Cd", &F::Ed_Cd},
-    {"Ed_xicv", &F::Ed_xicv},
-    {"Ed_n", &F::Ed_n},
-    {"Ed_m", &F::Ed_m},
-    {"Ed_c_s", &F::Ed_c_s},
-    {"Ed_po", &F::Ed_po},
-    {"Ed_suptemp", &F::Ed_suptemp},
-    {"Ed_Dp", &F::Ed_Dp},
-    {"Ed_stroke", &F::Ed_stroke},
-    {"Ed_Nc", &F::Ed_Nc},
-    {"Ed_Db", &F::Ed_Db},
-    {"Ed_wdia", &F::Ed_wdia},
-    {"Ed_pex", &F::Ed_pex},
-    {"Ed_Cb", &F::Ed_Cb},
-    {"Ed_Tcover", &F::Ed_Tcover},
-    {"EdSpeed", &F::EdSpeed},
-    {"EdName", &F::EdName},
+    {P::Loco, "EdLoco", &F::EdLoco},
+    {P::Lap, "Ed_Lap", &F::Ed_Lap},
+    {P::Lead, "Ed_lead", &F::Ed_lead},
+    {P::Lex, "Ed_Lex", &F::Ed_Lex},
+    {P::Pw, "Ed_pw", &F::Ed_pw},
+    {P::Perim, "Ed_perim", &F::Ed_perim},
+    {P::Cd, "Ed_Cd", &F::Ed_Cd},
+    {P::Xicv, "Ed_xicv", &F::Ed_xicv},
+    {P::N, "Ed_n", &F::Ed_n},
+    {P::M, "Ed_m", &F::Ed_m},
+    {P::CS, "Ed_c_s", &F::Ed_c_s},
+    {P::Po, "Ed_po", &F::Ed_po},
+    {P::Suptemp, "Ed_suptemp", &F::Ed_suptemp},
+    {P::Dp, "Ed_Dp", &F::Ed_Dp},
+    {P::Stroke, "Ed_stroke", &F::Ed_stroke},
+    {P::Nc, "Ed_Nc", &F::Ed_Nc},
+    {P::Db, "Ed_Db", &F::Ed_Db},
+    {P::Wdia, "Ed_wdia", &F::Ed_wdia},
+    {P::Pex, "Ed_pex", &F::Ed_pex},
+    {V::Cb, "Ed_Cb", &F::Ed_Cb},
+    {V::Tcover, "Ed_Tcover", &F::Ed_Tcover},
+    {V::Speed, "EdSpeed", &F::EdSpeed},
+    {V::Name, "EdName", &F::EdName},
 };
 
 } // namespace
 
 std::span<const TEngineFields::Box> TEngineFields::Boxes() { return FormBoxes; }
+
+const TEngineFields::Box& TEngineFields::BoxOf(RunField field)
+{
+    for (const Box& b : FormBoxes)
+        if (b.field == field)
+            return b;
+    throw std::logic_error("the engine-definition form has no box of that field");
+}
 
 std::string& TEngineFields::Text(std::string_view control)
 {
@@ -70,12 +80,13 @@ void ShowEngineFields(const shed::PrenmoorEngine& e, TEngineFields& f, char sep)
     }
 }
 
-double ReadBox(const char* control, RunField field, const std::string& text, char sep)
+double ReadBox(RunField field, const TEngineFields& fields, char sep)
 {
+    const TEngineFields::Box& box = TEngineFields::BoxOf(field);
     try {
-        return plat::StrToFloat(text, sep);
+        return plat::StrToFloat(fields.*(box.text), sep);
     } catch (const plat::EConvertError& e) {
-        throw EFieldConvertError(control, RunFieldText(field) + ": " + e.what());
+        throw EFieldConvertError(box.control, RunFieldText(field) + ": " + e.what());
     }
 }
 
@@ -93,40 +104,39 @@ int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValue
 {
     if (f.EdName.empty())
         return 1;
-    const auto d = [sep](const char* control, RunField field, const std::string& text) {
-        return ReadBox(control, field, text, sep);
-    };
-    shed::SetNameText(e.Name, f.EdName.substr(0, shed::MaxNameChars));
-    const auto integer = [](const char* control, RunField field, const std::string& text) {
+    const auto d = [&](RunField field) { return ReadBox(field, f, sep); };
+    const auto integer = [&](RunField field) {
+        const TEngineFields::Box& box = TEngineFields::BoxOf(field);
         try {
-            return plat::StrToInt(text);
+            return plat::StrToInt(f.*(box.text));
         } catch (const plat::EConvertError& x) {
-            throw EFieldConvertError(control, RunFieldText(field) + ": " + x.what());
+            throw EFieldConvertError(box.control, RunFieldText(field) + ": " + x.what());
         }
     };
-    e.Loco = integer("EdLoco", RunField::Loco, f.EdLoco);
-    e.Lap = d("Ed_Lap", RunField::Lap, f.Ed_Lap);
-    e.Lead = d("Ed_lead", RunField::Lead, f.Ed_lead);
-    e.Lex = d("Ed_Lex", RunField::Lex, f.Ed_Lex);
-    e.Pw = d("Ed_pw", RunField::Pw, f.Ed_pw);
-    e.Perim = d("Ed_perim", RunField::Perim, f.Ed_perim);
-    e.Cd = d("Ed_Cd", RunField::Cd, f.Ed_Cd);
-    e.Xicv = d("Ed_xicv", RunField::Xicv, f.Ed_xicv);
-    e.N = d("Ed_n", RunField::N, f.Ed_n);
-    e.M = d("Ed_m", RunField::M, f.Ed_m) + shed::CompressionIndexAdded;
-    e.CS = d("Ed_c_s", RunField::CS, f.Ed_c_s);
-    e.Po = d("Ed_po", RunField::Po, f.Ed_po);
-    e.Suptemp = d("Ed_suptemp", RunField::Suptemp, f.Ed_suptemp);
-    e.Dp = d("Ed_Dp", RunField::Dp, f.Ed_Dp);
-    e.Stroke = d("Ed_stroke", RunField::Stroke, f.Ed_stroke);
-    e.Nc = integer("Ed_Nc", RunField::Nc, f.Ed_Nc);
-    v.Tcover = d("Ed_Tcover", RunField::Tcover, f.Ed_Tcover);
+    shed::SetNameText(e.Name, f.EdName.substr(0, shed::MaxNameChars));
+    e.Loco = integer(P::Loco);
+    e.Lap = d(P::Lap);
+    e.Lead = d(P::Lead);
+    e.Lex = d(P::Lex);
+    e.Pw = d(P::Pw);
+    e.Perim = d(P::Perim);
+    e.Cd = d(P::Cd);
+    e.Xicv = d(P::Xicv);
+    e.N = d(P::N);
+    e.M = d(P::M) + shed::CompressionIndexAdded;
+    e.CS = d(P::CS);
+    e.Po = d(P::Po);
+    e.Suptemp = d(P::Suptemp);
+    e.Dp = d(P::Dp);
+    e.Stroke = d(P::Stroke);
+    e.Nc = integer(P::Nc);
+    v.Tcover = d(V::Tcover);
     if (e.Loco != 0) {
-        e.Db = d("Ed_Db", RunField::Db, f.Ed_Db);
-        v.Cb = d("Ed_Cb", RunField::Cb, f.Ed_Cb);
-        e.Wdia = d("Ed_wdia", RunField::Wdia, f.Ed_wdia);
+        e.Db = d(P::Db);
+        v.Cb = d(V::Cb);
+        e.Wdia = d(P::Wdia);
     } else {
-        e.Pex = d("Ed_pex", RunField::Pex, f.Ed_pex);
+        e.Pex = d(P::Pex);
     }
     return 0;
 }

@@ -35,11 +35,13 @@ struct TEngineFields {
     // fields come first, by the boxes the record's table names, then the
     // blast coefficient, the cover temperature, the speed and the name.
     struct Box {
+        RunField field;
         const char* control;
         std::string TEngineFields::*text;
     };
     static std::span<const Box> Boxes();
-    // The text of the box of that control name (one of Boxes()).
+    // The box of a field, and the text of the box of a control name.
+    static const Box& BoxOf(RunField field);
     std::string& Text(std::string_view control);
 };
 
@@ -65,8 +67,8 @@ private:
     std::string control_;
 };
 
-// The number in the box `control`, whose label is that of `field`.
-double ReadBox(const char* control, RunField field, const std::string& text, char sep);
+// The number in the box of `field` (as `fields` holds it).
+double ReadBox(RunField field, const TEngineFields& fields, char sep);
 
 // shed::RangeProblem and shed::NonFiniteProblem in the form's words: each
 // field by the label beside its box (runs of blanks as one)

@@ -333,11 +333,11 @@ std::optional<TRunOutcome> TPerformanceSession::GetPerformance(const TEngineFiel
     // well (a failed run leaves the display as it was).
     std::vector<std::pair<std::string, std::string>> typed;
     if (!fields.EdSpeed.empty()) {
-        speed_ = ReadBox("EdSpeed", RunField::Speed, fields.EdSpeed, sep);
+        speed_ = ReadBox(FormValue::Speed, fields, sep);
         typed.emplace_back("EdSpeed", plat::FormatGeneral(speed_, 3, sep));
     }
     if (!fields.Ed_Tcover.empty()) {
-        const double cover = ReadBox("Ed_Tcover", RunField::Tcover, fields.Ed_Tcover, sep);
+        const double cover = ReadBox(FormValue::Tcover, fields, sep);
         typed.emplace_back("Ed_Tcover", plat::FormatGeneral(cover, 3, sep));
     }
     const auto showTyped = [&] {

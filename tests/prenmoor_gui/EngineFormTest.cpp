@@ -43,8 +43,12 @@ protected:
 // and a pick fills each with what the record holds.
 TEST_F(PrenmoorEngineForm, EveryBoxOfTheListIsOnTheFormAndEveryRecordFieldHasOne)
 {
-    for (const TEngineFields::Box& b : TEngineFields::Boxes())
+    for (const TEngineFields::Box& b : TEngineFields::Boxes()) {
         EXPECT_NE(f().findChild<QLineEdit*>(b.control), nullptr) << b.control;
+        if (b.field.record) {
+            EXPECT_STREQ(b.control, shed::FieldOf(static_cast<shed::PrenmoorField>(b.field.index)).box);
+        }
+    }
     TEngineFields fields;
     for (const auto& field : shed::PrenmoorFields())
         EXPECT_NO_THROW(fields.Text(field.box)) << field.name;
@@ -475,14 +479,10 @@ TEST_F(PrenmoorEngineForm, DeletingWithANewNameTypedDeletesNothingButRewritesThe
 // The causes of run faults name the boxes by the labels beside them.
 TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
 {
-    const char* const boxes[RunFieldCount] = {"Ed_Lap",  "Ed_lead",   "Ed_Lex",  "Ed_pw",  "Ed_perim", "Ed_Cd",
-                                              "Ed_xicv", "Ed_n",      "Ed_m",    "Ed_c_s", "Ed_po",    "Ed_suptemp",
-                                              "Ed_Dp",   "Ed_stroke", "Ed_Nc",   "Ed_Db",  "Ed_Cb",    "Ed_wdia",
-                                              "Ed_pex",  "Ed_Tcover", "EdSpeed", "EdLoco"};
     const QList<QLabel*> labels = f().findChildren<QLabel*>();
-    for (int i = 0; i < RunFieldCount; ++i) {
-        const auto* box = f().findChild<QLineEdit*>(QString::fromLatin1(boxes[i]));
-        ASSERT_NE(box, nullptr) << boxes[i];
+    for (const TEngineFields::Box& field : TEngineFields::Boxes()) {
+        const auto* box = f().findChild<QLineEdit*>(QString::fromLatin1(field.control));
+        ASSERT_NE(box, nullptr) << field.control;
         const QPoint b = box->mapTo(&f(), QPoint(0, 0));
         const QLabel* beside = nullptr;
         int besideX = -1;
@@ -493,8 +493,8 @@ TEST_F(PrenmoorEngineForm, TheCausesNameEachBoxAsTheLabelBesideIt)
                 besideX = at.x();
             }
         }
-        ASSERT_NE(beside, nullptr) << boxes[i];
-        EXPECT_EQ(beside->text().toStdString(), RunFieldLabel(static_cast<RunField>(i))) << boxes[i];
+        ASSERT_NE(beside, nullptr) << field.control;
+        EXPECT_EQ(beside->text().toStdString(), RunFieldLabel(field.field)) << field.control;
     }
 }
 
