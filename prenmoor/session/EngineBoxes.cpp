@@ -80,14 +80,26 @@ void ShowEngineFields(const shed::PrenmoorEngine& e, TEngineFields& f, char sep)
     }
 }
 
-double ReadBox(RunField field, const TEngineFields& fields, char sep)
+namespace {
+
+// The box of `field` converted by `convert`; a text that is not a number is
+// told after the box's label, at the box.
+template <class Convert>
+auto BoxNumber(RunField field, const TEngineFields& fields, Convert&& convert)
 {
     const TEngineFields::Box& box = TEngineFields::BoxOf(field);
     try {
-        return plat::StrToFloat(fields.*(box.text), sep);
+        return convert(fields.*(box.text));
     } catch (const plat::EConvertError& e) {
         throw EFieldConvertError(box.control, RunFieldText(field) + ": " + e.what());
     }
+}
+
+} // namespace
+
+double ReadBox(RunField field, const TEngineFields& fields, char sep)
+{
+    return BoxNumber(field, fields, [sep](const std::string& text) { return plat::StrToFloat(text, sep); });
 }
 
 std::string EngineRangeProblem(const shed::PrenmoorEngine& engine)
@@ -106,12 +118,7 @@ int ReadEngineFields(const TEngineFields& f, shed::PrenmoorEngine& e, TFormValue
         return 1;
     const auto d = [&](RunField field) { return ReadBox(field, f, sep); };
     const auto integer = [&](RunField field) {
-        const TEngineFields::Box& box = TEngineFields::BoxOf(field);
-        try {
-            return plat::StrToInt(f.*(box.text));
-        } catch (const plat::EConvertError& x) {
-            throw EFieldConvertError(box.control, RunFieldText(field) + ": " + x.what());
-        }
+        return BoxNumber(field, f, [](const std::string& text) { return plat::StrToInt(text); });
     };
     shed::SetNameText(e.Name, f.EdName.substr(0, shed::MaxNameChars));
     e.Loco = integer(P::Loco);

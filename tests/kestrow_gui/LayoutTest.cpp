@@ -7,6 +7,7 @@
 // show their start, with the whole name in a tooltip.
 #include "AnimaForm.h"
 #include "GuiSupport.h"
+#include "ProgramFixture.h"
 #include "HelpWindow.h"
 #include "KestrowDesktop.h"
 #include "LayoutCheck.h"
@@ -38,26 +39,13 @@ using test::Pump;
 
 const QString WideName(29, QLatin1Char('W'));
 
-struct KestrowLayout : ::testing::Test {
-    test::WorkFolder folder;
-    plat::RecordingUi ui;
-    FormGroup group;
-    std::unique_ptr<KestrowForms> forms;
-    TMainForm* main = nullptr;
+struct KestrowLayout : test::ProgramFixture {
     TResultForm* results = nullptr;
 
     void SetUp() override
     {
-        forms = std::make_unique<KestrowForms>(FormContext{ui, group});
-        main = forms->main.get();
+        ProgramFixture::SetUp();
         results = forms->results.get();
-        main->show();
-        Pump(10);
-    }
-    void TearDown() override
-    {
-        forms->anima->Stop();
-        forms.reset();
     }
 
     // Every window of the program that is made, in the state it is in.
@@ -68,13 +56,6 @@ struct KestrowLayout : ::testing::Test {
             ExpectTidyLayout(*w, state);
         if (ScheduleWindow* s = results->Schedule())
             ExpectTidyLayout(*s, state);
-    }
-    void Pick(const QString& name)
-    {
-        const int i = Named<QComboBox>(*main, "CB_Engines")->findText(name);
-        ASSERT_GE(i, 0) << name.toStdString();
-        Named<QComboBox>(*main, "CB_Engines")->setCurrentIndex(i);
-        emit Named<QComboBox>(*main, "CB_Engines")->activated(i);
     }
     // "GET    RESULTS", then "Go" at each angle with the animation and the
     // schedule opened after it.

@@ -6,6 +6,7 @@
 #include "GearDesign.h"
 #include "GearStudy.h"
 #include "GuiSupport.h"
+#include "ProgramFixture.h"
 #include "KestrowDesktop.h"
 #include "LiveWindow.h"
 #include "MainForm.h"
@@ -30,32 +31,7 @@ using steam::test::Named;
 using test::Pump;
 namespace kd = kestrow::design;
 
-struct LiveFixture : ::testing::Test {
-    test::WorkFolder folder;
-    plat::RecordingUi ui;
-    FormGroup group;
-    std::unique_ptr<KestrowForms> forms;
-    TMainForm* main = nullptr;
-
-    void SetUp() override
-    {
-        forms = std::make_unique<KestrowForms>(FormContext{ui, group});
-        main = forms->main.get();
-        main->show();
-        Pump(10);
-    }
-    void TearDown() override
-    {
-        forms->anima->Stop();
-        forms.reset();
-    }
-    void Pick(const QString& name)
-    {
-        const int i = Named<QComboBox>(*main, "CB_Engines")->findText(name);
-        ASSERT_GE(i, 0);
-        Named<QComboBox>(*main, "CB_Engines")->setCurrentIndex(i);
-        emit Named<QComboBox>(*main, "CB_Engines")->activated(i);
-    }
+struct LiveFixture : test::ProgramFixture {
     // Design > "Live…", and the window it opened.
     LiveWindow* OpenLive()
     {

@@ -5,6 +5,7 @@
 #include "AnimaForm.h"
 #include "GearCause.h"
 #include "GuiSupport.h"
+#include "ProgramFixture.h"
 #include "KestrowDesktop.h"
 #include "MainForm.h"
 #include "RecordingUi.h"
@@ -32,39 +33,14 @@ using namespace plat::colors;
 using B = kestrow::DimensionBox;
 using test::Pump;
 
-struct MainFixture : ::testing::Test {
-    test::WorkFolder folder;
-    plat::RecordingUi ui;
-    FormGroup group;
-    std::unique_ptr<KestrowForms> forms;
-    TMainForm* main = nullptr;
-
-    void SetUp() override
-    {
-        forms = std::make_unique<KestrowForms>(FormContext{ui, group});
-        main = forms->main.get();
-        main->show();
-        QApplication::setActiveWindow(main);
-        Pump(20);
-    }
-    void TearDown() override
-    {
-        forms->anima->Stop();
-        forms.reset();
-    }
+struct MainFixture : test::ProgramFixture {
+    void SetUp() override { Start(20, true); }
     QStringList Names() const
     {
         QStringList n;
         for (int i = 0; i < Named<QComboBox>(*main, "CB_Engines")->count(); ++i)
             n << Named<QComboBox>(*main, "CB_Engines")->itemText(i);
         return n;
-    }
-    void Pick(const QString& name)
-    {
-        const int i = Named<QComboBox>(*main, "CB_Engines")->findText(name);
-        ASSERT_GE(i, 0) << name.toStdString();
-        Named<QComboBox>(*main, "CB_Engines")->setCurrentIndex(i);
-        emit Named<QComboBox>(*main, "CB_Engines")->activated(i);
     }
     QString Text(B b) const { return main->Dim(b)->text(); }
     bool Marked(B b) const { return Text(b) == "???" && plat::TextColor(main->Dim(b)) == clRed; }
